@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace bakery {
+
+// Typed key-value store of the saved game, kept in a SQLite file.
+//
+// Writes land in memory at once; CommitFrame (called by the engine at the end of
+// every frame) writes all entries changed since the last commit in one
+// transaction, and Flush does the same at once. A crash loses at most the writes
+// of the frame in progress. Reading a key that holds another type gives the
+// default. An empty key is refused with an error in the log.
+class PreferenceStore {
+public:
+    // Opens (or creates) the store file. A file that is not a readable store is
+    // moved aside to "<path>.damaged-<n>", an error naming it is logged, and a new
+    // empty store is started. With an empty path the store lives in memory only.
+    explicit PreferenceStore(const std::string& path);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commit pending changes now.
+    void Flush();
+    // End-of-frame commit; does nothing when nothing changed.
+    void CommitFrame();
+
+    bool HasPendingChanges() const;
+    const std::string& Path() const;
+
+    // The store the running game uses (set by the engine).
+    static PreferenceStore* Current();
+    static void SetCurrent(PreferenceStore* store);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace bakery
