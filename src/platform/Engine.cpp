@@ -1,0 +1,102 @@
+#include "platform/Engine.h"
+
+#include "platform/Log.h"
+
+namespace bakery {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>("", this)), previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+    scene_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Scene& Engine::ResetScene(const std::string& name) {
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(name, this);
+    return *scene_;
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+bool Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Unknown scene: " + name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name = name;
+    if (!HasScene(name)) {
+        Log::Error("Unknown scene: " + name);
+        load->failed = load->isDone = true;
+        return load;
+    }
+    load->framesLeft = 3;
+    asyncLoad_ = load;
+    return load;
+}
+
+bool Engine::SwitchTo(const std::string& name) {
+    auto next = std::make_unique<Scene>(name, this);
+    // Survivors move first, so the new scene's objects can find them when they wake.
+    std::vector<GameObject*> survivors;
+    for (auto& r : scene_->Roots())
+        if (r->SurvivesSceneChange()) survivors.push_back(r.get());
+    std::vector<std::unique_ptr<GameObject>> moved;
+    for (GameObject* s : survivors) moved.push_back(scene_->TakeRoot(s));
+
+    // The old scene goes before the new one wakes up.
+    scene_.reset();
+    scene_ = std::move(next);
+    for (auto& m : moved) scene_->AdoptRoot(std::move(m));
+
+    scene_->BeginBatch();
+    const bool ok = builders_[name](*scene_);
+    scene_->EndBatch();
+    if (!ok) Log::Error("Scene " + name + " could not be built");
+    return ok;
+}
+
+void Engine::Step(float dt) {
+    for (auto& h : startHooks_) h();
+    clock_.Advance(dt);
+    scene_->RunUpdates(dt);
+    scheduler_.RunDue(clock_.time, clock_.frame);
+    scene_->DestroyPending();
+
+    if (asyncLoad_) {
+        auto load = asyncLoad_;
+        if (--load->framesLeft > 0) {
+            load->progress = 0.9f * float(3 - load->framesLeft) / 3.0f;
+        } else {
+            asyncLoad_.reset();
+            load->failed = !SwitchTo(load->name);
+            load->progress = 1;
+            load->isDone = true;
+        }
+    }
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        SwitchTo(name);
+    }
+    for (auto& h : commitHooks_) h();
+    for (auto& h : drawHooks_) h();
+}
+
+void Engine::RunFor(double seconds, float step) {
+    const double end = clock_.time + seconds - step * 0.5;
+    while (clock_.time < end) Step(step);
+}
+
+} // namespace bakery
