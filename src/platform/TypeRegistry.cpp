@@ -1,0 +1,121 @@
+#include "platform/TypeRegistry.h"
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+
+namespace bakery {
+
+const char* ToString(Argument::Kind kind) {
+    switch (kind) {
+    case Argument::Kind::None: return "none";
+    case Argument::Kind::Int: return "integer";
+    case Argument::Kind::Float: return "float";
+    case Argument::Kind::Bool: return "boolean";
+    case Argument::Kind::String: return "text";
+    }
+    return "?";
+}
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name) {
+    auto [it, inserted] = types_.try_emplace(name);
+    it->second.name = std::move(name);
+    if (inserted) order_.push_back(&it->second);
+    return it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Component& c) const {
+    // The latest registration that matches is the most derived, as bases register first.
+    const TypeInfo* best = nullptr;
+    for (const TypeInfo* t : order_)
+        if (t->isInstance && t->isInstance(c)) best = t;
+    return best;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, _] : types_) out.push_back(n);
+    return out;
+}
+
+std::function<void()> TypeRegistry::Bind(GameObject* target, std::string_view type, std::string_view method,
+                                         const Argument& arg, std::string& error) const {
+    const TypeInfo* info = Find(type);
+    if (!info) {
+        error = "unknown component type \"" + std::string(type) + "\"";
+        return {};
+    }
+    auto m = info->methods.find(method);
+    if (m == info->methods.end()) {
+        error = "component type \"" + std::string(type) + "\" has no method \"" + std::string(method) + "\"";
+        return {};
+    }
+    Argument bound = arg;
+    if (m->second.argument == Argument::Kind::Int && arg.kind == Argument::Kind::String &&
+        !m->second.enumMembers.empty()) {
+        bool found = false;
+        for (const auto& [n, v] : m->second.enumMembers)
+            if (n == arg.s) {
+                bound = Argument::Int(v);
+                found = true;
+            }
+        if (!found) {
+            error = "unknown enum member \"" + arg.s + "\" for method \"" + std::string(method) + "\"";
+            return {};
+        }
+    } else if (m->second.argument == Argument::Kind::Float && arg.kind == Argument::Kind::Int) {
+        bound = Argument::Float(float(arg.i));
+    } else if (m->second.argument != bound.kind) {
+        error = "method \"" + std::string(method) + "\" takes " + ToString(m->second.argument) + ", given " +
+                ToString(arg.kind);
+        return {};
+    }
+    Ref<GameObject> ref(target);
+    const MethodInfo* call = &m->second;
+    return [ref, info, call, bound] {
+        GameObject* o = ref.Get();
+        if (!o) return;
+        for (const auto& c : o->Components())
+            if (info->isInstance(*c)) {
+                call->call(*c, bound);
+                return;
+            }
+        Log::Warning("Call of " + info->name + " on " + o->Path() + " skipped: no such component");
+    };
+}
+
+bool TypeRegistry::InvokeOn(GameObject& target, std::string_view method, const Argument& arg) const {
+    bool any = false;
+    // Snapshot: a called method may add components.
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : target.Components()) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        const TypeInfo* t = TypeOf(*c);
+        if (!t) continue;
+        auto m = t->methods.find(method);
+        if (m == t->methods.end()) continue;
+        m->second.call(*c, arg);
+        any = true;
+    }
+    return any;
+}
+
+void TypeRegistry::Clear() {
+    types_.clear();
+    order_.clear();
+}
+
+} // namespace bakery
