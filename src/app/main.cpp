@@ -1,6 +1,32 @@
-#include "platform/Log.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    bakery::Log::Info("Bakery starting");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "platform/AppInfo.h"
+
+int main(int argc, char** argv) {
+    using namespace bakery;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "bakery: %s\nTry 'bakery --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("%s %s\n", AppInfo::ProductName().c_str(), AppInfo::Version().c_str());
+        return 0;
+    }
+    Game game(parsed.options);
+    std::string error;
+    if (!game.Init(error)) {
+        std::fprintf(stderr, "bakery: %s\n", error.c_str());
+        return 1;
+    }
+    return game.RunHeadless();
 }

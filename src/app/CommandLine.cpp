@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace bakery {
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ToUnsigned(const std::string& s, uint64_t& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+} // namespace
+
+std::string HelpText() {
+    return "Usage: bakery [options]\n"
+           "\n"
+           "Runs the bakery game in a window.\n"
+           "\n"
+           "Options:\n"
+           "  --headless           run without a window at a fixed step of 1/60 s of game time\n"
+           "  --data-dir DIR       keep the saved game, log, cache and settings in DIR\n"
+           "                       (default: the XDG data, cache and config folders)\n"
+           "  --seed N             seed of the random source, for repeatable runs\n"
+           "  --seconds S          headless: run S seconds of game time, then exit\n"
+           "                       (default 5, or until the script ends)\n"
+           "  --script FILE        headless: play the steps in FILE (see README)\n"
+           "  --screenshot FILE    headless: write a PNG of the screen to FILE at the end\n"
+           "  --screenshot-scale N 1 (800x480) or 2 (1600x960)\n"
+           "  --autoplay MINUTES   headless: let the built-in player run the bakery\n"
+           "  --version            print the version and exit\n"
+           "  --help               print this text and exit\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) r.error = "--data-dir needs a folder";
+        } else if (a == "--seed") {
+            uint64_t n = 0;
+            if (!value(v)) return r;
+            if (!ToUnsigned(v, n)) r.error = "--seed needs a whole number, not \"" + v + "\"";
+            o.seed = n;
+        } else if (a == "--seconds") {
+            if (!value(v)) return r;
+            if (!ToDouble(v, o.seconds) || o.seconds < 0) r.error = "--seconds needs a number of seconds, not \"" + v + "\"";
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--screenshot-scale") {
+            if (!value(v)) return r;
+            if (v == "1" || v == "2") o.screenshotScale = v[0] - '0';
+            else r.error = "--screenshot-scale is 1 or 2";
+        } else if (a == "--autoplay") {
+            if (!value(v)) return r;
+            if (!ToDouble(v, o.autoplayMinutes) || o.autoplayMinutes <= 0) r.error = "--autoplay needs minutes";
+        } else {
+            r.error = "unknown option " + a;
+        }
+        if (!r.error.empty()) return r;
+    }
+    return r;
+}
+
+} // namespace bakery

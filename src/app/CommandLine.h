@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bakery {
+
+// What the player or a test asked of one run of the game.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string dataDir;          // empty: the XDG data folder
+    std::optional<uint64_t> seed; // random source seed
+    double seconds = -1;          // headless: game seconds to run (<0: until the script ends, or 5)
+    std::string script;           // headless: steps to play
+    std::string screenshot;       // headless: PNG written at the end
+    int screenshotScale = 1;
+    double autoplayMinutes = 0;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: the arguments were wrong
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+} // namespace bakery

@@ -1,0 +1,37 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace bakery;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--seconds", "2.5", "--script",
+                               "s.txt", "--screenshot", "a.png", "--screenshot-scale", "2"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.script, "s.txt");
+    EXPECT_EQ(r.options.screenshot, "a.png");
+    EXPECT_EQ(r.options.screenshotScale, 2);
+}
+
+TEST(CommandLine, RejectsBadInputWithAReason) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "abc"}, "--seed needs a whole number, not \"abc\""},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds, not \"-1\""},
+        {{"--seconds", "5s"}, "--seconds needs a number of seconds, not \"5s\""},
+        {{"--screenshot-scale", "3"}, "--screenshot-scale is 1 or 2"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+    };
+    for (const auto& [args, error] : cases) EXPECT_EQ(ParseCommandLine(args).error, error);
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    const std::string help = HelpText();
+    for (const char* opt : {"--headless", "--data-dir", "--seed", "--seconds", "--script", "--screenshot",
+                            "--autoplay", "--help"})
+        EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
