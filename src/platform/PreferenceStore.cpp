@@ -71,7 +71,7 @@ struct PreferenceStore::Impl {
 
     void Open();
     OpenError TryOpen();
-    OpenError CheckSchema();
+    OpenError CheckSchema(bool& isNew);
     OpenError Load();
     bool Prepare(sqlite3_stmt*& stmt, const char* sql);
     void Close();
@@ -120,6 +120,9 @@ OpenError PreferenceStore::Impl::TryOpen() {
     sqlite3_extended_result_codes(db, 1);
     // Another copy of the game may hold the file for a moment; wait rather than fail.
     sqlite3_busy_timeout(db, 2000);
+    // Until the file is known to be ours, closing must not checkpoint or delete its
+    // log, so a damaged file is set aside exactly as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // quick_check reads every page, so it also catches garbage and truncation.
     sqlite3_stmt* check = nullptr;
@@ -129,7 +132,13 @@ OpenError PreferenceStore::Impl::TryOpen() {
     std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return Fail(db, rc);
-    if (verdict != "ok") return {OpenResult::Damaged, "integrity check: " + verdict};
+    if (verdict != "ok") {
+        for (char& c : verdict) c = c == '\n' ? ' ' : c; // one log line per problem
+        return {OpenResult::Damaged, "integrity check: " + verdict.substr(0, 200)};
+    }
+
+    bool isNew = false;
+    if (OpenError err = CheckSchema(isNew); err.result != OpenResult::Ok) return err;
 
     // WAL keeps every committed frame through a kill of the process; NORMAL skips the
     // fsync per commit, so only a power cut can cost the last few commits, never the file.
@@ -141,19 +150,21 @@ OpenError PreferenceStore::Impl::TryOpen() {
     if (rc != SQLITE_ROW) return Fail(db, rc);
     if (journal != "wal") Log::Warning("Preference store " + path + " runs in journal mode " + journal);
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && isNew) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc);
 
-    if (OpenError err = CheckSchema(); err.result != OpenResult::Ok) return err;
     if (!Prepare(begin, "BEGIN IMMEDIATE") || !Prepare(commit, "COMMIT") || !Prepare(rollback, "ROLLBACK") ||
         !Prepare(upsert, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") ||
         !Prepare(erase, "DELETE FROM prefs WHERE key = ?1") || !Prepare(eraseAll, "DELETE FROM prefs"))
         return Fail(db, sqlite3_extended_errcode(db));
-    return Load();
+    OpenError err = Load();
+    if (err.result == OpenResult::Ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return err;
 }
 
 // A file with no tables is a new store; one with tables must hold ours, in our shape.
-OpenError PreferenceStore::Impl::CheckSchema() {
+OpenError PreferenceStore::Impl::CheckSchema(bool& isNew) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc);
@@ -171,8 +182,8 @@ OpenError PreferenceStore::Impl::CheckSchema() {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return Fail(db, rc);
     if (objects != 0) return {OpenResult::Damaged, "not a preference store: it holds other tables"};
-    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? OpenError{} : Fail(db, rc);
+    isNew = true;
+    return {};
 }
 
 OpenError PreferenceStore::Impl::Load() {
