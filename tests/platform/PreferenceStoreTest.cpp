@@ -184,6 +184,7 @@ TEST_F(PreferenceStoreTest, HasDeleteAndDeleteAllPersistAfterCommit) {
 TEST_F(PreferenceStoreTest, WritesReachTheFileOnlyAtCommit) {
     auto store = Open();
     RawDb disk(path_);
+    EXPECT_EQ(disk.Query("PRAGMA journal_mode"), "wal");
     store->SetInt("a", 1);
     store->SetString("b", "x");
     EXPECT_TRUE(store->HasPendingChanges());
@@ -201,6 +202,24 @@ TEST_F(PreferenceStoreTest, WritesReachTheFileOnlyAtCommit) {
     EXPECT_EQ(disk.Count("1"), 1);
     store->CommitFrame();
     EXPECT_EQ(disk.Count("1"), 0);
+}
+
+TEST_F(PreferenceStoreTest, FailedCommitKeepsChangesForTheNextFrame) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    {
+        RawDb other(path_);
+        other.Exec("BEGIN IMMEDIATE"); // holds the write lock past the store's wait
+        store->CommitFrame();
+        EXPECT_TRUE(store->HasPendingChanges());
+        EXPECT_TRUE(LoggedErrorWith("Cannot save preferences", path_));
+        store->CommitFrame();
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1) << "a lasting failure is reported once";
+        other.Exec("ROLLBACK");
+    }
+    store->CommitFrame();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(RawDb(path_).Count("key = 'a' AND value = 1"), 1);
 }
 
 // data_version changes whenever another connection commits a write to the file.
@@ -379,7 +398,8 @@ TEST_F(PreferenceStoreTest, LaterDamageKeepsEarlierCopies) {
         PreferenceStore store(path_);
         EXPECT_TRUE(LoggedErrorWith(path_ + ".damaged-" + std::to_string(n), "damaged"));
     }
-    for (unsigned n = 1; n <= 3; ++n) EXPECT_TRUE(ReadFile(path_ + ".damaged-" + std::to_string(n)) == Garbage(8192, n)) << n;
+    for (unsigned n = 1; n <= 3; ++n)
+        EXPECT_TRUE(ReadFile(path_ + ".damaged-" + std::to_string(n)) == Garbage(8192, n)) << n;
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsClearedWhenItsStoreCloses) {
