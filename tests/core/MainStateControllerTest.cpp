@@ -43,7 +43,7 @@ TEST(MainStateController, SwitchHidesEverythingThenShowsTheNewStateInOrder) {
     s.journal.clear();
 
     s.controller->SetState("kitchen");
-    EXPECT_EQ(s.journal, (V{"Bakery.OnDisable", "Shared.OnDisable", "Kitchen.OnDisable", "Kitchen.OnEnable",
+    EXPECT_EQ(s.journal, (V{"Bakery.OnDisable", "Shared.OnDisable", "Kitchen.OnEnable",
                             "Shared.OnEnable"}))
         << "an object in both states is hidden and shown again; the repeated entry is not used";
     EXPECT_FALSE(s.bakery->ActiveSelf());
