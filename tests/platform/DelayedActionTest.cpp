@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "platform/Coroutine.h"
+#include "platform/Ref.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -78,17 +79,18 @@ TEST(DelayedActions, EndWithoutRunningWhenHiddenDestroyedOrCancelled) {
         c->StartCoroutine(c->Sequence());
         t.engine.Step(0.016f);
         tc.end(o, c);
-        if (o->ActiveSelf() && !o->IsDestroying()) {
+        const bool destroyed = o->IsDestroying();
+        if (!destroyed) {
             EXPECT_EQ(c->PendingCoroutineCount(), 0u) << tc.name;
-        }
-        // Shown again: what was pending stays ended.
-        if (!o->IsDestroying()) {
+            // Shown again: what was pending stays ended.
             parent->SetActive(true);
             o->SetActive(true);
         }
+        Ref<Timed> alive(c);
         t.engine.RunFor(3.0);
         EXPECT_EQ(ran, 0) << tc.name;
-        if (!o->IsDestroying()) {
+        EXPECT_EQ(bool(alive), !destroyed) << tc.name;
+        if (!destroyed) {
             EXPECT_EQ(c->log, (V{"begin"})) << tc.name;
         }
         EXPECT_EQ(t.engine.GetScheduler().PendingCount(), 0u) << tc.name;
