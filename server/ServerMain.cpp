@@ -4,12 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <pthread.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace bakery;
 
