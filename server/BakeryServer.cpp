@@ -1,0 +1,46 @@
+#include "BakeryServer.h"
+
+#include "ArchiveService.h"
+#include "NotificationService.h"
+#include "RequestLog.h"
+#include "TimeService.h"
+
+#include <httplib.h>
+
+namespace bakery {
+
+BakeryServer::BakeryServer(const ServerOptions& options)
+    : options_(options), server_(std::make_unique<httplib::Server>()) {
+    // The catch-all archive route goes last: routes are tried in the order added.
+    services_.push_back(std::make_unique<NotificationService>(options_.notification));
+    services_.push_back(std::make_unique<TimeService>());
+    if (!options_.archivesDir.empty())
+        services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
+    for (auto& service : services_) service->Register(*server_);
+
+    server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +
+                          std::to_string(response.status));
+    });
+}
+
+BakeryServer::~BakeryServer() = default;
+
+int BakeryServer::Bind(std::string& error) {
+    int port = options_.port;
+    if (port == 0) {
+        port = server_->bind_to_any_port(options_.host);
+    } else if (!server_->bind_to_port(options_.host, port)) {
+        port = -1;
+    }
+    if (port < 0) error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+    return port;
+}
+
+bool BakeryServer::Run() { return server_->listen_after_bind(); }
+
+bool BakeryServer::IsRunning() const { return server_->is_running(); }
+
+void BakeryServer::Stop() { server_->stop(); }
+
+} // namespace bakery

@@ -1,0 +1,37 @@
+#pragma once
+#include "ServerOptions.h"
+#include "Service.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace bakery {
+
+// The maker's services on one HTTP listener. Bind first (to learn the port), then
+// Run until Stop is called from another thread.
+class BakeryServer {
+public:
+    explicit BakeryServer(const ServerOptions& options);
+    ~BakeryServer();
+    BakeryServer(const BakeryServer&) = delete;
+    BakeryServer& operator=(const BakeryServer&) = delete;
+
+    // The bound port, or -1 with the reason in error.
+    int Bind(std::string& error);
+    // Blocks while serving; false when the listener failed.
+    bool Run();
+    bool IsRunning() const;
+    void Stop();
+
+private:
+    ServerOptions options_;
+    std::unique_ptr<httplib::Server> server_;
+    std::vector<std::unique_ptr<Service>> services_;
+};
+
+} // namespace bakery

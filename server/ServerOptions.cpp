@@ -1,0 +1,63 @@
+#include "ServerOptions.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace bakery {
+
+const char* ServerOptions::Usage() {
+    return "usage: bakery-server [--host ADDRESS] [--port N] [--archives DIR]\n"
+           "                     [--notification TEXT | --notification-file FILE]\n"
+           "  --port 0 (the default) picks a free port; the chosen one is printed as\n"
+           "  \"listening on HOST:PORT\".\n";
+}
+
+std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    ServerOptions options;
+    bool haveText = false, haveFile = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) {
+            error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument: " + name;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (name == "--host") {
+            options.host = value;
+        } else if (name == "--port") {
+            int port = -1;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+            if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+                error = "--port needs a number from 0 to 65535, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.port = port;
+        } else if (name == "--archives") {
+            options.archivesDir = value;
+        } else if (name == "--notification") {
+            options.notification = value;
+            haveText = true;
+        } else if (name == "--notification-file") {
+            std::ifstream in(value, std::ios::binary);
+            if (!in) {
+                error = "cannot read the notification file " + value;
+                return std::nullopt;
+            }
+            std::ostringstream text;
+            text << in.rdbuf();
+            options.notification = text.str();
+            haveFile = true;
+        } else {
+            error = "unknown argument: " + name;
+            return std::nullopt;
+        }
+    }
+    if (haveText && haveFile) {
+        error = "give either --notification or --notification-file, not both";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace bakery

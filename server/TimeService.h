@@ -1,0 +1,14 @@
+#pragma once
+#include "Service.h"
+
+namespace bakery {
+
+// The game's clock reference: the current time as decimal Unix seconds (UTC).
+class TimeService : public Service {
+public:
+    static constexpr const char* kPath = "/scripts/universal/gettime.php";
+
+    void Register(httplib::Server& server) override;
+};
+
+} // namespace bakery

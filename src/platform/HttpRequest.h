@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bakery {
+
+// Header lines and form fields keep the caller's order on the wire.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpMethod { Get, Post };
+
+// One request as handed to the client. A Post carries an already encoded body.
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    HttpHeaders headers;
+    std::string body;
+    std::string contentType;
+
+    // Fields become name=value pairs joined by '&', each side percent-encoded.
+    static std::string EncodeForm(const HttpFormFields& fields);
+};
+
+} // namespace bakery

@@ -1,0 +1,91 @@
+#include "../support/RawHttp.h"
+#include "../support/ServerProcess.h"
+#include "../support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace bakery::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// archives/ is served; its neighbours hold what no request may ever read.
+class ArchiveServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("archives/DVTbundles/1.0/Android/Android", "manifest");
+        dir.Write("archives/DVTbundles/1.0/Android/scenes/main", "scene");
+        dir.Write("outside.txt", "TOP SECRET");
+        dir.Write("private/secret", "TOP SECRET");
+        fs::path android = dir.Path() / "archives/DVTbundles/1.0/Android";
+        fs::create_symlink(dir.Path() / "outside.txt", android / "escape");
+        fs::create_directory_symlink(dir.Path() / "private", dir.Path() / "archives/private-link");
+        fs::create_symlink(android / "Android", dir.Path() / "archives/inner-link");
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--port", "0", "--archives", (dir.Path() / "archives").string()});
+        ASSERT_NE(server->Port(), 0);
+    }
+
+    std::string Get(const std::string& target) {
+        return RawHttp::Exchange(server->Port(),
+                                 "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    }
+
+    TempDir dir;
+    std::unique_ptr<ServerProcess> server;
+};
+
+} // namespace
+
+TEST_F(ArchiveServiceTest, ServesArchivesUnderTheirAddress) {
+    struct Case {
+        std::string target, body;
+    };
+    const Case cases[] = {
+        {"/DVTbundles/1.0/Android/Android", "manifest"},
+        {"/DVTbundles/1.0/Android/scenes/main", "scene"},
+        {"/DVTbundles/1.0/Android/Android?cache=1", "manifest"},
+        {"/DVTbundles/1.0/Android/%41ndroid", "manifest"},
+        {"/inner-link", "manifest"}, // a symlink that stays inside the folder is fine
+    };
+    for (const Case& c : cases) {
+        std::string response = Get(c.target);
+        EXPECT_EQ(RawHttp::StatusOf(response), 200) << c.target << "\n" << response;
+        EXPECT_TRUE(response.ends_with("\r\n\r\n" + c.body)) << c.target << "\n" << response;
+    }
+}
+
+TEST_F(ArchiveServiceTest, NeverServesAnythingOutsideTheFolder) {
+    struct Case {
+        std::string target;
+        int status;
+    };
+    const Case cases[] = {
+        {"/DVTbundles/1.0/Android/../../../../outside.txt", 400},
+        {"/../outside.txt", 400},
+        {"/DVTbundles/./1.0/Android/Android", 400},
+        {"/DVTbundles/%2e%2e/%2e%2e/outside.txt", 400},
+        {"/%2E%2E/outside.txt", 400},
+        {"/.%2e/outside.txt", 400},
+        {"/DVTbundles%2f..%2f..%2foutside.txt", 400},
+        {"/..%2Foutside.txt", 400},
+        {"//" + (dir.Path() / "outside.txt").string().substr(1), 400},
+        {"/%2f" + (dir.Path() / "outside.txt").string().substr(1), 400},
+        {"/DVTbundles\\..\\..\\outside.txt", 400},
+        {"/DVTbundles/%5c../outside.txt", 400},
+        {"/DVTbundles/1.0/Android/Android%00.txt", 400},
+        {"/bad%zzescape", 400},
+        {"/DVTbundles/1.0/Android/escape", 404},
+        {"/private-link/secret", 404},
+        {"/DVTbundles/1.0", 404},
+        {"/", 404},
+        {"/DVTbundles/1.0/Android/missing", 404},
+    };
+    for (const Case& c : cases) {
+        std::string response = Get(c.target);
+        EXPECT_EQ(RawHttp::StatusOf(response), c.status) << c.target << "\n" << response;
+        EXPECT_EQ(response.find("TOP SECRET"), std::string::npos) << c.target;
+    }
+}
