@@ -17,6 +17,9 @@ BakeryServer::BakeryServer(const ServerOptions& options)
     if (!options_.archivesDir.empty())
         services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     for (auto& service : services_) service->Register(*server_);
+    // An idle keep-alive connection holds a worker, and stopping waits for the
+    // workers: keep that wait short.
+    server_->set_keep_alive_timeout(1);
 
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +
