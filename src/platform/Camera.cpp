@@ -1,0 +1,27 @@
+#include "platform/Camera.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Screen.h"
+
+namespace bakery {
+
+void Camera::Awake() {}
+void Camera::OnDestroy() {}
+
+float Camera::aspect() const { return float(Screen::Width()) / float(Screen::Height()); }
+
+Vec2 Camera::Position() const {
+    const Vec2 p = gameObject()->rect.WorldPosition();
+    return {p.x / 100.0f, p.y / 100.0f};
+}
+
+Camera* Camera::main() {
+    Engine* engine = Engine::Current();
+    if (!engine || !engine->ActiveScene()) return nullptr;
+    for (GameObject* o : engine->ActiveScene()->FindWithTag("MainCamera"))
+        if (auto* c = o->GetComponent<Camera>()) return c;
+    return engine->ActiveScene()->FindFirst<Camera>();
+}
+
+} // namespace bakery
