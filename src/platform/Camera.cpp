@@ -6,9 +6,6 @@
 
 namespace bakery {
 
-void Camera::Awake() {}
-void Camera::OnDestroy() {}
-
 float Camera::aspect() const { return float(Screen::Width()) / float(Screen::Height()); }
 
 Vec2 Camera::Position() const {

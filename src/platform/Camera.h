@@ -10,9 +10,6 @@ class Camera : public Component {
 public:
     float orthographicSize = 2.4f; // half the visible height, in world units
 
-    void Awake() override;
-    void OnDestroy() override;
-
     // Width over height of the screen it renders to.
     float aspect() const;
     // Position in world units: the object's layout position / 100.

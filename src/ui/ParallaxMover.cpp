@@ -1,0 +1,24 @@
+#include "ui/ParallaxMover.h"
+
+namespace bakery {
+
+void ParallaxMover::Update(float) {
+    GameObject* ref = referenceObject.Get();
+    if (distance == 0 || !ref) return;
+    const float refX = ref->rect.WorldPosition().x;
+    newXpos = refX / distance;
+    if (keepPosition) {
+        if (!haveOffset) {
+            offset = gameObject()->rect.WorldPosition().x - refX;
+            haveOffset = true;
+        }
+        newXpos += offset;
+    }
+    // Move by the difference, so the layer's own anchors and parents stay as authored.
+    RectTransform& rt = gameObject()->rect;
+    const float dx = newXpos - rt.WorldPosition().x;
+    const float parentScale = gameObject()->Parent() ? gameObject()->Parent()->rect.WorldScale().x : 1.0f;
+    if (parentScale != 0) rt.anchoredPosition.x += dx / parentScale;
+}
+
+} // namespace bakery

@@ -1,0 +1,34 @@
+#include "ui/TakeScreenshot.h"
+
+#include <chrono>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
+
+namespace bakery {
+
+int32_t TakeScreenshot::getEpochTimeNow() {
+    using namespace std::chrono;
+    const int64_t unix = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return int32_t(uint32_t(uint64_t(unix - 8 * 3600)));
+}
+
+std::string TakeScreenshot::FileName(int screenWidth, int32_t stamp) {
+    return "Screenshot_" + std::to_string(screenWidth) + "_" + std::to_string(stamp) + ".png";
+}
+
+void TakeScreenshot::Update(float) {
+    if (!Keyboard::WasPressed("Space")) return;
+    Log::Info("Taking Screenshot...");
+    const std::string dir = Paths::PicturesDir();
+    Paths::Ensure(dir);
+    std::string error;
+    if (ScreenCapture::Save(dir + "/" + FileName(Screen::Width(), getEpochTimeNow()), 3, error))
+        Log::Info("Screenshot Saved.");
+    else
+        Log::Warning("Screenshot failed: " + error);
+}
+
+} // namespace bakery
