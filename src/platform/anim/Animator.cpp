@@ -239,8 +239,8 @@ void Animator::FireEvents(const std::shared_ptr<const AnimatorController>& keep,
     for (size_t i : due) {
         const AnimationEvent& ev = clip.events[i];
         if (!TypeRegistry::Global().InvokeOn(*gameObject(), ev.method, ev.argument))
-            WarnOnce("method:" + ev.method, "no component here has the method \"" + ev.method +
-                                                "\" called by clip \"" + clip.name + "\" of \"" + keep->name + "\"");
+            WarnOnce("method:" + ev.method, "the method \"" + ev.method + "\" called by clip \"" + clip.name +
+                                                "\" of \"" + keep->name + "\" reached no component here");
         // Hidden, restarted or switched by the call: the rest belongs to a playing that ended.
         if (generation != generation_) return;
     }
