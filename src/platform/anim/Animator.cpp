@@ -30,6 +30,7 @@ bool Animator::Bind() {
     boundName_ = controller;
     ctrl_ = AnimationLibrary::Global().FindController(controller);
     state_ = -1;
+    ++generation_;
     targets_.clear();
     if (!ctrl_) {
         params_.clear();
@@ -178,6 +179,7 @@ void Animator::Update(float dt) {
         // The controller was named after the object was shown.
         Enter(ctrl_->defaultState);
         ApplyPose();
+        if (state_ < 0) return; // its first pose hid the object
     }
     TakeTransition();
     if (settled_) return;

@@ -129,3 +129,29 @@ TEST_F(AnimatorEventTest, HidingFromAnEventDropsTheRestOfTheFrame) {
 
 } // namespace
 } // namespace bakery::test
+
+namespace bakery::test {
+namespace {
+
+// Three frames of 0.1 s add up to a hair less than 0.3 in floating point; the
+// clip must still end, and fire its end, on the third.
+TEST_F(AnimatorEventTest, FramesThatSumToTheLengthEndTheClip) {
+    Load("short.json", R"({
+      "states": [{"name": "S", "clip": "c"}, {"name": "T"}], "defaultState": "S",
+      "transitions": [{"from": "S", "to": "T", "exitTime": 1}],
+      "clips": {"c": {"length": 0.3, "events": [{"time": 0.3, "method": "Mark", "argument": "end"}]}}
+    })");
+    GameObject* o = scene.CreateObject("Short");
+    o->SetActive(false);
+    AddRecorder(o);
+    auto* a = o->AddComponent<Animator>();
+    a->controller = "short";
+    o->SetActive(true);
+    for (int i = 0; i < 3; ++i) engine.Step(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Mark:end"}));
+    engine.Step(0.1f);
+    EXPECT_EQ(a->CurrentStateName(), "T");
+}
+
+} // namespace
+} // namespace bakery::test
