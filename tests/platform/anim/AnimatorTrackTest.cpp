@@ -108,5 +108,24 @@ TEST_F(AnimatorTrackTest, TargetsAreFoundAgainWhenTheStateStarts) {
     EXPECT_NEAR(AlphaOf(fresh), 0.5f, 1e-4);
 }
 
+// Bound after the object was shown, so the first pose lands inside Update.
+TEST_F(AnimatorTrackTest, ClipThatHidesItsOwnObjectStopsCleanly) {
+    Load("vanish.json", R"({
+      "parameters": [{"name": "Go", "type": "trigger"}],
+      "states": [{"name": "Gone", "clip": "c"}], "defaultState": "Gone",
+      "transitions": [{"from": "Any", "to": "Gone", "toSelf": true, "conditions": [{"trigger": "Go"}]}],
+      "clips": {"c": {"length": 1, "tracks": [{"property": "active", "keyframes": [{"time": 0, "value": false}]}]}}
+    })");
+    GameObject* o = scene.CreateObject("Vanishing");
+    auto* a = o->AddComponent<Animator>();
+    engine.Step(kFrame);
+    a->controller = "vanish";
+    engine.Step(kFrame);
+    EXPECT_FALSE(o->ActiveSelf());
+    EXPECT_EQ(a->CurrentStateName(), "");
+    o->SetActive(true); // shown again, the first pose hides it at once
+    EXPECT_FALSE(o->ActiveSelf());
+}
+
 } // namespace
 } // namespace bakery::test
