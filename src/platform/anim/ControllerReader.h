@@ -11,7 +11,7 @@ namespace bakery {
 //   popup.json: clips.Exit.tracks[0].property: unknown property "colour" (...)
 class ControllerReader {
 public:
-    // Empty text on success; otherwise the error, and `out` is unspecified.
+    // Empty text on success; otherwise the error, and `out` may be half filled.
     static std::string Read(std::string_view fileName, std::string_view text, AnimatorController& out);
 };
 
