@@ -18,6 +18,32 @@ const char* ToString(Argument::Kind kind) {
     return "?";
 }
 
+namespace {
+// Fits a constant from data to what the method takes: an integer also serves a
+// float, and a text names an enumeration member.
+bool Coerce(const MethodInfo& m, std::string_view method, const Argument& arg, Argument& out, std::string& error) {
+    out = arg;
+    if (m.argument == Argument::Kind::Int && arg.kind == Argument::Kind::String && !m.enumMembers.empty()) {
+        for (const auto& [n, v] : m.enumMembers)
+            if (n == arg.s) {
+                out = Argument::Int(v);
+                return true;
+            }
+        error = "unknown enum member \"" + arg.s + "\" for method \"" + std::string(method) + "\"";
+        return false;
+    }
+    if (m.argument == Argument::Kind::Float && arg.kind == Argument::Kind::Int) {
+        out = Argument::Float(float(arg.i));
+        return true;
+    }
+    if (m.argument != arg.kind) {
+        error = "method \"" + std::string(method) + "\" takes " + ToString(m.argument) + ", given " + ToString(arg.kind);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
     return registry;
@@ -61,26 +87,8 @@ std::function<void()> TypeRegistry::Bind(GameObject* target, std::string_view ty
         error = "component type \"" + std::string(type) + "\" has no method \"" + std::string(method) + "\"";
         return {};
     }
-    Argument bound = arg;
-    if (m->second.argument == Argument::Kind::Int && arg.kind == Argument::Kind::String &&
-        !m->second.enumMembers.empty()) {
-        bool found = false;
-        for (const auto& [n, v] : m->second.enumMembers)
-            if (n == arg.s) {
-                bound = Argument::Int(v);
-                found = true;
-            }
-        if (!found) {
-            error = "unknown enum member \"" + arg.s + "\" for method \"" + std::string(method) + "\"";
-            return {};
-        }
-    } else if (m->second.argument == Argument::Kind::Float && arg.kind == Argument::Kind::Int) {
-        bound = Argument::Float(float(arg.i));
-    } else if (m->second.argument != bound.kind) {
-        error = "method \"" + std::string(method) + "\" takes " + ToString(m->second.argument) + ", given " +
-                ToString(arg.kind);
-        return {};
-    }
+    Argument bound;
+    if (!Coerce(m->second, method, arg, bound, error)) return {};
     Ref<GameObject> ref(target);
     const MethodInfo* call = &m->second;
     return [ref, info, call, bound] {
@@ -107,7 +115,15 @@ bool TypeRegistry::InvokeOn(GameObject& target, std::string_view method, const A
         if (!t) continue;
         auto m = t->methods.find(method);
         if (m == t->methods.end()) continue;
-        m->second.call(*c, arg);
+        // A mismatched constant would reach the method as a default value.
+        Argument fitted;
+        std::string error;
+        if (!Coerce(m->second, method, arg, fitted, error)) {
+            Log::Warning("Call of " + t->name + "." + std::string(method) + " on " + target.Path() +
+                         " skipped: " + error);
+            continue;
+        }
+        m->second.call(*c, fitted);
         any = true;
     }
     return any;
