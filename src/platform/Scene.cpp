@@ -18,6 +18,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     (parent ? parent->children_ : roots_).push_back(std::move(o));
+    if (parent) ++parent->childListVersion_;
     structureChanged_ = true;
     return raw;
 }
