@@ -30,6 +30,7 @@ public:
     // the button is switched off or hidden.
     void Click();
 
+    bool WantsUpdate() const override { return false; } // driven by UIInput
     void Awake() override;
     void OnEnable() override { ApplyTint(); }
     void OnDisable() override;

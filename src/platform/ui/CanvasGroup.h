@@ -12,6 +12,8 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
+    bool WantsUpdate() const override { return false; }
+
     // Evaluated over `object` and its ancestors.
     static float AlphaAt(const GameObject* object);
     static bool InteractableAt(const GameObject* object);

@@ -21,6 +21,9 @@ public:
     float InheritedAlpha() const;
     Color DrawColor() const;
 
+    // Drawn, not stepped; a subclass that animates itself returns true.
+    bool WantsUpdate() const override { return false; }
+
 protected:
     virtual void OnColorChanged() {}
 

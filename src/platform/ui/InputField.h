@@ -38,6 +38,7 @@ public:
     // Raises onSubmit with the text and ends the focus, as the Return key does.
     void Submit();
 
+    bool WantsUpdate() const override { return false; } // driven by UIInput
     void Awake() override { Refresh(); }
     void OnDisable() override { focused_ = false; }
 

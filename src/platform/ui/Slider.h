@@ -28,6 +28,7 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float t);
 
+    bool WantsUpdate() const override { return false; } // driven by UIInput
     void Awake() override { UpdateVisuals(); }
 
     bool AcceptsPress() const override;
