@@ -46,6 +46,10 @@ public:
     virtual void Update(float /*dt*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // False for components with nothing to do every frame (most UI elements): the
+    // scene leaves them out of the update walk, so a large idle screen costs only
+    // what actually ticks. Start still runs. Asked when the update list is rebuilt.
+    virtual bool WantsUpdate() const { return true; }
 
     // Run `action` after `seconds` of game time.
     void Invoke(float seconds, std::function<void()> action);

@@ -30,6 +30,7 @@ void GameObject::SetActive(bool active) {
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool now = active && parentActive && !destroying_;
     if (now != activeInHierarchy_) PropagateActive(now);
+    if (parent_) ++parent_->childListVersion_;
     scene_->MarkStructureChanged();
 }
 
@@ -72,6 +73,7 @@ void GameObject::PropagateActive(bool nowActive) {
 GameObject* GameObject::CreateChild(std::string childName) { return scene_->CreateObject(std::move(childName), this); }
 
 void GameObject::Detach(std::unique_ptr<GameObject>& out) {
+    if (parent_) ++parent_->childListVersion_;
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == this) {
@@ -101,6 +103,7 @@ void GameObject::SetParent(GameObject* newParent) {
     Detach(self);
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    if (newParent) ++newParent->childListVersion_;
     const bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true) && !destroying_;
     if (now != activeInHierarchy_) PropagateActive(now);
     scene_->MarkStructureChanged();

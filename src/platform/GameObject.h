@@ -29,6 +29,9 @@ public:
     size_t ChildCount() const { return children_.size(); }
     GameObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     int SiblingIndex() const;
+    // Moves on whenever a child is added, removed, reordered, shown or hidden, so
+    // layouts can tell an unchanged child list without walking it.
+    uint32_t ChildListVersion() const { return childListVersion_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -94,6 +97,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool survives_ = false;
+    uint32_t childListVersion_ = 0;
 };
 
 template <typename T>

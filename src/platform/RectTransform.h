@@ -29,9 +29,26 @@ public:
     Rect LocalRect(const Rect& parent) const;
     // Rectangle in root layout units, applying every ancestor's rect and scale.
     Rect WorldRect() const;
+    // The same, given the parent's world rectangle and world scale: lets a walk
+    // down the tree place every object without climbing back to the root.
+    Rect WorldRectIn(const Rect& parentWorld, Vec2 parentWorldScale) const;
     // Pivot point in root layout units.
     Vec2 WorldPosition() const;
     Vec2 WorldScale() const;
+    // Whether a point in root layout units falls inside the world rectangle
+    // (a mirrored object, with a negative scale, still counts its area).
+    bool Contains(Vec2 layoutPoint) const;
+
+    // Unscaled size of this rectangle, and of the parent's (the root for a root).
+    Vec2 Size() const;
+    Vec2 ParentSize() const;
+    // Sets the size on one axis (0 = x, 1 = y) keeping the anchors: for stretched
+    // anchors this changes how far the edges sit from them.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // A root layout point relative to the pivot, in this object's unscaled units, and back.
+    Vec2 WorldToLocal(Vec2 layoutPoint) const;
+    Vec2 LocalToWorld(Vec2 localPoint) const;
 
     void SetOwner(GameObject* owner) { owner_ = owner; }
 

@@ -18,6 +18,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     (parent ? parent->children_ : roots_).push_back(std::move(o));
+    if (parent) ++parent->childListVersion_;
     structureChanged_ = true;
     return raw;
 }
@@ -75,11 +76,13 @@ void Scene::EndBatch() {
 
 void Scene::RebuildUpdateList() {
     updateList_.clear();
+    tickList_.clear();
     hasUnstarted_ = false;
     Walk(false, [&](GameObject* o) {
         for (const auto& c : o->components_)
             if (c->awoken_ && !c->destroyed_) {
                 updateList_.push_back(c.get());
+                if (c->WantsUpdate()) tickList_.push_back(c.get());
                 hasUnstarted_ |= !c->started_;
             }
         return true;
@@ -102,8 +105,8 @@ void Scene::RunUpdates(float dt) {
             c->Start();
         }
     }
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
+    for (size_t i = 0; i < tickList_.size(); ++i) {
+        Component* c = tickList_[i];
         if (c->enabled_ && c->started_) c->Update(dt);
     }
 }

@@ -91,7 +91,8 @@ private:
     Engine* engine_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> destroyQueue_;
-    std::vector<Component*> updateList_;
+    std::vector<Component*> updateList_; // every awake component, for Start
+    std::vector<Component*> tickList_;   // those of them that want Update
     std::vector<Ref<Component>> pendingAwake_;
     bool hasUnstarted_ = false;
     int batchDepth_ = 0;

@@ -1,0 +1,22 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace bakery {
+
+void Graphic::SetColor(const Color& c) {
+    if (c == color_) return;
+    color_ = c;
+    OnColorChanged();
+}
+
+float Graphic::InheritedAlpha() const { return CanvasGroup::AlphaAt(gameObject()); }
+
+Color Graphic::DrawColor() const {
+    Color c = color_ * tint_;
+    c.a *= InheritedAlpha();
+    return c;
+}
+
+} // namespace bakery
