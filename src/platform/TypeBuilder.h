@@ -196,6 +196,11 @@ public:
         info_.methods[name] = {Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); }, {}};
         return *this;
     }
+    template <typename Owner>
+    TypeBuilder& Method(const char* name, void (Owner::*fn)(std::string)) {
+        info_.methods[name] = {Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); }, {}};
+        return *this;
+    }
     // A method taking an enumeration: data names the member.
     template <typename Owner, typename E>
         requires std::is_enum_v<E>

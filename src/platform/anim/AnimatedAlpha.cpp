@@ -1,14 +1,16 @@
 #include "platform/anim/AnimatedAlpha.h"
 
 #include "platform/GameObject.h"
-#include "platform/anim/AnimatedAlphaValue.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bakery {
 
+// Animated fades act on the object's canvas group, so they cover its whole
+// subtree; an object without one gets one on its first animated fade.
 void SetAnimatedAlpha(GameObject& target, float alpha) {
-    auto* holder = target.GetComponent<AnimatedAlphaValue>();
-    if (!holder) holder = target.AddComponent<AnimatedAlphaValue>();
-    holder->alpha = alpha;
+    auto* group = target.GetComponent<CanvasGroup>();
+    if (!group) group = target.AddComponent<CanvasGroup>();
+    group->alpha = alpha;
 }
 
 } // namespace bakery

@@ -1,5 +1,5 @@
 #include "AnimFixture.h"
-#include "platform/anim/AnimatedAlphaValue.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bakery::test {
 namespace {
@@ -36,7 +36,7 @@ struct AnimatorTrackTest : AnimTest, ::testing::Test {
         anim->controller = "tracks";
     }
     float AlphaOf(GameObject* o) {
-        auto* a = o->GetComponent<AnimatedAlphaValue>();
+        auto* a = o->GetComponent<CanvasGroup>();
         return a ? a->alpha : -1;
     }
     GameObject *root, *box, *icon, *badge;

@@ -3,7 +3,7 @@
 
 #include "AnimFixture.h"
 #include "platform/TypeBuilder.h"
-#include "platform/anim/AnimatedAlphaValue.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bakery::test {
 namespace {
@@ -35,7 +35,7 @@ struct PopupAnimationTest : AnimTest, ::testing::Test {
         anim = panel->AddComponent<Animator>();
         anim->controller = "popup";
     }
-    float Alpha() const { return panel->GetComponent<AnimatedAlphaValue>()->alpha; }
+    float Alpha() const { return panel->GetComponent<CanvasGroup>()->alpha; }
     GameObject* panel;
     ExitListener* listener;
     Animator* anim;
