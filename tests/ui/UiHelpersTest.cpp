@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "../platform/ui/UiFixture.h"
+#include "../support/TempDir.h"
+#include "core/MainStateController.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ui/ScrollRect.h"
+#include "ui/ButtonEnableDelay.h"
+#include "ui/DelayEvent.h"
+#include "ui/Fade.h"
+#include "ui/ImageCycle.h"
+#include "ui/ScrollHelpers.h"
+
+using namespace bakery;
+using namespace bakery::test;
+
+TEST(ButtonEnableDelay, ShowingAgainRestartsTheFullDelay) {
+    UiTest t;
+    int clicks = 0;
+    Button* b = t.ButtonBox("Ok", nullptr, {100, 100, 80, 40}, &clicks);
+    GameObject* o = b->gameObject();
+    o->SetActive(false);
+    o->AddComponent<ButtonEnableDelay>();
+    o->SetActive(true);
+    EXPECT_FALSE(b->IsInteractable());
+    EXPECT_TRUE(Log::Contains("Disabling Button [ Ok ]"));
+    t.engine.RunFor(0.3);
+    o->SetActive(false);
+    o->SetActive(true);
+    t.engine.RunFor(0.3);
+    EXPECT_FALSE(b->IsInteractable()) << "0.6 s after the first showing but only 0.3 after the second";
+    t.input.Tap({140, 120});
+    EXPECT_EQ(clicks, 0);
+    t.engine.RunFor(0.25);
+    EXPECT_TRUE(b->IsInteractable());
+    EXPECT_TRUE(Log::Contains("Enabling Button [ Ok ]"));
+    t.input.Tap({140, 120});
+    EXPECT_EQ(clicks, 1);
+
+    GameObject* lone = t.scene.CreateObject("Lone");
+    lone->AddComponent<ButtonEnableDelay>();
+    EXPECT_TRUE(Log::Contains("ButtonEnableDelay: Unable to find button (null)", LogLevel::Error));
+}
+
+TEST(DelayEvent, StartingTwiceFiresStartTwiceAndEndOnce) {
+    EngineTest t;
+    GameObject* o = t.scene.CreateObject("Timer");
+    auto* d = o->AddComponent<DelayEvent>();
+    int starts = 0, ends = 0;
+    auto a = d->triggerOnStart.Add([&] { ++starts; });
+    auto b = d->triggerOnEnd.Add([&] { ++ends; });
+    d->StartTimer();
+    t.engine.RunFor(0.5);
+    d->StartTimer();
+    t.engine.RunFor(0.9);
+    EXPECT_EQ(ends, 0) << "the second start restarted the wait";
+    t.engine.RunFor(0.2);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 1);
+    t.engine.RunFor(2);
+    EXPECT_EQ(ends, 1);
+
+    // Shown without startTimerOnEnable: pending waits end; with it, the timer starts.
+    d->StartTimer();
+    o->SetActive(false);
+    o->SetActive(true);
+    t.engine.RunFor(2);
+    EXPECT_EQ(ends, 1);
+    d->startTimerOnEnable = true;
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(starts, 4);
+    t.engine.RunFor(1.1);
+    EXPECT_EQ(ends, 2);
+
+    auto* assist = o->AddComponent<AnimationExitTransitionAssist>();
+    int fired = 0;
+    auto c = assist->triggerEvent.Add([&] { ++fired; });
+    assist->invokeEvent();
+    EXPECT_EQ(fired, 1);
+}
+
+namespace {
+
+struct Pages : UiTest {
+    ScrollRect* view;
+    GameObject* content;
+    MainStateController* states;
+    ScrollButton* right;
+    ScrollButton* left;
+
+    Pages() {
+        GameObject* v = Box("View", nullptr, {0, 0, 800, 480});
+        v->AddComponent<Image>();
+        view = v->AddComponent<ScrollRect>();
+        view->vertical = false;
+        view->inertia = false;
+        content = Box("Content", v, {0, 0, 2700 + 800, 480});
+        view->content = content;
+        GameObject* bakery = scene.CreateObject("Bakery");
+        GameObject* kitchen = scene.CreateObject("Kitchen");
+        states = scene.CreateObject("States")->AddComponent<MainStateController>();
+        states->stateObjects = {{"bakery", {bakery}}, {"kitchen", {kitchen}}, {"attic", {}}};
+        right = scene.CreateObject("Right")->AddComponent<ScrollButton>();
+        left = scene.CreateObject("Left")->AddComponent<ScrollButton>();
+        left->LeftButton = true;
+        for (ScrollButton* b : {right, left}) b->bakeryScrollRect = view;
+        engine.Step(1.0f / 60);
+    }
+};
+
+} // namespace
+
+TEST(ScrollButton, PagesByAFixedWidthWithinTheEndsOfTheCurrentStatesView) {
+    Pages p;
+    p.states->SetState("kitchen");
+    p.right->ButtonPress();
+    EXPECT_FLOAT_EQ(p.view->HorizontalNormalizedPosition(), 0) << "the kitchen has no view set";
+    p.states->SetState("attic");
+    p.right->ButtonPress();
+    EXPECT_FLOAT_EQ(p.view->HorizontalNormalizedPosition(), 0) << "other states do nothing";
+
+    p.states->SetState("bakery");
+    const float step = 1350.0f / 3500.0f;
+    p.right->ButtonPress();
+    EXPECT_NEAR(p.view->HorizontalNormalizedPosition(), step, 1e-4);
+    p.right->ButtonPress();
+    p.right->ButtonPress();
+    EXPECT_NEAR(p.view->HorizontalNormalizedPosition(), 1, 1e-4) << "at most the right end";
+    p.left->ButtonPress();
+    EXPECT_NEAR(p.view->HorizontalNormalizedPosition(), 1 - step, 1e-4);
+    for (int i = 0; i < 4; ++i) p.left->ButtonPress();
+    EXPECT_NEAR(p.view->HorizontalNormalizedPosition(), 0, 1e-4) << "at least the left end";
+}
+
+TEST(ScrollDefault, OpensAtItsPositionOrBringsAChildToTheOrigin) {
+    UiTest t;
+    GameObject* v = t.Box("View", nullptr, {0, 0, 400, 200});
+    v->rect.pivot = {0, 0};
+    auto* view = v->AddComponent<ScrollRect>();
+    GameObject* content = t.Box("Content", v, {0, 0, 2000, 200});
+    view->content = content;
+    GameObject* item = t.Box("Item", content, {900, 50, 100, 100});
+    GameObject* holder = t.scene.CreateObject("Holder");
+    holder->SetActive(false);
+    auto* def = holder->AddComponent<ScrollDefault>();
+    holder->SetActive(true);
+    t.engine.Step(1.0f / 60);
+    EXPECT_TRUE(Log::Contains("Unable to scroll as references are not set!", LogLevel::Warning));
+
+    def->scrollRect = view;
+    def->contentPos = {-300, 0};
+    def->Refresh();
+    EXPECT_EQ(content->rect.anchoredPosition, Vec2(-300, 0));
+
+    def->ChangeScrollToObject(item);
+    EXPECT_NEAR(item->rect.WorldRect().x, 0, 1e-3) << "the item's pivot is at the view's origin";
+    EXPECT_EQ(def->savedOffset, content->rect.anchoredPosition);
+    EXPECT_FLOAT_EQ(content->rect.anchoredPosition.y, 0) << "only the horizontal axis moves";
+}
+
+TEST(PassDrag, ADragOnAnOutsideButtonScrollsTheList) {
+    UiTest t;
+    GameObject* v = t.Box("View", nullptr, {0, 0, 400, 200});
+    v->AddComponent<Image>();
+    auto* view = v->AddComponent<ScrollRect>();
+    view->vertical = false;
+    view->inertia = false;
+    GameObject* content = t.Box("Content", v, {0, 0, 1600, 200});
+    view->content = content;
+    int clicks = 0;
+    Button* handle = t.ButtonBox("Handle", nullptr, {500, 0, 200, 100}, &clicks);
+    handle->gameObject()->AddComponent<PassDrag>()->scrollRect = view;
+    t.engine.Step(1.0f / 60);
+    t.DragOverFrames({600, 50}, {400, 50}, 10);
+    // The drag begins once past the threshold, so the list follows all but the first step.
+    EXPECT_LE(content->rect.anchoredPosition.x, -170);
+    EXPECT_GE(content->rect.anchoredPosition.x, -200);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(ImageCycle, CyclesAndRemembersAcrossRuns) {
+    TempDir dir;
+    const std::string file = (dir.Path() / "save.sqlite").string();
+    std::vector<std::string> seen;
+    for (int run = 0; run < 2; ++run) {
+        PreferenceStore prefs(file);
+        PreferenceStore::SetCurrent(&prefs);
+        EngineTest t;
+        GameObject* o = t.scene.CreateObject("Picture");
+        auto* img = o->AddComponent<Image>();
+        auto* cycle = o->AddComponent<ImageCycle>();
+        cycle->mainImage = img;
+        cycle->images = {"a", "b", "c"};
+        t.engine.Step(1.0f / 60);
+        seen.push_back(img->sprite);
+        if (run == 0) {
+            cycle->CycleImage();
+            seen.push_back(img->sprite);
+            cycle->CycleImage();
+            cycle->CycleImage();
+            seen.push_back(img->sprite);
+            cycle->CycleImage();
+            EXPECT_EQ(prefs.GetInt("Playerimagecycle" "cycleimage1"), 1);
+        }
+        prefs.Flush();
+        PreferenceStore::SetCurrent(nullptr);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "a", "b"}));
+
+    // A stored index past a shortened list starts again at the first picture.
+    PreferenceStore prefs("");
+    PreferenceStore::SetCurrent(&prefs);
+    prefs.SetInt("Playerimagecycle" "cycleimage1", 7);
+    EngineTest t;
+    GameObject* o = t.scene.CreateObject("Picture");
+    auto* img = o->AddComponent<Image>();
+    auto* cycle = o->AddComponent<ImageCycle>();
+    cycle->mainImage = img;
+    cycle->images = {"x", "y"};
+    t.engine.Step(1.0f / 60);
+    EXPECT_EQ(img->sprite, "x");
+    PreferenceStore::SetCurrent(nullptr);
+}
+
+TEST(Fade, FromOpaqueToClearRemovesItselfAfterItsDuration) {
+    EngineTest t;
+    GameObject* o = t.scene.CreateObject("Fade");
+    auto* f = o->AddComponent<Fade>();
+    Ref<GameObject> ref(o);
+    t.engine.RunFor(1.5);
+    EXPECT_NEAR(f->alpha, 0.5f, 0.02f);
+    t.engine.RunFor(1.45);
+    EXPECT_TRUE(ref);
+    t.engine.RunFor(0.1);
+    EXPECT_FALSE(ref) << "gone once fully clear";
+
+    GameObject* black = t.scene.CreateObject("ToBlack");
+    auto* toBlack = black->AddComponent<Fade>();
+    toBlack->start = 0;
+    toBlack->end = 1;
+    toBlack->duration = 0.6f;
+    Ref<GameObject> blackRef(black);
+    t.engine.RunFor(2);
+    EXPECT_TRUE(blackRef) << "a fade to black stays";
+    EXPECT_FLOAT_EQ(toBlack->alpha, 1);
+}
