@@ -33,6 +33,8 @@ public:
     std::string GetStateName() const;
     std::string GetPreviousStateName() const { return previousStateName; }
     bool GotoPreviousState();
+    // For buttons, which have nothing to do with the answer.
+    void GotoPreviousStateButton() { GotoPreviousState(); }
     void clearUI();
 
     // Index into stateObjects of the current state, -1 for none.

@@ -1,0 +1,106 @@
+#include "ui/UiTypes.h"
+
+#include "core/MainStateController.h"
+#include "platform/TypeBuilder.h"
+#include "ui/ButtonEnableDelay.h"
+#include "ui/DelayEvent.h"
+#include "ui/Fade.h"
+#include "ui/ImageCycle.h"
+#include "ui/ParallaxMover.h"
+#include "ui/RescaleForAspectRatio.h"
+#include "ui/ScaleCamera.h"
+#include "ui/ScrollHelpers.h"
+#include "ui/TakeScreenshot.h"
+
+namespace bakery {
+
+template <>
+struct FieldCodec<StateObject> {
+    static void Read(const nlohmann::json& j, StateObject& out, LoadContext& ctx) {
+        if (!j.is_object() || !j.contains("stateName")) {
+            ctx.Fail("a state needs \"stateName\" and \"objects\"");
+            return;
+        }
+        for (const auto& [k, _] : j.items())
+            if (k != "stateName" && k != "objects") ctx.Fail("unknown key \"" + k + "\" in a state");
+        FieldCodec<std::string>::Read(j["stateName"], out.stateName, ctx);
+        if (j.contains("objects")) FieldCodec<std::vector<Ref<GameObject>>>::Read(j["objects"], out.objects, ctx);
+    }
+};
+
+template <>
+struct FieldCodec<AspectRatioToScale> {
+    static void Read(const nlohmann::json& j, AspectRatioToScale& out, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != 2) {
+            ctx.Fail("expected [aspect ratio, scale]");
+            return;
+        }
+        FieldCodec<float>::Read(j[0], out.aspectratio, ctx);
+        FieldCodec<float>::Read(j[1], out.scale, ctx);
+    }
+};
+
+void RegisterUiTypes(TypeRegistry& registry) {
+    Register<MainStateController>(registry, "MainStateController")
+        .Field("startingStateName", &MainStateController::startingStateName)
+        .Field("stateObjects", &MainStateController::stateObjects)
+        .Method("SetState", &MainStateController::SetState)
+        .Method("GotoPreviousState", &MainStateController::GotoPreviousStateButton)
+        .Method("clearUI", &MainStateController::clearUI);
+    Register<MainStateTransition>(registry, "MainStateTransition")
+        .Field("transitionToState", &MainStateTransition::transitionToState)
+        .Field("transitionDelay", &MainStateTransition::transitionDelay);
+
+    Register<ButtonEnableDelay>(registry, "ButtonEnableDelay")
+        .Field("delay", &ButtonEnableDelay::delay)
+        .Field("showDebugMessages", &ButtonEnableDelay::showDebugMessages);
+    Register<DelayEvent>(registry, "DelayEvent")
+        .Field("delayTime", &DelayEvent::delayTime)
+        .Field("startTimerOnEnable", &DelayEvent::startTimerOnEnable)
+        .Field("triggerOnStart", &DelayEvent::triggerOnStart)
+        .Field("triggerOnEnd", &DelayEvent::triggerOnEnd)
+        .Method("StartTimer", &DelayEvent::StartTimer);
+    Register<AnimationExitTransitionAssist>(registry, "AnimationExitTransitionAssist")
+        .Field("triggerEvent", &AnimationExitTransitionAssist::triggerEvent)
+        .Method("invokeEvent", &AnimationExitTransitionAssist::invokeEvent);
+    Register<ScrollDefault>(registry, "ScrollDefault")
+        .Field("scrollRect", &ScrollDefault::scrollRect)
+        .Field("scrollToObject", &ScrollDefault::scrollToObject)
+        .Field("contentPos", &ScrollDefault::contentPos)
+        .Field("horizontal", &ScrollDefault::horizontal)
+        .Method("Refresh", &ScrollDefault::Refresh);
+    Register<ScrollButton>(registry, "ScrollButton")
+        .Field("LeftButton", &ScrollButton::LeftButton)
+        .Field("bakeryScrollRect", &ScrollButton::bakeryScrollRect)
+        .Field("kitchenScrollRect", &ScrollButton::kitchenScrollRect)
+        .Method("ButtonPress", &ScrollButton::ButtonPress);
+    Register<PassDrag>(registry, "PassDrag").Field("scrollRect", &PassDrag::scrollRect);
+    Register<ImageCycle>(registry, "ImageCycle")
+        .Field("imageID", &ImageCycle::imageID)
+        .Field("mainImage", &ImageCycle::mainImage)
+        .Field("images", &ImageCycle::images)
+        .Method("CycleImage", &ImageCycle::CycleImage);
+    Register<Fade>(registry, "Fade")
+        .Field("duration", &Fade::duration)
+        .Field("start", &Fade::start)
+        .Field("end", &Fade::end);
+
+    Register<ScaleCamera>(registry, "ScaleCamera")
+        .Field("targetWidth", &ScaleCamera::targetWidth)
+        .Field("maxHeight", &ScaleCamera::maxHeight)
+        .Field("pixelsToUnits", &ScaleCamera::pixelsToUnits);
+    Register<PixelPerfectCamera>(registry, "PixelPerfectCamera").Field("pixelsToUnits", &PixelPerfectCamera::pixelsToUnits);
+    Register<RescaleForAspectRatio>(registry, "RescaleForAspectRatio")
+        .Field("aspectRatios", &RescaleForAspectRatio::aspectRatios);
+    Register<HideOnAspectRatio>(registry, "HideOnAspectRatio")
+        .Field("aspectRatio", &HideOnAspectRatio::aspectRatio)
+        .Field("hideIfGreater", &HideOnAspectRatio::hideIfGreater)
+        .Field("objToHide", &HideOnAspectRatio::objToHide);
+    Register<ParallaxMover>(registry, "ParallaxMover")
+        .Field("referenceObject", &ParallaxMover::referenceObject)
+        .Field("distance", &ParallaxMover::distance)
+        .Field("keepPosition", &ParallaxMover::keepPosition);
+    Register<TakeScreenshot>(registry, "TakeScreenshot");
+}
+
+} // namespace bakery
