@@ -50,6 +50,8 @@ public:
     // Kept alive when the scene changes (roots only, as the engine moves whole trees).
     void DontDestroyOnLoad();
     bool SurvivesSceneChange() const { return survives_; }
+    // Undoes DontDestroyOnLoad: the object goes with the current scene.
+    void StayInScene() { survives_ = false; }
 
     template <typename T, typename... A>
     T* AddComponent(A&&... args) {

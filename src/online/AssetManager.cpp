@@ -1,0 +1,246 @@
+#include "online/AssetManager.h"
+
+#include "platform/AppInfo.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveLoader.h"
+#include "platform/ArchiveManifest.h"
+#include "platform/ArchiveSource.h"
+#include "platform/AssetStore.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Screen.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+namespace bakery {
+
+AssetManager* AssetManager::Instance = nullptr;
+
+const std::vector<std::pair<std::string, std::string>>& AssetManager::RequestHeaders() {
+    static const std::vector<std::pair<std::string, std::string>> headers{
+        {"Accept", "*/*"}, {"Accept-Encoding", "gzip, deflate"}, {"User-Agent", "runscope/0.1"}};
+    return headers;
+}
+
+AssetManager::~AssetManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AssetManager::Awake() {
+    if (Label* l = versionText.Get()) l->SetText("Version " + AppInfo::Version());
+    Init();
+}
+
+void AssetManager::Init() {
+    if (Instance && Instance != this) {
+        gameObject()->Destroy();
+        return;
+    }
+    Instance = this;
+    gameObject()->DontDestroyOnLoad();
+    DisplayLoading();
+
+    bundleVariants = {ChooseVariant()};
+    Log::Info("Asset Bundle Platform: " + platform);
+    const Settings& s = Settings::Current();
+    if (bundleUrl.empty()) bundleUrl = s.ArchiveBase();
+    if (bundleDirectory.empty()) bundleDirectory = s.archiveDirectory;
+    if (bundleVersion.empty()) bundleVersion = s.archiveVersion;
+    pathToBundles = bundleUrl + "/" + bundleDirectory + "/" + bundleVersion + "/" + platform + "/";
+    bundles.clear();
+    StartCoroutine(LoadManifest());
+}
+
+std::string AssetManager::ChooseVariant() {
+    auto pick = [](const char* v) {
+        Log::Info(std::string("Switching Platform to ") + v + " Resolution");
+        return std::string(v);
+    };
+    // An installation may pin the variant; the player's choice is then left alone.
+    const std::string forced = Settings::Current().textureVariant;
+    if (!forced.empty()) return pick(forced.c_str());
+
+    PreferenceStore* prefs = PreferenceStore::Current();
+    const int quality = prefs ? prefs->GetInt("GraphicQuality", 0) : 0;
+    if (quality == 1) return pick("1x");
+    if (quality == 2) return pick("2x");
+    if (quality == 4) return pick("4x");
+
+    Log::Info("Assigning new graphic quality level...");
+    std::string variant;
+    if (Screen::IsHandheld()) {
+        const int width = Screen::Width();
+        variant = pick(width >= Resolution4x ? "4x" : width >= Resolution2x ? "2x" : "1x");
+    } else {
+        Log::Info("Not a handheld device -> Switching Platform to 4x Resolution");
+        variant = "4x";
+    }
+    Log::Info("Saving graphic quality level");
+    if (prefs) {
+        prefs->SetInt("GraphicQuality", variant == "4x" ? 4 : variant == "2x" ? 2 : 1);
+        prefs->Flush();
+    }
+    return variant;
+}
+
+Task AssetManager::LoadManifest() {
+    Log::Info("Loading Manifest");
+    ArchiveLoader* loader = Services::Archives();
+    if (!loader) {
+        Log::Error("No archive loader in this run");
+        DisplayError();
+        co_return;
+    }
+    auto req = loader->FetchVersion(pathToBundles + platform, manifestVersion, RequestHeaders());
+    inFlight_.push_back(req);
+    while (!req->isDone) co_await NextFrame{};
+    std::erase(inFlight_, req);
+    if (!req->error.empty()) {
+        Log::Error(req->error);
+        DisplayError();
+        co_return;
+    }
+    std::string parseError;
+    auto text = req->archive->ReadText(ArchiveManifest::kEntryName);
+    std::optional<ArchiveManifest> parsed;
+    if (text) parsed = ArchiveManifest::Parse(*text, &parseError);
+    else parseError = "no " + std::string(ArchiveManifest::kEntryName) + " in the manifest archive";
+    co_await NextFrame{};
+    if (parsed) {
+        manifest = std::make_shared<ArchiveManifest>(std::move(*parsed));
+        Log::Info("Manifest loaded successfully");
+    } else {
+        Log::Error("There was an error loading manifest: " + parseError);
+        DisplayError();
+    }
+}
+
+bool AssetManager::LoadBundle(const std::string& bundleName) {
+    if (IsBundleLoaded(bundleName)) return true;
+    const std::string resolved = RemapVariantName(bundleName);
+    ArchiveLoader* loader = Services::Archives();
+    // The cached copy is the resolved archive, so its own hash is the one to ask for.
+    if (!loader || !manifest || !loader->IsCached(pathToBundles + resolved, manifest->Hash(resolved)))
+        DisplayDownloading();
+    StartCoroutine(LoadBundleCoroutine(bundleName));
+    return false;
+}
+
+bool AssetManager::IsBundleLoaded(const std::string& bundleName) const {
+    return bundles.count(RemapVariantName(bundleName)) > 0;
+}
+
+std::optional<std::string> AssetManager::GetAssetFromBundle(const std::string& bundleName,
+                                                            const std::string& assetName) {
+    if (!IsBundleLoaded(bundleName)) return std::nullopt;
+    return bundles[RemapVariantName(bundleName)]->ReadText(assetName);
+}
+
+std::string AssetManager::RemapVariantName(const std::string& assetBundleName) const {
+    if (!manifest) return assetBundleName;
+    const auto& variants = manifest->VariantArchives();
+    if (std::find(variants.begin(), variants.end(), assetBundleName) == variants.end()) return assetBundleName;
+    const std::string base = assetBundleName.substr(0, assetBundleName.find('.'));
+    for (const std::string& v : bundleVariants) {
+        const std::string candidate = base + "." + v;
+        for (const std::string& listed : variants)
+            if (listed == candidate && listed.rfind(base, 0) == 0) return candidate;
+    }
+    return assetBundleName;
+}
+
+Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
+    if (IsBundleLoaded(bundleName) || !manifest) co_return;
+    for (const std::string& dep : manifest->Dependencies(bundleName)) {
+        if (IsBundleLoaded(dep)) continue;
+        StartCoroutine(LoadBundleCoroutine(dep));
+        while (!IsBundleLoaded(dep)) {
+            // A failed dependency leaves the error panel up; nothing more happens until retry.
+            if (errorContainer && errorContainer->ActiveSelf()) co_return;
+            co_await NextFrame{};
+        }
+    }
+    const std::string name = RemapVariantName(bundleName);
+    const std::string hash = manifest->Hash(name);
+    Log::Info("Beginning to load " + name + " / " + hash);
+    auto req = Services::Archives()->Fetch(pathToBundles + name, hash, RequestHeaders());
+    inFlight_.push_back(req);
+    while (!req->isDone) {
+        if (Slider* bar = progressBar.Get()) bar->SetValue(req->Progress());
+        co_await NextFrame{};
+    }
+    if (Slider* bar = progressBar.Get()) bar->SetValue(1);
+    std::erase(inFlight_, req);
+    Log::Info("Response Code: " + std::to_string(req->statusCode));
+    if (!req->error.empty()) {
+        Log::Error(req->error);
+        DisplayError();
+        co_await NextFrame{};
+    }
+    if (req->archive) {
+        bundles[name] = req->archive;
+        AssetStore::Shared().Mount(name, std::make_shared<ArchiveSource>(req->archive));
+        // The variant also answers to its family's name, so content can ask for "textures/...".
+        if (name != bundleName) AssetStore::Shared().Mount(name.substr(0, name.find('.')), std::make_shared<ArchiveSource>(req->archive));
+    } else {
+        Log::Info("Bundle '" + name + "' is null (" + req->error + ")");
+    }
+    Log::Info("Finished loading " + name);
+}
+
+void AssetManager::Show(GameObject* which) {
+    for (GameObject* o : {loadingContainer.Get(), downloadingContainer.Get(), errorContainer.Get()})
+        if (o) o->SetActive(o == which);
+}
+
+void AssetManager::DisplayLoading() { Show(loadingContainer.Get()); }
+void AssetManager::DisplayDownloading() { Show(downloadingContainer.Get()); }
+void AssetManager::DisplayError() { Show(errorContainer.Get()); }
+
+void AssetManager::UnloadBundles() {
+    for (auto& r : inFlight_) r->Cancel();
+    inFlight_.clear();
+    if (bundles.empty()) return;
+    Log::Info("Unloading Bundles");
+    for (const auto& [name, _] : bundles) {
+        AssetStore::Shared().Unmount(name);
+        const size_t dot = name.find('.');
+        if (dot != std::string::npos) AssetStore::Shared().Unmount(name.substr(0, dot));
+    }
+    bundles.clear();
+    Log::Info("Bundles Unloaded");
+}
+
+void AssetManager::OnDisable() { UnloadBundles(); }
+void AssetManager::OnDestroy() {
+    UnloadBundles();
+    if (Instance == this) Instance = nullptr;
+}
+
+void LoadScene::Start() { StartCoroutine(Sequence()); }
+
+Task LoadScene::Sequence() {
+    while (!AssetManager::Instance || !AssetManager::Instance->isReady()) co_await NextFrame{};
+    for (const std::string& name : bundles) {
+        AssetManager* am = AssetManager::Instance;
+        if (!am) co_return;
+        am->LoadBundle(name);
+        while (AssetManager::Instance == am && !am->IsBundleLoaded(name)) co_await NextFrame{};
+    }
+    if (AssetManager* am = AssetManager::Instance) am->DisplayLoading();
+    if (Engine* e = Engine::Current()) {
+        auto load = e->LoadSceneAsync(mainScene);
+        while (!load->isDone) co_await NextFrame{};
+    }
+}
+
+void LoadScene::retryButton() {
+    if (AssetManager* am = AssetManager::Instance) {
+        am->gameObject()->StayInScene();
+        AssetManager::Instance = nullptr;
+    }
+    if (Engine* e = Engine::Current()) e->LoadScene("AssetLoadingScene");
+}
+
+} // namespace bakery

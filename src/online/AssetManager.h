@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace bakery {
+
+class Archive;
+class ArchiveManifest;
+struct ArchiveRequest;
+
+// Loads the content archives (through the device cache) and keeps them for the
+// whole run; it survives scene changes.
+class AssetManager : public Component {
+public:
+    static AssetManager* Instance;
+
+    Ref<Label> versionText;
+    Ref<GameObject> downloadingContainer;
+    Ref<GameObject> errorContainer;
+    Ref<GameObject> loadingContainer;
+    Ref<Slider> progressBar;
+    std::vector<std::string> bundleVariants;
+    int Resolution2x = 800;
+    int Resolution4x = 1920;
+    std::string bundleUrl;
+    std::string bundleDirectory;
+    std::string bundleVersion;
+    uint32_t manifestVersion = 1;
+    std::string pathToBundles;
+    std::string platform = "Android";
+    std::map<std::string, std::shared_ptr<Archive>> bundles;
+    std::shared_ptr<ArchiveManifest> manifest;
+
+    ~AssetManager() override;
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    bool isReady() const { return manifest != nullptr; }
+    void Init();
+    bool LoadBundle(const std::string& bundleName);
+    bool IsBundleLoaded(const std::string& bundleName) const;
+    std::optional<std::string> GetAssetFromBundle(const std::string& bundleName, const std::string& assetName);
+    std::string RemapVariantName(const std::string& assetBundleName) const;
+    void DisplayLoading();
+    void DisplayDownloading();
+    void DisplayError();
+
+    // The headers every archive request carries, in this order.
+    static const std::vector<std::pair<std::string, std::string>>& RequestHeaders();
+
+private:
+    void Show(GameObject* which);
+    std::string ChooseVariant();
+    Task LoadManifest();
+    Task LoadBundleCoroutine(std::string bundleName);
+    void UnloadBundles();
+    std::vector<std::shared_ptr<ArchiveRequest>> inFlight_;
+    std::vector<std::string> loading_;
+};
+
+// Waits for the manifest, loads the seven archives one after another, then opens "Main".
+class LoadScene : public Component {
+public:
+    std::vector<std::string> bundles{"scenes/main", "textures.4x", "sounds", "fonts", "animations", "prefabs", "data"};
+    std::string mainScene = "Main";
+
+    void Start() override;
+    void retryButton();
+
+private:
+    Task Sequence();
+};
+
+} // namespace bakery

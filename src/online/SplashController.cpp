@@ -1,0 +1,68 @@
+#include "online/SplashController.h"
+
+#include "platform/AppInfo.h"
+#include "platform/ArchiveLoader.h"
+#include "platform/Engine.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+namespace bakery {
+
+void SplashController::Awake() {
+    Screen::SetSleepTimeout(-1);
+    if (URL_NotificationCheck.empty())
+        URL_NotificationCheck = Settings::Current().serverUrl + "/scripts/universal/notifications.php";
+    if (GameObject* o = objNotification.Get()) o->SetActive(false);
+    if (GameObject* o = objClearCacheNotice.Get()) o->SetActive(false);
+    Invoke(kLogoSeconds, [this] { StartCoroutine(NotificationCheck()); });
+}
+
+void SplashController::OnDestroy() { request_.Cancel(); }
+
+Task SplashController::NotificationCheck() {
+    HttpClient* http = Services::Http();
+    if (!http) {
+        Log::Error("Error Response: no network service in this run");
+        LoadNextScene();
+        co_return;
+    }
+    request_ = http->PostForm(URL_NotificationCheck,
+                              {{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
+    while (!request_.IsDone()) co_await NextFrame{};
+    const HttpResponse response = request_.Response();
+    request_ = {};
+    if (response.isNetworkError || response.isHttpError) {
+        Log::Info("Error Response: " + response.error);
+        LoadNextScene();
+    } else if (response.body.empty()) {
+        Log::Info("No server notifications.");
+        LoadNextScene();
+    } else {
+        if (Label* l = messageText.Get()) l->SetText(response.body);
+        if (GameObject* o = objNotification.Get()) o->SetActive(true);
+    }
+}
+
+void SplashController::ButtonLogoTouch() {
+    ++touchCount;
+    if (touchCount < 5) return;
+    if (ArchiveLoader* archives = Services::Archives()) archives->ClearCache();
+    if (GameObject* o = objClearCacheNotice.Get()) o->SetActive(true);
+    Log::Info("*** Cache Cleared! ***");
+}
+
+void SplashController::LoadNextScene() {
+    if (fadeOut) {
+        GameObject* root = gameObject();
+        while (root->Parent()) root = root->Parent();
+        fadeOut(*root);
+    }
+    Invoke(kFadeSeconds, [this] {
+        if (Engine* e = Engine::Current()) e->LoadScene(loadScene);
+    });
+}
+
+} // namespace bakery

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/RequestHandle.h"
+#include "platform/ui/Label.h"
+
+namespace bakery {
+
+// The first scene: the logo, then the maker's notification for this version, then
+// the asset loading scene. Five touches of the logo empty the archive cache.
+class SplashController : public Component {
+public:
+    Ref<GameObject> objNotification;
+    Ref<GameObject> objClearCacheNotice;
+    Ref<Label> messageText;
+    // Makes the fade-to-black overlay under the given parent.
+    std::function<void(GameObject& parent)> fadeOut;
+    std::string loadScene = "AssetLoadingScene";
+    std::string URL_NotificationCheck;
+    std::string GAME_ID_TAG = "DVT";
+    int touchCount = 0;
+
+    static constexpr float kLogoSeconds = 7.0f;
+    static constexpr float kFadeSeconds = 0.6f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void ButtonContinue() { LoadNextScene(); }
+    void ButtonLogoTouch();
+    void LoadNextScene();
+
+private:
+    Task NotificationCheck();
+    RequestHandle request_;
+};
+
+} // namespace bakery
