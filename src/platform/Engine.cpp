@@ -47,24 +47,30 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
 }
 
 bool Engine::SwitchTo(const std::string& name) {
+    // Built beside the current scene, so a failed build leaves the game where it
+    // was. Nothing in it wakes until the batch closes.
     auto next = std::make_unique<Scene>(name, this);
-    // Survivors move first, so the new scene's objects can find them when they wake.
+    next->BeginBatch();
+    if (!builders_[name](*next)) {
+        Log::Error("Scene " + name + " could not be built");
+        return false;
+    }
+    // Survivors move in before anything wakes, so the new scene's objects find
+    // them in Awake; they keep their place ahead of the new roots.
     std::vector<GameObject*> survivors;
     for (auto& r : scene_->Roots())
         if (r->SurvivesSceneChange()) survivors.push_back(r.get());
-    std::vector<std::unique_ptr<GameObject>> moved;
-    for (GameObject* s : survivors) moved.push_back(scene_->TakeRoot(s));
+    for (size_t i = 0; i < survivors.size(); ++i) {
+        next->AdoptRoot(scene_->TakeRoot(survivors[i]));
+        survivors[i]->SetSiblingIndex(i);
+    }
 
     // The old scene goes before the new one wakes up.
-    scene_.reset();
+    auto old = std::move(scene_);
     scene_ = std::move(next);
-    for (auto& m : moved) scene_->AdoptRoot(std::move(m));
-
-    scene_->BeginBatch();
-    const bool ok = builders_[name](*scene_);
+    old.reset();
     scene_->EndBatch();
-    if (!ok) Log::Error("Scene " + name + " could not be built");
-    return ok;
+    return true;
 }
 
 void Engine::Step(float dt) {
