@@ -51,18 +51,20 @@ bool Engine::SwitchTo(const std::string& name) {
     // was. Nothing in it wakes until the batch closes.
     auto next = std::make_unique<Scene>(name, this);
     next->BeginBatch();
+    // Survivors move first, so the new scene's paths and Awakes can find them.
+    std::vector<std::pair<GameObject*, size_t>> survivors;
+    for (size_t i = 0; i < scene_->Roots().size(); ++i)
+        if (scene_->Roots()[i]->SurvivesSceneChange()) survivors.emplace_back(scene_->Roots()[i].get(), i);
+    for (auto& [s, _] : survivors) next->AdoptRoot(scene_->TakeRoot(s));
+
     if (!builders_[name](*next)) {
+        // Back where they stood; what the build made goes with `next`, unwoken.
+        for (auto& [s, index] : survivors) {
+            scene_->AdoptRoot(next->TakeRoot(s));
+            s->SetSiblingIndex(index);
+        }
         Log::Error("Scene " + name + " could not be built");
         return false;
-    }
-    // Survivors move in before anything wakes, so the new scene's objects find
-    // them in Awake; they keep their place ahead of the new roots.
-    std::vector<GameObject*> survivors;
-    for (auto& r : scene_->Roots())
-        if (r->SurvivesSceneChange()) survivors.push_back(r.get());
-    for (size_t i = 0; i < survivors.size(); ++i) {
-        next->AdoptRoot(scene_->TakeRoot(survivors[i]));
-        survivors[i]->SetSiblingIndex(i);
     }
 
     // The old scene goes before the new one wakes up.

@@ -154,7 +154,7 @@ GameObject* ObjectBuilder::Build(const json& node, GameObject* parent, Scope sco
         Fail("an object must be a JSON object, found " + std::string(JsonTypeName(node)));
         return nullptr;
     }
-    if (auto name = node.find("name"); name != node.end() && name->is_string() && !name->empty())
+    if (auto name = node.find("name"); name != node.end() && name->is_string() && !name->get_ref<const std::string&>().empty())
         site_.pending = name->get_ref<const std::string&>();
     if (depth > kMaxDepth) {
         Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -185,7 +185,7 @@ GameObject* ObjectBuilder::Build(const json& node, GameObject* parent, Scope sco
     else if (node.contains("name")) nameSource = &node["name"];
     std::string name;
     if (nameSource) {
-        if (!nameSource->is_string() || nameSource->empty()) {
+        if (!nameSource->is_string() || nameSource->get_ref<const std::string&>().empty()) {
             Fail("\"name\" must be a non-empty text");
             return nullptr;
         }
