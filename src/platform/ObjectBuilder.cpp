@@ -30,6 +30,12 @@ bool OneOf(std::string_view key, const std::string_view (&keys)[N]) {
     return false;
 }
 
+// Names come from the data and may hold line breaks; a message stays one line.
+void OneLine(std::string& s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+}
+
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Path of `o` below `root` ("." for the root itself); false when `o` is outside it.
@@ -91,6 +97,7 @@ bool ObjectBuilder::Parse(std::string_view text, const std::string& file, json& 
         const size_t tag = what.find("] ");
         if (what.starts_with("[json.exception") && tag != std::string::npos) what.erase(0, tag + 2);
         error = file + ": " + what;
+        OneLine(error);
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
     }
@@ -114,6 +121,7 @@ void ObjectBuilder::FailAt(Site site, const std::string& message) {
         s += (site.inRect ? "rect " : "") + Quoted(site.field) + ": ";
     }
     error_ = s + message;
+    OneLine(error_);
 }
 
 void ObjectBuilder::Fail(const std::string& message) { FailAt(site_, message); }

@@ -86,9 +86,11 @@ TEST(DelayedActions, EndWithoutRunningWhenHiddenDestroyedOrCancelled) {
             parent->SetActive(true);
             o->SetActive(true);
         }
+        // Read before running on: a destroyed object is freed at the end of the frame.
+        const bool destroyed = o->IsDestroying();
         t.engine.RunFor(3.0);
         EXPECT_EQ(ran, 0) << tc.name;
-        if (!o->IsDestroying()) {
+        if (!destroyed) {
             EXPECT_EQ(c->log, (V{"begin"})) << tc.name;
         }
         EXPECT_EQ(t.engine.GetScheduler().PendingCount(), 0u) << tc.name;
