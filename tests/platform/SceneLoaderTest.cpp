@@ -168,6 +168,8 @@ TEST_F(SceneLoaderTest, BrokenValuesNameWhereTheyAre) {
         {R"({"objects": [{"active": true}]})", "[0]: an object needs a \"name\""},
         {R"({"objects": [{"name": ""}]})", "[0]: \"name\" must be a non-empty text"},
         {R"({"objects": [{"name": "A", "active": 1}]})", "A: \"active\" must be a boolean, found an integer"},
+        {R"({"objects": [{"name": "Two\nLines", "active": 1}]})",
+         "Two Lines: \"active\" must be a boolean, found an integer"},
         {R"({"objects": [{"name": "A", "rect": {"pivot": "middle"}}]})",
          "A: rect \"pivot\": expected [x, y], found a text"},
         {R"({"objects": [{"name": "A", "rect": {"inset": [1, 2, 3]}}]})",
