@@ -47,24 +47,32 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
 }
 
 bool Engine::SwitchTo(const std::string& name) {
+    // Built beside the current scene, so a failed build leaves the game where it
+    // was. Nothing in it wakes until the batch closes.
     auto next = std::make_unique<Scene>(name, this);
-    // Survivors move first, so the new scene's objects can find them when they wake.
-    std::vector<GameObject*> survivors;
-    for (auto& r : scene_->Roots())
-        if (r->SurvivesSceneChange()) survivors.push_back(r.get());
-    std::vector<std::unique_ptr<GameObject>> moved;
-    for (GameObject* s : survivors) moved.push_back(scene_->TakeRoot(s));
+    next->BeginBatch();
+    // Survivors move first, so the new scene's paths and Awakes can find them.
+    std::vector<std::pair<GameObject*, size_t>> survivors;
+    for (size_t i = 0; i < scene_->Roots().size(); ++i)
+        if (scene_->Roots()[i]->SurvivesSceneChange()) survivors.emplace_back(scene_->Roots()[i].get(), i);
+    for (auto& [s, _] : survivors) next->AdoptRoot(scene_->TakeRoot(s));
+
+    if (!builders_[name](*next)) {
+        // Back where they stood; what the build made goes with `next`, unwoken.
+        for (auto& [s, index] : survivors) {
+            scene_->AdoptRoot(next->TakeRoot(s));
+            s->SetSiblingIndex(index);
+        }
+        Log::Error("Scene " + name + " could not be built");
+        return false;
+    }
 
     // The old scene goes before the new one wakes up.
-    scene_.reset();
+    auto old = std::move(scene_);
     scene_ = std::move(next);
-    for (auto& m : moved) scene_->AdoptRoot(std::move(m));
-
-    scene_->BeginBatch();
-    const bool ok = builders_[name](*scene_);
+    old.reset();
     scene_->EndBatch();
-    if (!ok) Log::Error("Scene " + name + " could not be built");
-    return ok;
+    return true;
 }
 
 void Engine::Step(float dt) {

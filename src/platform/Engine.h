@@ -45,7 +45,9 @@ public:
     Scene& ResetScene(const std::string& name);
 
     // Scenes known by name; the builder fills a fresh scene inside a batch and
-    // returns false when it failed (the current scene then stays).
+    // returns false when it failed (the current scene then stays, untouched). The
+    // build runs while the current scene is still the active one; surviving objects
+    // are already in the new scene (and go back on failure).
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
     // Switches at the end of the current frame. False for an unknown name.

@@ -1,6 +1,8 @@
 #include "platform/TypeBuilder.h"
 
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace bakery {
 
@@ -18,17 +20,38 @@ const char* JsonTypeName(const nlohmann::json& j) {
     }
 }
 
+namespace {
+
+// Integers arrive as signed or unsigned 64-bit values; either may lie outside int.
+bool ToInt(const nlohmann::json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<uint64_t>();
+        if (v > uint64_t(INT32_MAX)) return false;
+        out = int(v);
+        return true;
+    }
+    const auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = int(v);
+    return true;
+}
+
+// A double beyond float's range has no float value (the conversion is undefined).
+bool ToFloat(const nlohmann::json& j, float& out) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
+    out = float(v);
+    return true;
+}
+
+} // namespace
+
 void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
     if (!j.is_number_integer()) {
         ctx.Fail(std::string("expected an integer, found ") + JsonTypeName(j));
         return;
     }
-    const auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) {
-        ctx.Fail("integer out of range");
-        return;
-    }
-    out = int(v);
+    if (!ToInt(j, out)) ctx.Fail("integer out of range");
 }
 
 void FieldCodec<float>::Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
@@ -36,7 +59,7 @@ void FieldCodec<float>::Read(const nlohmann::json& j, float& out, LoadContext& c
         ctx.Fail(std::string("expected a number, found ") + JsonTypeName(j));
         return;
     }
-    out = j.get<float>();
+    if (!ToFloat(j, out)) ctx.Fail("number out of range");
 }
 
 void FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, LoadContext& ctx) {
@@ -57,7 +80,12 @@ void FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& out, Lo
 
 void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& out, LoadContext& ctx) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        out = {j[0].get<float>(), j[1].get<float>()};
+        Vec2 v;
+        if (!ToFloat(j[0], v.x) || !ToFloat(j[1], v.y)) {
+            ctx.Fail("number out of range");
+            return;
+        }
+        out = v;
         return;
     }
     ctx.Fail(std::string("expected [x, y], found ") + JsonTypeName(j));
@@ -76,11 +104,10 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& c
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
+            if (!j[i].is_number() || !ToFloat(j[i], c[i])) {
                 ctx.Fail("colour components must be numbers");
                 return;
             }
-            c[i] = j[i].get<float>();
         }
         out = {c[0], c[1], c[2], c[3]};
         return;
@@ -119,8 +146,18 @@ void FieldCodec<Ref<GameObject>>::Read(const nlohmann::json& j, Ref<GameObject>&
 Argument ReadArgument(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) return Argument::None();
     if (j.is_boolean()) return Argument::Bool(j.get<bool>());
-    if (j.is_number_integer()) return Argument::Int(j.get<int>());
-    if (j.is_number()) return Argument::Float(j.get<float>());
+    if (j.is_number_integer()) {
+        int v = 0;
+        if (ToInt(j, v)) return Argument::Int(v);
+        ctx.Fail("integer out of range");
+        return Argument::None();
+    }
+    if (j.is_number()) {
+        float v = 0;
+        if (ToFloat(j, v)) return Argument::Float(v);
+        ctx.Fail("number out of range");
+        return Argument::None();
+    }
     if (j.is_string()) return Argument::String(j.get<std::string>());
     ctx.Fail(std::string("an argument must be a number, boolean or text, found ") + JsonTypeName(j));
     return Argument::None();
@@ -142,9 +179,18 @@ void ReadBinding(const nlohmann::json& j, LoadContext& ctx, std::function<void(s
     const std::string method = j["method"].get<std::string>();
     ctx.ResolveObject(j["target"].get<std::string>(), [&ctx, type, method, arg, add](GameObject* target) {
         std::string error;
-        auto call = TypeRegistry::Global().Bind(target, type, method, arg, error);
+        const TypeRegistry& registry = TypeRegistry::Global();
+        auto call = registry.Bind(target, type, method, arg, error);
         if (!call) {
             ctx.Fail(error);
+            return;
+        }
+        // A binding to a component its target lacks would only warn at the first click.
+        const TypeInfo* info = registry.Find(type);
+        bool present = false;
+        for (const auto& c : target->Components()) present = present || info->isInstance(*c);
+        if (!present) {
+            ctx.Fail("target \"" + target->Path() + "\" has no component " + type);
             return;
         }
         add(std::move(call));

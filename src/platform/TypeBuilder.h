@@ -1,6 +1,7 @@
 #pragma once
 // Typed registration of components for the data loader. Include only from the .cpp
 // files that register types: it brings in the full JSON header.
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -164,9 +165,11 @@ public:
     template <typename V>
     TypeBuilder& Property(const char* name, void (*apply)(T&, const V&)) {
         info_.fields[name] = [apply](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            V v{};
-            FieldCodec<V>::Read(j, v, ctx);
-            apply(static_cast<T&>(c), v);
+            // On the heap: a reference inside the value is assigned after this returns.
+            auto v = std::make_shared<V>();
+            FieldCodec<V>::Read(j, *v, ctx);
+            T* target = &static_cast<T&>(c);
+            ctx.Defer([apply, target, v] { apply(*target, *v); });
         };
         return *this;
     }

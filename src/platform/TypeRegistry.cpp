@@ -84,7 +84,7 @@ std::function<void()> TypeRegistry::Bind(GameObject* target, std::string_view ty
     }
     auto m = info->methods.find(method);
     if (m == info->methods.end()) {
-        error = "component type \"" + std::string(type) + "\" has no method \"" + std::string(method) + "\"";
+        error = "unknown method \"" + std::string(method) + "\" of component type \"" + std::string(type) + "\"";
         return {};
     }
     Argument bound;

@@ -24,6 +24,10 @@ public:
     // Finds the object at `path` once every object of the load exists, then calls
     // `assign` with it. An unknown path fails the load.
     virtual void ResolveObject(const std::string& path, std::function<void(GameObject*)> assign) = 0;
+    // Runs `action` once the references asked for so far have been assigned (a
+    // setter fed with a reference must wait for it). A context that resolves at
+    // once may run it at once.
+    virtual void Defer(std::function<void()> action) { action(); }
 };
 
 // A method callable from data.
