@@ -1,11 +1,22 @@
 #include "app/Game.h"
 
+#include "app/MainScene.h"
+#include "online/StartScenes.h"
 #include "platform/AppInfo.h"
+#include "platform/ArchiveCache.h"
+#include "platform/ArchiveLoader.h"
 #include "platform/Engine.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PlatformTypes.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/UIInput.h"
+#include "ui/UiTypes.h"
 
 namespace bakery {
 
@@ -13,7 +24,11 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     // The scene goes first: its objects may still write to the store as they close.
+    input_.reset();
     engine_.reset();
+    Services::Set(nullptr, nullptr);
+    archives_.reset();
+    http_.reset();
     if (prefs_) {
         prefs_->Flush();
         if (PreferenceStore::Current() == prefs_.get()) PreferenceStore::SetCurrent(nullptr);
@@ -30,6 +45,7 @@ bool Game::Init(std::string& error) {
     }
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
+    Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
 
     if (options_.seed) Random::Shared().Seed(*options_.seed);
     else Random::Shared().Seed(std::random_device{}());
@@ -37,15 +53,46 @@ bool Game::Init(std::string& error) {
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
 
+    HttpSettings httpSettings;
+    httpSettings.connectTimeoutSeconds = Settings::Current().httpConnectTimeoutSeconds;
+    httpSettings.totalTimeoutSeconds = Settings::Current().httpTotalTimeoutSeconds;
+    http_ = std::make_unique<HttpClient>(httpSettings);
+    cache_ = std::make_unique<ArchiveCache>(Paths::CacheDir() + "/archives");
+    archives_ = std::make_unique<ArchiveLoader>(*http_, *cache_);
+    Services::Set(http_.get(), archives_.get());
+
+    TypeRegistry& types = TypeRegistry::Global();
+    if (!types.Find("Image")) {
+        RegisterPlatformTypes(types);
+        RegisterUiTypes(types);
+    }
+
     engine_ = std::make_unique<Engine>();
+    input_ = std::make_unique<UIInput>(*engine_);
+    engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] { prefs_->CommitFrame(); });
+    RegisterStartScenes(*engine_);
+    RegisterMainScene(*engine_);
     return true;
+}
+
+void Game::Start(const std::string& firstScene) {
+    engine_->LoadScene(firstScene);
+    // The switch happens at the end of a frame: run one so the scene is there.
+    Frame(0);
+}
+
+void Game::Frame(float dt) {
+    engine_->Step(dt);
+    input_->Update(dt);
 }
 
 int Game::RunHeadless() {
     const double seconds = options_.seconds >= 0 ? options_.seconds : 5.0;
-    engine_->RunFor(seconds, kHeadlessStep);
-    Log::Info("Headless run ended after " + std::to_string(engine_->Clock().frame) + " frames");
+    const double end = engine_->Clock().time + seconds - kHeadlessStep * 0.5;
+    while (engine_->Clock().time < end) Frame(kHeadlessStep);
+    Log::Info("Headless run ended after " + std::to_string(engine_->Clock().frame) + " frames in scene " +
+              engine_->ActiveScene()->Name());
     return 0;
 }
 

@@ -6,11 +6,16 @@
 
 namespace bakery {
 
+class ArchiveCache;
+class ArchiveLoader;
 class Engine;
+class HttpClient;
 class PreferenceStore;
+class UIInput;
 
-// One running game: folders, log, saved game, engine and scenes, put together
-// the same way for a window, a headless run and a test.
+// One running game: folders, log, settings, saved game, network, archives,
+// engine and scenes, put together the same way for a window, a headless run and
+// a test.
 class Game {
 public:
     explicit Game(Options options);
@@ -20,11 +25,17 @@ public:
 
     // False (with a message for the player) when the game cannot start.
     bool Init(std::string& error);
+    // Opens the first scene.
+    void Start(const std::string& firstScene = "Splash");
 
     Engine& engine() { return *engine_; }
     PreferenceStore& prefs() { return *prefs_; }
+    UIInput& input() { return *input_; }
+    HttpClient& http() { return *http_; }
     const Options& options() const { return options_; }
 
+    // One frame: network completions, then the engine's frame, then pointer holds.
+    void Frame(float dt);
     // Fixed-step run without a window; returns the process exit code.
     int RunHeadless();
 
@@ -33,7 +44,11 @@ public:
 private:
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<ArchiveCache> cache_;
+    std::unique_ptr<ArchiveLoader> archives_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UIInput> input_;
 };
 
 } // namespace bakery

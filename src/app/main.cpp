@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakery: %s\n", error.c_str());
         return 1;
     }
+    game.Start();
     return game.RunHeadless();
 }

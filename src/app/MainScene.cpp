@@ -1,0 +1,57 @@
+#include "app/MainScene.h"
+
+#include "platform/AssetStore.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/anim/AnimationLibrary.h"
+
+namespace bakery {
+namespace {
+
+constexpr const char* kSceneFile = "scenes/main/Main.json";
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void TakeInAnimations(AssetStore& assets) {
+    for (const std::string& entry : assets.List("animations")) {
+        if (!EndsWith(entry, ".json")) continue;
+        auto text = assets.Read("animations/" + entry);
+        if (!text) continue;
+        const std::string error = AnimationLibrary::Global().AddFromJson(entry, *text);
+        if (!error.empty()) Log::Error(error);
+    }
+}
+
+void TakeInTemplates(AssetStore& assets) {
+    for (const std::string& entry : assets.List("prefabs")) {
+        if (!EndsWith(entry, ".json")) continue;
+        auto text = assets.Read("prefabs/" + entry);
+        if (!text) continue;
+        const std::string name = entry.substr(entry.rfind('/') + 1, entry.size() - entry.rfind('/') - 1 - 5);
+        TemplateLibrary::Global().Add(name, *text, "prefabs/" + entry);
+    }
+}
+
+bool BuildMain(Scene& scene) {
+    AssetStore& assets = AssetStore::Shared();
+    TakeInAnimations(assets);
+    TakeInTemplates(assets);
+    auto text = assets.Read(kSceneFile);
+    if (!text) {
+        Log::Error(std::string(kSceneFile) + ": not in the loaded archives");
+        return false;
+    }
+    const LoadResult r = SceneLoader::Load(scene, *text, kSceneFile, TemplateLibrary::Global());
+    if (!r.ok) Log::Error(r.error);
+    return r.ok;
+}
+
+} // namespace
+
+void RegisterMainScene(Engine& engine) { engine.RegisterScene("Main", BuildMain); }
+
+} // namespace bakery
