@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ObjectSwitch.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -185,6 +186,12 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     LayoutFields(vertical);
     auto horizontal = Register<HorizontalLayoutGroup>(registry, "HorizontalLayoutGroup");
     LayoutFields(horizontal);
+
+    Register<ObjectSwitch>(registry, "ObjectSwitch")
+        .Method("Show", &ObjectSwitch::Show)
+        .Method("Hide", &ObjectSwitch::Hide)
+        .Method("SetActive", &ObjectSwitch::SetActive)
+        .Method("Toggle", &ObjectSwitch::Toggle);
 
     Register<Camera>(registry, "Camera").Field("orthographicSize", &Camera::orthographicSize);
 

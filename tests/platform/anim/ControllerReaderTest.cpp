@@ -36,7 +36,7 @@ TEST(ControllerReaderTest, ReadsThePopupExample) {
     ASSERT_NE(clip, nullptr);
     EXPECT_FLOAT_EQ(clip->length, 0.2f);
     ASSERT_EQ(clip->events.size(), 1u);
-    EXPECT_EQ(clip->events[0].method, "OnExitFinished");
+    EXPECT_EQ(clip->events[0].method, "invokeEvent");
     EXPECT_FLOAT_EQ(clip->events[0].time, 0.2f);
     EXPECT_EQ(lib.FindClip("popup", "Nope"), nullptr);
 }

@@ -14,7 +14,7 @@ class ExitListener : public Component {
 public:
     int exits = 0;
     bool showNext = false;
-    void OnExitFinished() {
+    void invokeEvent() {
         ++exits;
         if (!showNext) return;
         gameObject()->SetActive(false);
@@ -24,7 +24,7 @@ public:
 
 struct PopupAnimationTest : AnimTest, ::testing::Test {
     PopupAnimationTest() {
-        Register<ExitListener>(TypeRegistry::Global(), "ExitListener").Method("OnExitFinished", &ExitListener::OnExitFinished);
+        Register<ExitListener>(TypeRegistry::Global(), "ExitListener").Method("invokeEvent", &ExitListener::invokeEvent);
         std::ifstream in(std::string(BAKERY_SOURCE_DIR) + "/content/animations/popup.json");
         std::stringstream text;
         text << in.rdbuf();
