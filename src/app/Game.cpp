@@ -1,6 +1,14 @@
 #include "app/Game.h"
 
 #include "app/MainScene.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameScriptHost.h"
+#include "app/ScriptRunner.h"
+#include "platform/ScreenCapture.h"
 #include "online/StartScenes.h"
 #include "platform/AppInfo.h"
 #include "platform/ArchiveCache.h"
@@ -88,12 +96,44 @@ void Game::Frame(float dt) {
 }
 
 int Game::RunHeadless() {
-    const double seconds = options_.seconds >= 0 ? options_.seconds : 5.0;
-    const double end = engine_->Clock().time + seconds - kHeadlessStep * 0.5;
-    while (engine_->Clock().time < end) Frame(kHeadlessStep);
+    int code = 0;
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script);
+        if (!in) {
+            std::fprintf(stderr, "bakery: cannot read the script %s\n", options_.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<ScriptStep> steps;
+        std::string failure;
+        if (!ScriptRunner::Parse(text.str(), steps, failure)) {
+            std::fprintf(stderr, "bakery: %s: %s\n", options_.script.c_str(), failure.c_str());
+            return 2;
+        }
+        GameScriptHost host(*this);
+        if (!ScriptRunner(host).Run(steps, failure)) {
+            std::fprintf(stderr, "bakery: %s: %s\n", options_.script.c_str(), failure.c_str());
+            code = 1;
+        }
+    }
+    if (code == 0 && (options_.script.empty() || options_.seconds >= 0)) {
+        const double seconds = options_.seconds >= 0 ? options_.seconds : 5.0;
+        const double end = engine_->Clock().time + seconds - kHeadlessStep * 0.5;
+        while (engine_->Clock().time < end) Frame(kHeadlessStep);
+    }
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (ScreenCapture::Save(options_.screenshot, options_.screenshotScale, error)) {
+            std::printf("screenshot written to %s\n", options_.screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "bakery: screenshot %s: %s\n", options_.screenshot.c_str(), error.c_str());
+            code = code ? code : 1;
+        }
+    }
     Log::Info("Headless run ended after " + std::to_string(engine_->Clock().frame) + " frames in scene " +
               engine_->ActiveScene()->Name());
-    return 0;
+    return code;
 }
 
 } // namespace bakery

@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/CommandLine.h"
 
@@ -36,8 +40,14 @@ public:
 
     // One frame: network completions, then the engine's frame, then pointer holds.
     void Frame(float dt);
-    // Fixed-step run without a window; returns the process exit code.
+    // Fixed-step run without a window: the script if one was given, else the
+    // given seconds; then the screenshot. Returns the process exit code.
     int RunHeadless();
+
+    // Subsystems add their key values to what `state` prints.
+    using StateReporter = std::function<void(nlohmann::json&)>;
+    void AddStateReporter(StateReporter r) { reporters_.push_back(std::move(r)); }
+    const std::vector<StateReporter>& StateReporters() const { return reporters_; }
 
     static constexpr float kHeadlessStep = 1.0f / 60.0f;
 
@@ -49,6 +59,7 @@ private:
     std::unique_ptr<ArchiveLoader> archives_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UIInput> input_;
+    std::vector<StateReporter> reporters_;
 };
 
 } // namespace bakery

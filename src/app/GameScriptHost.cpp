@@ -1,0 +1,62 @@
+#include "app/GameScriptHost.h"
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "app/StateReport.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ScreenCapture.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIInput.h"
+
+namespace bakery {
+
+Engine& GameScriptHost::engine() { return game_.engine(); }
+void GameScriptHost::Frame() { game_.Frame(Game::kHeadlessStep); }
+void GameScriptHost::PointerDown(Vec2 p) { game_.input().PointerDown(p); }
+void GameScriptHost::PointerMove(Vec2 p) { game_.input().PointerMove(p); }
+void GameScriptHost::PointerUp(Vec2 p) { game_.input().PointerUp(p); }
+float GameScriptHost::FrameStep() const { return Game::kHeadlessStep; }
+
+bool GameScriptHost::TextOf(GameObject& object, std::string& text) {
+    if (auto* field = object.GetComponent<InputField>()) {
+        text = field->GetText();
+        return true;
+    }
+    auto* label = object.GetComponent<Label>();
+    if (!label) label = object.GetComponentInChildren<Label>(true);
+    if (!label) return false;
+    text = label->GetText();
+    return true;
+}
+
+bool GameScriptHost::TypeInto(GameObject& object, const std::string& text) {
+    auto* field = object.GetComponent<InputField>();
+    if (!field) return false;
+    game_.input().Focus(field);
+    game_.input().TypeText(text);
+    return true;
+}
+
+bool GameScriptHost::Screenshot(const std::string& file, std::string& error) {
+    return ScreenCapture::Save(file, game_.options().screenshotScale, error);
+}
+
+std::string GameScriptHost::PreferenceText(const std::string& key, bool& found) {
+    PreferenceStore& p = game_.prefs();
+    found = p.HasKey(key);
+    if (!found) return "";
+    // The store answers the default for another type, which tells the types apart.
+    const std::string marker = "\x01";
+    if (std::string s = p.GetString(key, marker); s != marker) return s;
+    if (p.GetInt(key, INT_MIN) == p.GetInt(key, INT_MAX)) return std::to_string(p.GetInt(key));
+    nlohmann::json j = p.GetFloat(key);
+    return j.dump();
+}
+
+std::string GameScriptHost::StateJson() { return StateReport(game_).dump(); }
+
+} // namespace bakery

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "../support/TempDir.h"
+
+using bakery::test::TempDir;
+
+namespace {
+
+struct ProgramRun {
+    int code;
+    std::string output;
+};
+
+// The real program, as a player's machine would run it, with its output.
+ProgramRun Bakery(const std::string& args) {
+    const std::string cmd = std::string(BAKERY_BINARY_DIR) + "/bakery " + args + " 2>&1";
+    ProgramRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace
+
+TEST(ScriptPlay, TheDemoPlaysFromSplashToPopupAndBack) {
+    TempDir dir;
+    const ProgramRun r = Bakery("--headless --seed 7 --data-dir " + dir.Path().string() + " --script " +
+                         std::string(BAKERY_SOURCE_DIR) + "/tests/scripts/demo.txt");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Headless run ended"), std::string::npos);
+}
+
+TEST(ScriptPlay, AFailedExpectationExitsOneWithLinePathAndWhatWasSeen) {
+    TempDir dir;
+    const auto script = dir.Write("bad.txt", "# comment\n\nwait 9\nexpect-active Main/Kitchen on\n");
+    const ProgramRun r = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + script.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("line 4: expect-active Main/Kitchen: expected on, found off"), std::string::npos)
+        << r.output;
+
+    const auto garbled = dir.Write("garbled.txt", "wait 1\njump Main\n");
+    const ProgramRun g = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + garbled.string());
+    EXPECT_EQ(g.code, 2);
+    EXPECT_NE(g.output.find("line 2: unknown step \"jump\""), std::string::npos) << g.output;
+}
+
+TEST(ScriptPlay, HeadlessRunLeavesTheSaveAndExitsZero) {
+    TempDir dir;
+    const ProgramRun r = Bakery("--headless --seconds 1 --data-dir " + dir.Path().string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "save.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "bakery.log"));
+    const ProgramRun help = Bakery("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
