@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "../support/ServerProcess.h"
+#include "../support/TempDir.h"
+#include "app/Game.h"
+#include "online/AssetManager.h"
+#include "online/SplashController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Screen.h"
+#include "platform/ui/Button.h"
+
+using namespace bakery;
+using namespace bakery::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArchives = fs::path(BAKERY_BINARY_DIR) / "archives";
+
+// A real game in this process against a real server, with its own data folder.
+struct StartUp {
+    TempDir dir;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<Game> game;
+
+    explicit StartUp(const std::string& notification = "", bool withServer = true) {
+        Log::Clear();
+        if (withServer) StartServer(notification);
+    }
+    ~StartUp() {
+        game.reset();
+        Paths::SetDataDirOverride("");
+    }
+    void StartServer(const std::string& notification = "") {
+        std::vector<std::string> args{"--port", "0", "--archives", kArchives.string()};
+        if (!notification.empty()) args.insert(args.end(), {"--notification", notification});
+        server = std::make_unique<ServerProcess>(args);
+    }
+    // Settings point both the services and the archives at the server (or at a dead port).
+    void Launch(int port, const std::string& extra = "") {
+        const std::string base = "http://127.0.0.1:" + std::to_string(port);
+        dir.Write("data/config/settings.json", "{\"serverUrl\": \"" + base + "\", \"archiveBaseUrl\": \"" + base +
+                                                   "\", \"httpConnectTimeoutSeconds\": 2" + extra + "}");
+        Options o;
+        o.headless = true;
+        o.dataDir = (dir.Path() / "data").string();
+        game = std::make_unique<Game>(o);
+        std::string error;
+        ASSERT_TRUE(game->Init(error)) << error;
+        game->Start();
+    }
+    std::string SceneName() { return game->engine().ActiveScene()->Name(); }
+    // Frames of game time until `done` holds; the network runs in real time beside them.
+    bool RunUntil(const std::function<bool()>& done, double maxGameSeconds) {
+        const double end = game->engine().Clock().time + maxGameSeconds;
+        while (game->engine().Clock().time < end) {
+            if (done()) return true;
+            game->Frame(Game::kHeadlessStep);
+            usleep(1000);
+        }
+        return done();
+    }
+    GameObject* Find(const std::string& path) { return game->engine().ActiveScene()->Find(path); }
+    int ArchiveDownloads() {
+        int n = 0;
+        while (!server->NextLine("GET /bakery/1/Android/", 0.05).empty()) ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(Splash, NoMessageGoesOnAfterTheLogoAndTheFade) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    ASSERT_EQ(s.SceneName(), "Splash");
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.3);
+    EXPECT_TRUE(Log::Contains("No server notifications."));
+    EXPECT_NE(s.server->NextLine("notifications request"), "");
+}
+
+TEST(Splash, AMessageWaitsForContinueEvenASingleSpace) {
+    StartUp s(" ");
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Splash/Notification")->ActiveSelf(); }, 12));
+    s.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(s.SceneName(), "Splash") << "the box waits for the player";
+    s.Find("Splash/Notification/Continue")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 1));
+}
+
+TEST(Splash, WithoutTheServerTheGameStillGoesOn) {
+    StartUp s("", false);
+    s.Launch(1);  // nothing listens on port 1
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.3);
+    EXPECT_TRUE(Log::Contains("Error Response: "));
+}
+
+TEST(Splash, TheFifthTouchOfTheLogoEmptiesTheCache) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    const fs::path cache = s.dir.Path() / "data/cache/archives";
+    s.dir.Write("data/cache/archives/old.zip", "x");
+    auto* splash = s.Find("Splash")->GetComponent<SplashController>();
+    for (int i = 0; i < 4; ++i) splash->ButtonLogoTouch();
+    EXPECT_TRUE(fs::exists(cache / "old.zip"));
+    EXPECT_FALSE(s.Find("Splash/ClearCacheNotice")->ActiveSelf());
+    splash->ButtonLogoTouch();
+    EXPECT_FALSE(fs::exists(cache / "old.zip"));
+    EXPECT_TRUE(s.Find("Splash/ClearCacheNotice")->ActiveSelf());
+    EXPECT_TRUE(Log::Contains("*** Cache Cleared! ***"));
+    s.dir.Write("data/cache/archives/again.zip", "x");
+    splash->ButtonLogoTouch();
+    EXPECT_FALSE(fs::exists(cache / "again.zip")) << "every further touch empties it again";
+}
+
+TEST(AssetLoading, FirstStartDownloadsSecondStartLoadsFromTheCache) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    bool sawDownloading = false;
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+            if (GameObject* d = s.Find("Canvas/Downloading")) sawDownloading |= d->ActiveSelf();
+            return s.SceneName() == "Main";
+        },
+        30));
+    EXPECT_TRUE(sawDownloading);
+    EXPECT_EQ(s.ArchiveDownloads(), 1 + 7) << "the manifest and the seven archives, one texture variant among them";
+
+    s.game.reset();
+    s.Launch(s.server->Port());
+    sawDownloading = false;
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+            if (GameObject* d = s.Find("Canvas/Downloading")) sawDownloading |= d->ActiveSelf();
+            return s.SceneName() == "Main";
+        },
+        30));
+    EXPECT_FALSE(sawDownloading) << "everything came from the cache";
+    EXPECT_EQ(s.ArchiveDownloads(), 0);
+}
+
+TEST(AssetLoading, AFailureShowsTheErrorPanelAndRetryCompletesOnceTheServerIsBack) {
+    StartUp s;
+    const int port = s.server->Port();
+    s.server->Stop();
+    s.Launch(port);
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 10));
+    s.RunUntil([] { return false; }, 3);
+    EXPECT_EQ(s.SceneName(), "AssetLoadingScene") << "it waits for the player";
+
+    // Back on the same port; the player retries.
+    s.server = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "--port", std::to_string(port), "--archives", kArchives.string()});
+    ASSERT_NE(s.server->Port(), 0);
+    s.Find("Canvas/Error/Retry")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
+    EXPECT_EQ(AssetManager::Instance->gameObject()->scene(), s.game->engine().ActiveScene());
+}
+
+TEST(AssetLoading, DamagedCachedArchivesAreFetchedAgain) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
+    s.ArchiveDownloads();
+    s.game.reset();
+    int damaged = 0;
+    for (const auto& e : fs::directory_iterator(s.dir.Path() / "data/cache/archives"))
+        if (damaged++ % 2 == 0) fs::resize_file(e.path(), fs::file_size(e.path()) / 2);
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
+    EXPECT_GT(s.ArchiveDownloads(), 0);
+    EXPECT_TRUE(Log::Contains("mismatch") || Log::Contains("damaged") || Log::Contains("hash"));
+}
+
+TEST(AssetLoading, TextureVariantFollowsTheSavedChoiceOrTheScreen) {
+    struct Row {
+        int quality;
+        int width;
+        bool handheld;
+        const char* variant;
+        int stored;
+    } rows[] = {
+        {0, 1920, true, "4x", 4}, {0, 1919, true, "2x", 2}, {0, 800, true, "2x", 2}, {0, 799, true, "1x", 1},
+        {3, 799, true, "1x", 1},  {0, 640, false, "4x", 4}, {2, 3000, true, "2x", 2}, {1, 3000, false, "1x", 1},
+    };
+    for (const auto& r : rows) {
+        StartUp s("", false);
+        Screen::Set(r.width, 1000, r.handheld);
+        s.dir.Write("data/.keep", "");
+        {
+            PreferenceStore p((s.dir.Path() / "data/save.sqlite").string());
+            if (r.quality) p.SetInt("GraphicQuality", r.quality);
+            p.Flush();
+        }
+        s.Launch(1);
+        ASSERT_TRUE(s.RunUntil([&] { return AssetManager::Instance != nullptr; }, 12));
+        EXPECT_EQ(AssetManager::Instance->bundleVariants, std::vector<std::string>{r.variant}) << r.width;
+        EXPECT_EQ(s.game->prefs().GetInt("GraphicQuality"), r.stored) << r.width;
+        Screen::Set(800, 480);
+    }
+}
