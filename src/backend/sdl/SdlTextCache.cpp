@@ -118,7 +118,10 @@ TextImage SdlTextCache::Prepare(const TextStyle& style, std::string_view text) {
     if (hit != index_.end()) {
         hit->second->lastFrame = frame;
         entries_.splice(entries_.begin(), entries_, hit->second);
-        return hit->second->image;
+        TextImage image = hit->second->image;
+        // What a previous frame left over the budget goes now that it is no longer in use.
+        if (bytes_ > budget_) Evict();
+        return image;
     }
 
     TextImage image = Render(font->second, style, text, scale);
