@@ -8,10 +8,11 @@ namespace bakery::test {
 // A 16-bit mono sine tone as a complete WAV file.
 inline std::vector<uint8_t> ToneWav(double seconds, double hz = 440, int rate = 22050) {
     auto samples = static_cast<uint32_t>(seconds * rate);
-    std::vector<uint8_t> w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { w.push_back(uint8_t(v)); w.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    std::vector<uint8_t> w(44 + size_t(samples) * 2);
+    size_t at = 0;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w[at++] = uint8_t(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { w[at++] = uint8_t(v); w[at++] = uint8_t(v >> 8); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w[at++] = uint8_t(t[i]); };
     tag("RIFF"); u32(36 + samples * 2); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     tag("data"); u32(samples * 2);
