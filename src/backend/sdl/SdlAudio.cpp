@@ -45,6 +45,7 @@ SdlAudio::~SdlAudio() {
     for (auto& [name, chunk] : clips_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool SdlAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes, std::string* error) {

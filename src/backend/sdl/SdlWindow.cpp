@@ -8,6 +8,13 @@
 namespace bakery {
 namespace {
 
+// SDL keeps process-wide helpers (the desktop bus connection among them) until
+// SDL_Quit; once nothing of it is in use any more, let it all go.
+void StopVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 std::string KeyName(SDL_Keycode key) {
     switch (key) {
     case SDLK_BACKSPACE: return keys::kBackspace;
@@ -32,7 +39,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Cannot start the video system");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fail("Cannot start the video system");
+        StopVideo();
+        return nullptr;
+    }
 
     WindowState defaults;
     defaults.width = options.width;
@@ -44,7 +55,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
                                      state.width, state.height, flags);
     if (!w) {
         fail("Cannot open the window");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w, WindowState::kMinWidth, WindowState::kMinHeight);
@@ -66,7 +77,7 @@ SdlWindow::~SdlWindow() {
     }
     renderer_.reset();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopVideo();
 }
 
 Renderer& SdlWindow::GetRenderer() { return *renderer_; }
