@@ -1,0 +1,93 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Rect;
+
+namespace bakery {
+
+// The renderer on SDL_Renderer, either for a window or offscreen into a memory
+// surface (the software renderer, which needs no display: tests, screenshots,
+// headless runs).
+class SdlRenderer final : public Renderer {
+public:
+    // Accelerated with vsync when the system has it, the software renderer otherwise.
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
+    // An output of 800 x 480 times `scale` (1 or 2 for store pictures).
+    static std::unique_ptr<SdlRenderer> CreateOffscreen(int scale, std::string* error = nullptr);
+    static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height, std::string* error = nullptr);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureHandle CreateTextureFromPng(std::span<const uint8_t> png, std::string* error = nullptr) override;
+    TextureHandle CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba,
+                                          std::string* error = nullptr) override;
+    void DestroyTexture(TextureHandle texture) override;
+    PixelSize TextureSize(TextureHandle texture) const override;
+    TextureHandle WhiteTexture() override;
+
+    void BeginFrame(Color clear) override;
+    void EndFrame() override;
+    uint64_t FrameNumber() const override { return frame_; }
+
+    void DrawTexture(TextureHandle texture, std::optional<PixelRect> source, const Rect& destination,
+                     Color tint = Color::White(), std::optional<Fill> fill = std::nullopt) override;
+    void FillRect(const Rect& rect, Color color) override;
+    void DrawText(const TextImage& text, const Rect& box, TextAlign align, float alpha = 1) override;
+
+    void PushClip(const Rect& rect) override;
+    void PopClip() override;
+
+    PixelSize OutputSize() const override { return mapping_.Output(); }
+    const LayoutMapping& Mapping() const override { return mapping_; }
+
+    bool SavePng(const std::string& path, std::string* error = nullptr) override;
+    std::optional<Rgba8> ReadPixel(int x, int y) override;
+
+    // Takes ownership of the surface (text rendering hands its results here).
+    TextureHandle AdoptSurface(SDL_Surface* surface, std::string* error = nullptr);
+    // Re-reads the output size (the window was resized or moved to another screen).
+    void RefreshOutputSize();
+
+    SDL_Renderer* Native() const { return renderer_; }
+    SDL_Texture* NativeTexture(TextureHandle texture) const;
+
+private:
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        uint32_t generation = 0;
+        PixelSize size;
+    };
+    struct ClipBox {
+        int x0, y0, x1, y1;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    TextureHandle Store(SDL_Texture* texture, PixelSize size);
+    void ApplyClip();
+    void DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
+                    Color tint, const Fill& fill);
+    void DrawRadial(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
+                    Color tint, const Fill& fill);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr; // offscreen only
+    LayoutMapping mapping_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<ClipBox> clips_;
+    TextureHandle white_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace bakery

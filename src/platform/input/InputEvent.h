@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/Vec2.h"
+
+namespace bakery {
+
+enum class InputEventType { PointerDown, PointerUp, PointerMove, Wheel, Text, KeyDown, Quit };
+
+// One thing the player did, already in the game's terms: pointer positions in
+// layout units (800 x 480, y up), keys by name.
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    Vec2 position;        // pointer events
+    int button = 0;       // 1 left, 2 middle, 3 right
+    Vec2 wheel;           // scroll steps; y positive away from the player
+    std::string text;     // Text: UTF-8 typed; KeyDown: the key name
+    bool repeat = false;  // KeyDown held down
+    bool ctrl = false, alt = false, shift = false;
+};
+
+// The names KeyDown carries for the keys the game reacts to; other keys carry
+// the backend's own name for them.
+namespace keys {
+inline constexpr const char* kBackspace = "Backspace";
+inline constexpr const char* kEnter = "Enter";
+inline constexpr const char* kEscape = "Escape";
+inline constexpr const char* kSpace = "Space";
+inline constexpr const char* kLeft = "Left";
+inline constexpr const char* kRight = "Right";
+inline constexpr const char* kUp = "Up";
+inline constexpr const char* kDown = "Down";
+inline constexpr const char* kTab = "Tab";
+inline constexpr const char* kDelete = "Delete";
+} // namespace keys
+
+} // namespace bakery

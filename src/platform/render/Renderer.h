@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Vec2.h"
+#include "platform/render/LayoutMapping.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/TextImage.h"
+
+namespace bakery {
+
+// Draws the frame in layout units (800 x 480, y up), letterboxed onto whatever
+// the output is. Failures come back as values (an invalid handle and an error
+// text), never as a crash: a missing picture must not stop the game.
+//
+// A frame is BeginFrame, any number of draws, EndFrame. Everything is clipped to
+// the layout area, so the bars stay black; PushClip narrows that further.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual TextureHandle CreateTextureFromPng(std::span<const uint8_t> png, std::string* error = nullptr) = 0;
+    // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, not premultiplied.
+    virtual TextureHandle CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba,
+                                                  std::string* error = nullptr) = 0;
+    virtual void DestroyTexture(TextureHandle texture) = 0;
+    // Zero for a handle that is not (or no longer) a texture.
+    virtual PixelSize TextureSize(TextureHandle texture) const = 0;
+    // One opaque white pixel, for images that have a colour but no picture.
+    virtual TextureHandle WhiteTexture() = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void EndFrame() = 0;
+    // Counts BeginFrame calls; caches use it to know what the current frame still needs.
+    virtual uint64_t FrameNumber() const = 0;
+
+    // `source` is a part of the texture in its own pixels (y down); none means all of it.
+    virtual void DrawTexture(TextureHandle texture, std::optional<PixelRect> source, const Rect& destination,
+                             Color tint = Color::White(), std::optional<Fill> fill = std::nullopt) = 0;
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+    // Text from a TextCache, placed inside `box` by `align`; `alpha` fades it.
+    virtual void DrawText(const TextImage& text, const Rect& box, TextAlign align, float alpha = 1) = 0;
+
+    // A clip inside a clip shows only their overlap; an empty overlap draws nothing.
+    virtual void PushClip(const Rect& rect) = 0;
+    virtual void PopClip() = 0;
+
+    virtual PixelSize OutputSize() const = 0;
+    virtual const LayoutMapping& Mapping() const = 0;
+
+    // What has been drawn so far into the output; call before EndFrame on a window.
+    virtual bool SavePng(const std::string& path, std::string* error = nullptr) = 0;
+    virtual std::optional<Rgba8> ReadPixel(int x, int y) = 0;
+};
+
+} // namespace bakery

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "OffscreenFixture.h"
+#include "platform/Log.h"
+
+namespace bakery::test {
+namespace {
+
+constexpr Rgba8 kRed{255, 0, 0, 255};
+constexpr Rgba8 kGreen{0, 255, 0, 255};
+constexpr Rgba8 kBlue{0, 0, 255, 255};
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+constexpr Rgba8 kBlack{0, 0, 0, 255};
+
+// Top row red, green; bottom row blue, white (rows run top to bottom).
+TextureHandle Quadrants(SdlRenderer& r) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    return r.CreateTextureFromPixels(2, 2, px);
+}
+
+TEST(SdlRenderer, RectsAreLaidOutWithYUp) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    o.renderer->FillRect({0, 0, 100, 50}, Color(1, 0, 0));
+    EXPECT_EQ(o.At({50, 25}), kRed);        // bottom-left corner of the layout
+    EXPECT_EQ(o.At({50, 480 - 25}), Offscreen::kGrey);
+    EXPECT_EQ(o.At({150, 25}), Offscreen::kGrey);
+
+    o.renderer->FillRect({200, 200, 10, 10}, Color(0, 0, 0, 0.5f));
+    Rgba8 half = o.At({205, 205});
+    EXPECT_NEAR(half.r, 64, 2);
+}
+
+TEST(SdlRenderer, TexturesKeepTheirOrientationTintAndSource) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    TextureHandle t = Quadrants(*o.renderer);
+    ASSERT_TRUE(t.Valid());
+    EXPECT_EQ(o.renderer->TextureSize(t), (PixelSize{2, 2}));
+
+    o.renderer->DrawTexture(t, std::nullopt, {100, 100, 200, 200});
+    // Sample away from the centre lines, where linear filtering blends neighbours.
+    EXPECT_EQ(o.At({110, 290}), kRed);
+    EXPECT_EQ(o.At({290, 290}), kGreen);
+    EXPECT_EQ(o.At({110, 110}), kBlue);
+    EXPECT_EQ(o.At({290, 110}), kWhite);
+    EXPECT_EQ(o.At({90, 110}), Offscreen::kGrey);
+
+    // Only the top-right texel, stretched, then tinted.
+    o.renderer->DrawTexture(t, PixelRect{1, 0, 1, 1}, {400, 100, 100, 100});
+    EXPECT_EQ(o.At({450, 150}), kGreen);
+    o.renderer->DrawTexture(o.renderer->WhiteTexture(), std::nullopt, {600, 100, 100, 100}, Color(0, 0, 1));
+    EXPECT_EQ(o.At({650, 150}), kBlue);
+    o.renderer->DrawTexture(o.renderer->WhiteTexture(), std::nullopt, {600, 300, 100, 100}, Color(0, 0, 0, 0.5f));
+    EXPECT_NEAR(o.At({650, 350}).g, 64, 2);
+}
+
+TEST(SdlRenderer, DestroyedTexturesDrawNothingEvenWhenTheirSlotIsReused) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    TextureHandle old = o.Solid(1, 1, kRed);
+    o.renderer->DestroyTexture(old);
+    TextureHandle reused = o.Solid(1, 1, kGreen);
+    EXPECT_EQ(reused.index, old.index);
+    EXPECT_NE(reused, old);
+    EXPECT_EQ(o.renderer->TextureSize(old), (PixelSize{0, 0}));
+    o.renderer->DrawTexture(old, std::nullopt, {0, 0, 800, 480});
+    EXPECT_EQ(o.At({400, 240}), Offscreen::kGrey);
+}
+
+TEST(SdlRenderer, BadPictureDataIsReportedNotDrawn) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    std::string error;
+    std::vector<uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(o.renderer->CreateTextureFromPng(junk, &error).Valid());
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(o.renderer->CreateTextureFromPixels(2, 2, junk, &error).Valid());
+    EXPECT_NE(error.find("2 x 2"), std::string::npos) << error;
+}
+
+TEST(SdlRenderer, ClipsNestAsIntersections) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    auto& r = *o.renderer;
+    r.PushClip({0, 0, 400, 480});
+    r.PushClip({300, 0, 400, 480}); // overlap: x 300..400
+    r.FillRect({0, 0, 800, 480}, Color(1, 0, 0));
+    EXPECT_EQ(o.At({350, 240}), kRed);
+    EXPECT_EQ(o.At({250, 240}), Offscreen::kGrey);
+    EXPECT_EQ(o.At({450, 240}), Offscreen::kGrey);
+
+    r.PushClip({500, 0, 100, 480}); // outside the overlap: nothing at all
+    r.FillRect({0, 0, 800, 480}, Color(0, 0, 1));
+    r.DrawTexture(r.WhiteTexture(), std::nullopt, {0, 0, 800, 480}, Color(0, 0, 1));
+    EXPECT_EQ(o.At({350, 240}), kRed);
+    EXPECT_EQ(o.At({550, 240}), Offscreen::kGrey);
+    r.PopClip();
+    r.PopClip();
+
+    r.FillRect({0, 0, 800, 480}, Color(0, 1, 0));
+    EXPECT_EQ(o.At({100, 240}), kGreen);
+    EXPECT_EQ(o.At({600, 240}), Offscreen::kGrey); // the outer clip is still on
+    r.PopClip();
+    r.FillRect({0, 0, 800, 480}, Color(0, 0, 1));
+    EXPECT_EQ(o.At({600, 240}), kBlue);
+}
+
+TEST(SdlRenderer, BarsStayBlackOutsideTheLayout) {
+    Offscreen o(1000, 480); // 100-pixel bars left and right
+    ASSERT_TRUE(o.renderer) << o.error;
+    o.renderer->FillRect({-200, 0, 1200, 480}, Color(1, 0, 0));
+    EXPECT_EQ(o.renderer->ReadPixel(50, 240), kBlack);
+    EXPECT_EQ(o.renderer->ReadPixel(950, 240), kBlack);
+    EXPECT_EQ(o.renderer->ReadPixel(105, 240), kRed);
+    o.renderer->PopClip(); // unmatched: logged, bars stay clipped
+    o.renderer->FillRect({-200, 0, 1200, 480}, Color(0, 0, 1));
+    EXPECT_EQ(o.renderer->ReadPixel(50, 240), kBlack);
+}
+
+struct FillCase {
+    const char* name;
+    Fill fill;
+    std::vector<Vec2> filled;   // fractions of the image
+    std::vector<Vec2> unfilled;
+};
+
+TEST(SdlRenderer, FillAmountShowsOnlyTheFilledPart) {
+    const std::vector<FillCase> cases = {
+        {"horizontal from left", {FillMethod::Horizontal, 0.5f, FillOrigin::Left}, {{0.25f, 0.5f}}, {{0.75f, 0.5f}}},
+        {"horizontal from right", {FillMethod::Horizontal, 0.5f, FillOrigin::Right}, {{0.75f, 0.5f}}, {{0.25f, 0.5f}}},
+        {"vertical from bottom", {FillMethod::Vertical, 0.3f, FillOrigin::Bottom}, {{0.5f, 0.1f}}, {{0.5f, 0.5f}}},
+        {"vertical from top", {FillMethod::Vertical, 0.3f, FillOrigin::Top}, {{0.5f, 0.9f}}, {{0.5f, 0.5f}}},
+        {"radial quarter clockwise from bottom",
+         {FillMethod::Radial360, 0.25f, FillOrigin::Bottom, true},
+         {{0.25f, 0.25f}},
+         {{0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}},
+        {"radial quarter anticlockwise from bottom",
+         {FillMethod::Radial360, 0.25f, FillOrigin::Bottom, false},
+         {{0.75f, 0.25f}},
+         {{0.25f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}},
+        {"radial three quarters clockwise from top",
+         {FillMethod::Radial360, 0.75f, FillOrigin::Top, true},
+         {{0.75f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}},
+         {{0.25f, 0.75f}}},
+        {"radial nearly full from right", {FillMethod::Radial360, 0.99f, FillOrigin::Right, true},
+         {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.6f, 0.9f}}, {}},
+        {"nothing", {FillMethod::Horizontal, 0, FillOrigin::Left}, {}, {{0.1f, 0.5f}, {0.9f, 0.5f}}},
+    };
+    const Rect box{200, 100, 300, 200};
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offscreen o;
+        ASSERT_TRUE(o.renderer) << o.error;
+        o.renderer->DrawTexture(o.Solid(4, 4, kRed), std::nullopt, box, Color::White(), c.fill);
+        for (Vec2 f : c.filled) EXPECT_EQ(o.At({box.x + f.x * box.w, box.y + f.y * box.h}), kRed) << f.x << "," << f.y;
+        for (Vec2 f : c.unfilled)
+            EXPECT_EQ(o.At({box.x + f.x * box.w, box.y + f.y * box.h}), Offscreen::kGrey) << f.x << "," << f.y;
+    }
+}
+
+TEST(SdlRenderer, FilledPartShowsTheMatchingPartOfThePicture) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    TextureHandle t = Quadrants(*o.renderer);
+    // The bottom half of the picture (blue, white) shows in the bottom half, tinted.
+    o.renderer->DrawTexture(t, std::nullopt, {100, 100, 200, 200}, Color(1, 1, 0),
+                            Fill{FillMethod::Vertical, 0.5f, FillOrigin::Bottom});
+    EXPECT_EQ(o.At({110, 110}), kBlack);               // blue tinted yellow
+    EXPECT_EQ(o.At({290, 110}), (Rgba8{255, 255, 0, 255})); // white tinted yellow
+    EXPECT_EQ(o.At({110, 290}), Offscreen::kGrey);
+}
+
+TEST(SdlRenderer, SavedPngReadsBackTheSamePixels) {
+    auto path = std::filesystem::temp_directory_path() / ("bakery-shot-" + std::to_string(::getpid()) + ".png");
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        std::string error;
+        auto r = SdlRenderer::CreateOffscreen(scale, &error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->OutputSize(), (PixelSize{800 * scale, 480 * scale}));
+        r->BeginFrame(Color(0, 0, 1));
+        r->FillRect({0, 0, 400, 240}, Color(1, 0, 0));
+        r->EndFrame();
+        ASSERT_TRUE(r->SavePng(path.string(), &error)) << error;
+
+        Offscreen o;
+        ASSERT_TRUE(o.renderer) << o.error;
+        auto bytes = ReadBytes(path.string());
+        TextureHandle t = o.renderer->CreateTextureFromPng(bytes, &error);
+        ASSERT_TRUE(t.Valid()) << error;
+        EXPECT_EQ(o.renderer->TextureSize(t), (PixelSize{800 * scale, 480 * scale}));
+        o.renderer->DrawTexture(t, std::nullopt, {0, 0, 800, 480});
+        EXPECT_EQ(o.At({100, 100}), kRed);
+        EXPECT_EQ(o.At({700, 400}), kBlue);
+    }
+    std::filesystem::remove(path);
+
+    std::string error;
+    auto r = SdlRenderer::CreateOffscreen(1, &error);
+    EXPECT_FALSE(r->SavePng("/nonexistent-dir/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace bakery::test
