@@ -90,6 +90,15 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }
 
+std::vector<std::string> PreferenceStore::KeysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = impl_->entries.lower_bound(prefix); it != impl_->entries.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        keys.push_back(it->first);
+    }
+    return keys;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (!impl_->KeyOk(key, "DeleteKey")) return;
     auto it = impl_->entries.find(key);
