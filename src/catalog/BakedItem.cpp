@@ -19,6 +19,8 @@ using GC = GameController;
 // How often GetNextRecipeUpgrade draws before it gives up.
 constexpr int kUpgradeDraws = 251;
 
+float WholeCents(float dollars) { return std::nearbyint(dollars * 100.0f) / 100.0f; }
+
 bool InCategory(const BakedItem& item, BakedItem::Categories category) {
     return category == BakedItem::Categories::Undefined || item.category == category;
 }
@@ -96,16 +98,20 @@ Money BakedItem::getPriceWithMarkup(bool each) const {
 
     if (offset > 0) {
         if (price.getMoneyValue() + offset > upper.getMoneyValue()) {
-            offset = upper.getMoneyValue() - price.getMoneyValue();
-            SetPriceOffset(offset);
+            SetPriceOffset(WholeCents(upper.getMoneyValue() - price.getMoneyValue()));
+            // The bound itself: adding the float difference back can miss it by a cent.
+            price = upper;
+        } else {
+            price.addMoney(offset);
         }
-        price.addMoney(offset);
     } else if (offset < 0) {
         if (price.getMoneyValue() - std::fabs(offset) < lower.getMoneyValue()) {
-            offset = lower.getMoneyValue() - price.getMoneyValue();
-            SetPriceOffset(offset);
+            SetPriceOffset(WholeCents(lower.getMoneyValue() - price.getMoneyValue()));
+            // Taking the difference off floors its cents: $10.80 - 4.2 would give $6.61, not $6.60.
+            price = lower;
+        } else {
+            price.takeMoney(std::fabs(offset));
         }
-        price.takeMoney(std::fabs(offset));
     }
 
     if (each && makesQuantity >= 2) {
