@@ -53,19 +53,17 @@ public:
     // recipes and the upgrades' prerequisites by name, leaving out (logged) unknown ones.
     void BuildMaps();
 
-    // The object of that hash name when it is a T. Maps are asked in the order products,
-    // snacks, ingredients, upgrades and the last one holding the name decides.
+    // The object of that hash name when it is a T (or derives from it), else none. The
+    // maps are asked in the order products, snacks, ingredients, upgrades; as BuildMaps
+    // keeps names unique across all four, the first map holding the name is the only one.
     template <typename T>
     const T* FindFromHash(std::string_view hash) const {
-        const T* result = nullptr;
-        auto probe = [&](const auto& map) {
-            if (auto it = map.find(hash); it != map.end()) result = dynamic_cast<const T*>(it->second);
-        };
-        probe(BakedItems);
-        probe(SnackItems);
-        probe(IngredientItems);
-        probe(Upgrades);
-        return result;
+        if (auto it = BakedItems.find(hash); it != BakedItems.end()) return dynamic_cast<const T*>(it->second);
+        if (auto it = SnackItems.find(hash); it != SnackItems.end()) return dynamic_cast<const T*>(it->second);
+        if (auto it = IngredientItems.find(hash); it != IngredientItems.end())
+            return dynamic_cast<const T*>(it->second);
+        if (auto it = Upgrades.find(hash); it != Upgrades.end()) return dynamic_cast<const T*>(it->second);
+        return nullptr;
     }
 };
 

@@ -17,16 +17,25 @@ std::shared_ptr<InventoryItem> InventoryItem::Clone() const {
 
 bool InventoryItem::LoadData(const std::string& prefixKey, int32_t slotIndex) {
     PreferenceStore& prefs = GamePrefs();
-    if (!prefs.HasKey(Key(prefixKey, slotIndex, "ItemHash"))) return false;
-    const std::string hash = prefs.GetString(Key(prefixKey, slotIndex, "ItemHash"), "");
+    // One key buffer with the three suffixes swapped in: loading runs over every stack.
+    std::string key = prefixKey + std::to_string(slotIndex);
+    const size_t stem = key.size();
+    key += "ItemHash";
+    // One lookup on the common path; only an empty text needs telling apart from no key.
+    const std::string hash = prefs.GetString(key, "");
+    if (hash.empty() && !prefs.HasKey(key)) return false;
     const Catalog* catalog = Catalog::SharedInstance();
     item = catalog ? catalog->FindFromHash<Item>(hash) : nullptr;
     if (!item) {
         Log::Warning("ItemHash key found but item returned from Catalog is null!");
         return false;
     }
-    slot = prefs.GetInt(Key(prefixKey, slotIndex, "Slot"), slotIndex);
-    quantity = prefs.GetInt(Key(prefixKey, slotIndex, "Quantity"), 0);
+    key.resize(stem);
+    key += "Slot";
+    slot = prefs.GetInt(key, slotIndex);
+    key.resize(stem);
+    key += "Quantity";
+    quantity = prefs.GetInt(key, 0);
     return quantity > 0;
 }
 

@@ -187,8 +187,8 @@ std::vector<int32_t> InventorySystem::SavedSlotNumbers() const {
     // of empty slots would lose stacks saved above the slots the player has sold out.
     const std::string prefix = ppTag();
     static constexpr std::string_view suffix = "ItemHash";
-    for (const std::string& key : GamePrefs().KeysWithPrefix(prefix)) {
-        if (key.size() <= prefix.size() + suffix.size() || !key.ends_with(suffix)) continue;
+    for (const std::string& key : GamePrefs().KeysWithPrefix(prefix, suffix)) {
+        if (key.size() == prefix.size() + suffix.size()) continue;
         const std::string_view digits(key.data() + prefix.size(), key.size() - prefix.size() - suffix.size());
         if (digits.size() > 8 || digits.front() == '0' ||
             !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -201,9 +201,10 @@ std::vector<int32_t> InventorySystem::SavedSlotNumbers() const {
 
 void InventorySystem::ReadStacks() {
     inventory.clear();
+    const std::string prefix = ppTag();
     for (int32_t n : SavedSlotNumbers()) {
         auto stack = std::make_shared<InventoryItem>();
-        if (stack->LoadData(ppTag(), n)) inventory.push_back(std::move(stack));
+        if (stack->LoadData(prefix, n)) inventory.push_back(std::move(stack));
     }
 }
 
