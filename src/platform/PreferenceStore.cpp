@@ -90,6 +90,16 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }
 
+std::vector<std::string> PreferenceStore::KeysWithPrefix(std::string_view prefix, std::string_view suffix) const {
+    std::vector<std::string> keys;
+    for (auto it = impl_->entries.lower_bound(prefix); it != impl_->entries.end(); ++it) {
+        const std::string& key = it->first;
+        if (key.compare(0, prefix.size(), prefix) != 0) break;
+        if (key.size() >= prefix.size() + suffix.size() && key.ends_with(suffix)) keys.push_back(key);
+    }
+    return keys;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (!impl_->KeyOk(key, "DeleteKey")) return;
     auto it = impl_->entries.find(key);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bakery {
 
@@ -31,6 +32,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // Every key that starts with `prefix` and ends with `suffix`, in sorted order (groups
+    // of keys numbered without a known bound, such as saved inventory stacks).
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix, std::string_view suffix = "") const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

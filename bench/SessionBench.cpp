@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "catalog/Inventory.h"
+#include "catalog/InventorySystem.h"
+#include "core/GameController.h"
+#include "platform/AssetStore.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+// Loading a full save through the session against reading the same number of entries
+// straight from the store; and pricing every product against costing it.
+using namespace bakery;
+
+namespace {
+
+constexpr int kStacks = 100;
+
+// The shipped catalog in a main scene with a saved game of every recipe at three stars
+// and 100 stacks over the three inventories.
+struct FullSave {
+    PreferenceStore store{""};
+    Engine engine;
+    Scene& scene = engine.ResetScene("Bench");
+    Catalog* catalog = nullptr;
+    GameController* controller = nullptr;
+    std::vector<std::string> intKeys;
+    std::vector<std::string> textKeys;
+
+    FullSave() {
+        Log::SetEcho(false);
+        PreferenceStore::SetCurrent(&store);
+        const auto data = std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "data";
+        AssetStore::Shared().MountFolder("data", data.string());
+        scene.BeginBatch();
+        GameObject* root = scene.CreateObject("Main");
+        catalog = root->AddComponent<Catalog>();
+        controller = root->CreateChild("GameController")->AddComponent<GameController>();
+        GameObject* inv = root->CreateChild("Inventory");
+        auto* inventory = inv->AddComponent<Inventory>();
+        InventorySystem* systems[3];
+        const char* names[] = {"Bakery", "Pantry", "Snacks"};
+        for (int i = 0; i < 3; ++i) {
+            systems[i] = inv->CreateChild(names[i])->AddComponent<InventorySystem>();
+            systems[i]->dataPrefixTag = names[i];
+        }
+        inventory->_bakery = systems[0];
+        inventory->_pantry = systems[1];
+        inventory->_snacks = systems[2];
+        scene.EndBatch();
+
+        store.SetInt("PlayerNewGame", 1);
+        intKeys.push_back("PlayerNewGame");
+        for (const char* k : {"PlayerMoneyDollars", "PlayerMoneyCents", "PlayerTipJarDollars", "PlayerTipJarCents",
+                              "PlayerLevel", "PlayerExperience", "PlayerNumberOfAdsWatched"}) {
+            store.SetInt(k, 7);
+            intKeys.push_back(k);
+        }
+        for (const auto& b : catalog->_bakedItems) {
+            store.SetInt(b->RecipeLevelKey(), 3);
+            intKeys.push_back(b->RecipeLevelKey()); // read once, by the unlocked count
+        }
+        for (int i = 0; i < kStacks; ++i) {
+            const int which = i % 3;
+            const int slot = i / 3 + 1;
+            const size_t n = size_t(i);
+            const Item* item = nullptr;
+            if (which == 0) item = catalog->_bakedItems[n % catalog->_bakedItems.size()].get();
+            else if (which == 1) item = catalog->_ingredientItems[n % catalog->_ingredientItems.size()].get();
+            else item = catalog->_snackItems[n % catalog->_snackItems.size()].get();
+            const std::string prefix = std::string(names[which]) + std::to_string(slot);
+            store.SetString(prefix + "ItemHash", item->hashName);
+            store.SetInt(prefix + "Quantity", 5);
+            store.SetInt(prefix + "Slot", slot);
+            textKeys.push_back(prefix + "ItemHash");
+            intKeys.push_back(prefix + "Quantity");
+            intKeys.push_back(prefix + "Slot");
+        }
+        store.Flush();
+    }
+    ~FullSave() {
+        AssetStore::Shared().Unmount("data");
+        PreferenceStore::SetCurrent(nullptr);
+    }
+};
+
+FullSave& Save() {
+    static FullSave save;
+    return save;
+}
+
+} // namespace
+
+static void BM_LoadDataFullSave(benchmark::State& state) {
+    FullSave& s = Save();
+    for (auto _ : state) {
+        s.controller->LoadData();
+        Log::Clear();
+    }
+    benchmark::DoNotOptimize(s.controller->playerMoney.dollars);
+}
+BENCHMARK(BM_LoadDataFullSave);
+
+// Baseline: the same entries read by ready-made key.
+static void BM_ReadSameEntriesFromStore(benchmark::State& state) {
+    FullSave& s = Save();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const auto& k : s.intKeys) sum += s.store.GetInt(k, 0);
+        for (const auto& k : s.textKeys) sum += int64_t(s.store.GetString(k, "").size());
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadSameEntriesFromStore);
+
+static void BM_PriceWithMarkupEveryProduct(benchmark::State& state) {
+    FullSave& s = Save();
+    for (auto _ : state)
+        for (const auto& b : s.catalog->_bakedItems) benchmark::DoNotOptimize(b->getPriceWithMarkup(false).cents);
+}
+BENCHMARK(BM_PriceWithMarkupEveryProduct);
+
+// Baseline: the cost the price is built on.
+static void BM_IngredientCostEveryProduct(benchmark::State& state) {
+    FullSave& s = Save();
+    for (auto _ : state)
+        for (const auto& b : s.catalog->_bakedItems) benchmark::DoNotOptimize(b->getIngredientCost().cents);
+}
+BENCHMARK(BM_IngredientCostEveryProduct);

@@ -1,0 +1,72 @@
+#include "catalog/Inventory.h"
+
+#include "catalog/InventorySystem.h"
+#include "platform/Log.h"
+#include "platform/SharedInstance.h"
+
+namespace bakery {
+namespace {
+
+SharedInstance<Inventory>& Shared() {
+    static SharedInstance<Inventory> shared;
+    return shared;
+}
+
+} // namespace
+
+const char* Inventory::ToString(InventoryType type) {
+    switch (type) {
+    case InventoryType::Undefined: return "Undefined";
+    case InventoryType::Bakery: return "Bakery";
+    case InventoryType::Pantry: return "Pantry";
+    case InventoryType::Snacks: return "Snacks";
+    }
+    return "Undefined";
+}
+
+Inventory* Inventory::Controller() { return Shared().Get(); }
+
+InventorySystem* Inventory::Bakery() {
+    Inventory* c = Controller();
+    return c ? c->_bakery.Get() : nullptr;
+}
+
+InventorySystem* Inventory::Pantry() {
+    Inventory* c = Controller();
+    return c ? c->_pantry.Get() : nullptr;
+}
+
+InventorySystem* Inventory::Snacks() {
+    Inventory* c = Controller();
+    return c ? c->_snacks.Get() : nullptr;
+}
+
+InventorySystem* Inventory::GetInventoryFromType(InventoryType type) {
+    switch (type) {
+    case InventoryType::Bakery: return Bakery();
+    case InventoryType::Pantry: return Pantry();
+    case InventoryType::Snacks: return Snacks();
+    default: break;
+    }
+    Log::Error(std::string("InventorySystem not found from type: ") + ToString(type));
+    return nullptr;
+}
+
+void Inventory::LoadInventories() {
+    for (InventorySystem* system : {_bakery.Get(), _pantry.Get(), _snacks.Get()})
+        if (system) system->LoadInventory();
+}
+
+Money Inventory::GetInventoriesValue() const {
+    Money total(0, 0);
+    for (InventorySystem* system : {_bakery.Get(), _pantry.Get(), _snacks.Get()})
+        if (system) total.addMoney(system->GetInventoryValue());
+    return total;
+}
+
+void Inventory::DeleteInventories() {
+    for (InventorySystem* system : {_bakery.Get(), _pantry.Get(), _snacks.Get()})
+        if (system) system->DeleteInventory();
+}
+
+} // namespace bakery

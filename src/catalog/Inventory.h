@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Money.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace bakery {
+
+class InventorySystem;
+
+// Holds the scene's three inventories and gives everyone static access to them.
+class Inventory : public Component {
+public:
+    enum class InventoryType : int32_t { Undefined = 0, Bakery = 1, Pantry = 2, Snacks = 3 };
+    static const char* ToString(InventoryType type);
+
+    Ref<InventorySystem> _bakery;
+    Ref<InventorySystem> _pantry;
+    Ref<InventorySystem> _snacks;
+
+    static Inventory* Controller();
+    // Null while the scene has no inventory controller or the inventory is not set.
+    static InventorySystem* Bakery();
+    static InventorySystem* Pantry();
+    static InventorySystem* Snacks();
+    static InventorySystem* GetInventoryFromType(InventoryType type);
+
+    static std::string DataPrefixTag() { return "Inventory"; }
+
+    void LoadInventories();
+    Money GetInventoriesValue() const;
+    void DeleteInventories();
+};
+
+} // namespace bakery

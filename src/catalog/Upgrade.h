@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalog/CatalogObject.h"
+#include "core/Money.h"
+
+namespace bakery {
+
+// A bakery upgrade as authored. Bought exactly when "PlayerUpgrade" + hashName is 1;
+// buying and the effects live with the upgrade browser and the objects it enables.
+class Upgrade : public CatalogObject {
+public:
+    std::string upgradeName;
+    std::string upgradeDesc;
+    std::string icon;
+    Money basePrice;
+    int32_t minLevel = 1;
+    // Upgrades that must be bought first: as authored, and resolved by the catalog.
+    std::vector<std::string> prerequisiteHashNames;
+    std::vector<const Upgrade*> prerequisiteUpgrades;
+};
+
+} // namespace bakery

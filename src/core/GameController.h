@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Level.h"
+#include "core/Money.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace bakery {
+
+// The main scene's session: the player's cash, tip jar, level and experience, the
+// shared constants, start-up (a saved game or a new one) and saving.
+//
+// Extension points, filled in as their parts arrive: ovens (the list, its "no ovens"
+// check in Awake and each oven restoring its batch in LoadData), the advertising
+// set-up in Start, the redeem-code listener while shown, and the rest of the frame
+// step (pause, customers, rush hour, oven tick) ahead of the autosave in Update.
+class GameController : public Component {
+public:
+    using OnFinishedLoadingDataEvent = Event<>;
+
+    static constexpr int32_t STARTING_CASH = 500;
+    static constexpr int32_t BEYOND_MAX_LEVEL_RECIPE_COST = 250;
+    static constexpr float MARKUP_1STAR = 0.4f;
+    static constexpr float MARKUP_2STAR = 0.6f;
+    static constexpr float MARKUP_3STAR = 0.8f;
+    static constexpr float MAX_PRICE_ADJUSTMENT = 0.2f;
+    static constexpr float NEG_MAX_PRICE_ADJUSTMENT = 0.3f;
+    static constexpr float TIP_PERCENT = 0.15f;
+    static constexpr int32_t BAKING_REDUCTION_SECONDS = 120;
+    static constexpr int32_t BAKING_EXTRA_REDUCTION_IF_NO_ADS = 30;
+    static constexpr float CUSTOMER_FREQUENCY_BASETIME = 10.0f;
+    static constexpr float CUSTOMER_FREQUENCY_BASETIME_RUSHHOUR = 2.0f;
+    static constexpr float RUSH_HOUR_LENGTH = 120.0f;
+    static constexpr float TIME_BETWEEN_RUSH_HOURS = 300.0f;
+    static constexpr float AUTO_SAVE_EVERY = 10.0f;
+    static constexpr std::string_view STATE_BAKERY = "bakery";
+    static constexpr std::string_view STATE_KITCHEN = "kitchen";
+    static constexpr std::string_view DATA_PREFIX_PLAYER = "Player";
+    static constexpr std::string_view DATA_PREFIX_INVENTORY = "Inventory";
+
+    // Fixed for a build.
+    static constexpr bool BLOCK_ADS = false;
+    static constexpr bool SEND_LEVEL_DATA_TO_SERVER = false;
+
+    // Set while an advertisement plays.
+    static inline bool isPaused = false;
+
+    Money playerMoney;
+    Money tipJar;
+    Level playerLevel;
+
+    float customerFrequencyTimer = 10.0f;
+    float secondTimer = 0;
+    float saveTimer = 10.0f;
+    bool rushHour = false;
+    float rushHourTimer = 150.0f;
+    int32_t customersInQueue = 0;
+    int32_t numberOfAdsWatched = 0;
+
+    OnFinishedLoadingDataEvent OnFinishedLoadingData;
+
+    // Scene objects set by the authored scene. The rush-hour banner is the parent of
+    // the object carrying `rushHourText`.
+    Ref<GameObject> objFirstOvenDoorwayTop;
+    Ref<GameObject> objFirstOvenDoorwayBottom;
+    Ref<GameObject> objSecondOvenDoorwayTop;
+    Ref<GameObject> objSecondOvenDoorwayBottom;
+    Ref<GameObject> customerOrders;
+    Ref<GameObject> customerQueue;
+    Ref<GameObject> orderReceipt;
+    Ref<GameObject> orderPopup;
+    Ref<GameObject> orderCompletePopup;
+    Ref<GameObject> objPaused;
+    Ref<GameObject> rushHourText;
+    Ref<GameObject> objRecipeCatchUp;
+    Ref<GameObject> objSpeedUpOvensButton;
+    Ref<GameObject> objTV_NoInternet;
+    Ref<GameObject> objTV_NoAds;
+
+    static GameController* SharedInstance();
+
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+
+    void LoadData();
+    void SetupNewGame();
+    void UnlockedRecipeCountCheck();
+    void SaveData();
+    void TriggerSave() { saveTimer = 0; }
+    void Print(const std::string& msg);
+};
+
+} // namespace bakery

@@ -1,0 +1,13 @@
+#include "core/GamePrefs.h"
+
+#include "platform/PreferenceStore.h"
+
+namespace bakery {
+
+PreferenceStore& GamePrefs() {
+    if (PreferenceStore* current = PreferenceStore::Current()) return *current;
+    static PreferenceStore scratch("");
+    return scratch;
+}
+
+} // namespace bakery
