@@ -9,6 +9,7 @@
 #include "app/GameScriptHost.h"
 #include "app/ScriptRunner.h"
 #include "platform/ScreenCapture.h"
+#include "core/GameTypes.h"
 #include "online/StartScenes.h"
 #include "platform/AppInfo.h"
 #include "platform/ArchiveCache.h"
@@ -73,6 +74,7 @@ bool Game::Init(std::string& error) {
     if (!types.Find("Image")) {
         RegisterPlatformTypes(types);
         RegisterUiTypes(types);
+        RegisterGameTypes(types);
     }
 
     engine_ = std::make_unique<Engine>();
