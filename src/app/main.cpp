@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Presentation.h"
 #include "platform/AppInfo.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakery: %s\n", error.c_str());
         return 1;
     }
+    Presentation screen(game);
+    if (!parsed.options.headless) {
+        std::string windowError;
+        if (screen.OpenWindow(windowError)) {
+            game.Start();
+            return screen.RunWindow();
+        }
+        std::fprintf(stderr, "bakery: cannot open a window (%s); run with --headless where there is no display\n",
+                     windowError.c_str());
+        return 3;
+    }
+    screen.UseHeadless();
     game.Start();
     return game.RunHeadless();
 }

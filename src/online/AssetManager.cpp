@@ -182,7 +182,9 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
         bundles[name] = req->archive;
         AssetStore::Shared().Mount(name, std::make_shared<ArchiveSource>(req->archive));
         // The variant also answers to its family's name, so content can ask for "textures/...".
-        if (name != bundleName) AssetStore::Shared().Mount(name.substr(0, name.find('.')), std::make_shared<ArchiveSource>(req->archive));
+        const auto& variants = manifest->VariantArchives();
+        if (std::find(variants.begin(), variants.end(), name) != variants.end())
+            AssetStore::Shared().Mount(name.substr(0, name.find('.')), std::make_shared<ArchiveSource>(req->archive));
     } else {
         Log::Info("Bundle '" + name + "' is null (" + req->error + ")");
     }

@@ -1,0 +1,123 @@
+#include "app/Presentation.h"
+
+#include <chrono>
+
+#include "app/Game.h"
+#include "backend/headless/NullAudio.h"
+#include "backend/sdl/SdlAudio.h"
+#include "backend/sdl/SdlRenderer.h"
+#include "backend/sdl/SdlTextCache.h"
+#include "backend/sdl/SdlWindow.h"
+#include "platform/AssetStore.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
+#include "platform/WindowState.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/ui/UIInput.h"
+
+namespace bakery {
+
+struct Presentation::Impl {
+    Game& game;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlTextCache> text;
+    std::unique_ptr<SceneDrawer> drawer;
+    std::unique_ptr<AudioSystem> audio;
+    bool quit = false;
+
+    explicit Impl(Game& g) : game(g) {}
+
+    // A picture of the current frame, drawn offscreen at `scale` times the layout.
+    bool Capture(const std::string& path, int scale, std::string& error) {
+        auto renderer = SdlRenderer::CreateOffscreen(scale, &error);
+        if (!renderer) return false;
+        SdlTextCache cache(*renderer);
+        SceneDrawer drawer(*renderer, cache, AssetStore::Shared());
+        renderer->BeginFrame(Color::Black());
+        drawer.Draw(*game.engine().ActiveScene());
+        const bool ok = renderer->SavePng(path, &error);
+        renderer->EndFrame();
+        return ok;
+    }
+
+    void Route(const InputEvent& e) {
+        UIInput& input = game.input();
+        switch (e.type) {
+        case InputEventType::PointerDown:
+            if (e.button == 1) input.PointerDown(e.position);
+            break;
+        case InputEventType::PointerUp:
+            if (e.button == 1) input.PointerUp(e.position);
+            break;
+        case InputEventType::PointerMove: input.PointerMove(e.position); break;
+        case InputEventType::Wheel: input.Scroll(e.position, e.wheel.y); break;
+        case InputEventType::Text: input.TypeText(e.text); break;
+        case InputEventType::KeyDown:
+            Keyboard::Press(e.text);
+            if (e.text == keys::kBackspace) input.Backspace();
+            else if (e.text == keys::kEnter) input.Submit();
+            break;
+        case InputEventType::Quit: quit = true; break;
+        }
+    }
+};
+
+Presentation::Presentation(Game& game) : impl_(std::make_unique<Impl>(game)) {}
+
+Presentation::~Presentation() {
+    ScreenCapture::Install({});
+}
+
+bool Presentation::OpenWindow(std::string& error) {
+    WindowOptions options;
+    options.stateFile = WindowState::DefaultPath();
+    impl_->window = SdlWindow::Create(options, &error);
+    if (!impl_->window) return false;
+    impl_->text = std::make_unique<SdlTextCache>(impl_->window->GetSdlRenderer());
+    impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Shared());
+    std::string audioError;
+    impl_->audio = SdlAudio::Open(&audioError);
+    if (!impl_->audio) {
+        Log::Warning("No sound: " + audioError);
+        impl_->audio = std::make_unique<NullAudio>();
+    }
+    ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
+        return impl_->Capture(path, scale, err);
+    });
+    return true;
+}
+
+void Presentation::UseHeadless() {
+    Engine& engine = impl_->game.engine();
+    impl_->audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
+    ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
+        return impl_->Capture(path, scale, err);
+    });
+}
+
+int Presentation::RunWindow() {
+    Game& game = impl_->game;
+    Engine& engine = game.engine();
+    engine.AddFrameStartHook([this] {
+        Keyboard::NextFrame();
+        for (const InputEvent& e : impl_->window->PollEvents()) impl_->Route(e);
+        const PixelSize out = impl_->window->GetRenderer().OutputSize();
+        Screen::Set(out.w, out.h, false);
+    });
+    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.engine().ActiveScene()); });
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!impl_->quit && !impl_->window->CloseRequested()) {
+        const auto now = clock::now();
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
+        last = now;
+        game.Frame(dt);
+    }
+    Log::Info("Window closed");
+    return 0;
+}
+
+} // namespace bakery

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace bakery {
+
+class Game;
+
+// Puts the game on screen: a real window with sound, or, without a display,
+// an offscreen renderer that only draws when a screenshot is asked for.
+class Presentation {
+public:
+    explicit Presentation(Game& game);
+    ~Presentation();
+
+    // Opens the window; false with the reason when there is no display.
+    bool OpenWindow(std::string& error);
+    // The headless set: null audio, screenshots drawn offscreen on demand.
+    void UseHeadless();
+    // The window's frame loop until the player quits; returns the exit code.
+    int RunWindow();
+
+    // Longest step the game takes in one frame: a stall of the process (a
+    // debugger, a suspended laptop) must not become one huge step.
+    static constexpr float kMaxFrameSeconds = 0.25f;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace bakery

@@ -1,0 +1,170 @@
+#include "platform/render/SceneDrawer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/AssetStore.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace bakery {
+namespace {
+
+// The start scenes draw before any archive is loaded, with the system's copy of
+// the fonts the archives carry.
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+Fill ToFill(const Image& image) {
+    Fill f;
+    f.amount = image.GetFillAmount();
+    f.clockwise = image.fillClockwise;
+    switch (image.fillMethod) {
+    case Image::FillMethod::Horizontal:
+        f.method = FillMethod::Horizontal;
+        f.origin = image.fillOrigin == 1 ? FillOrigin::Right : FillOrigin::Left;
+        break;
+    case Image::FillMethod::Vertical:
+        f.method = FillMethod::Vertical;
+        f.origin = image.fillOrigin == 1 ? FillOrigin::Top : FillOrigin::Bottom;
+        break;
+    default: {
+        f.method = FillMethod::Radial360;
+        static constexpr FillOrigin kRadial[] = {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top,
+                                                 FillOrigin::Left};
+        f.origin = kRadial[std::clamp(image.fillOrigin, 0, 3)];
+    }
+    }
+    return f;
+}
+
+} // namespace
+
+SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets)
+    : renderer_(renderer), text_(text), assets_(assets) {}
+
+void SceneDrawer::DrawFrame(Scene& scene, Color clear) {
+    renderer_.BeginFrame(clear);
+    Draw(scene);
+    renderer_.EndFrame();
+}
+
+void SceneDrawer::Draw(Scene& scene) {
+    drawn_ = 0;
+    for (const auto& root : scene.Roots()) DrawObject(*root, RectTransform::kRootRect, {1, 1});
+}
+
+void SceneDrawer::DrawObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale) {
+    if (!o.ActiveInHierarchy()) return;
+    const Rect world = o.rect.WorldRectIn(parentWorld, parentScale);
+    const Vec2 scale = parentScale * o.rect.localScale;
+    const ScrollRect* scroll = nullptr;
+    for (const auto& c : o.Components()) {
+        if (auto* img = dynamic_cast<const Image*>(c.get())) DrawImage(*img, world);
+        else if (auto* label = dynamic_cast<const Label*>(c.get())) DrawLabel(*label, world);
+        else if (auto* s = dynamic_cast<const ScrollRect*>(c.get())) scroll = s;
+    }
+    if (o.ChildCount() == 0) return;
+    if (scroll) renderer_.PushClip(scroll->ClipRect());
+    for (const auto& child : o.Children()) DrawObject(*child, world, scale);
+    if (scroll) renderer_.PopClip();
+}
+
+void SceneDrawer::DrawImage(const Image& image, const Rect& world) {
+    const Color color = image.DrawColor();
+    if (color.a <= 0 || world.w == 0 || world.h == 0) return;
+    TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
+    if (!tex.Valid()) return;
+    Rect dest = world;
+    if (image.preserveAspect && !image.sprite.empty()) {
+        const PixelSize px = renderer_.TextureSize(tex);
+        if (px.w > 0 && px.h > 0) {
+            const float aspect = float(px.w) / float(px.h);
+            const float w = std::min(world.w, world.h * aspect), h = w / aspect;
+            dest = {world.x + (world.w - w) / 2, world.y + (world.h - h) / 2, w, h};
+        }
+    }
+    std::optional<Fill> fill;
+    if (image.fillMethod != Image::FillMethod::None && image.GetFillAmount() < 1) fill = ToFill(image);
+    renderer_.DrawTexture(tex, std::nullopt, dest, color, fill);
+    ++drawn_;
+}
+
+void SceneDrawer::DrawLabel(const Label& label, const Rect& world) {
+    if (label.GetText().empty() || !EnsureFont(label.GetFont())) return;
+    const Color color = label.DrawColor();
+    if (color.a <= 0) return;
+    TextStyle style;
+    style.font = label.GetFont();
+    style.size = label.GetFontSize();
+    // Opacity is applied when drawing, so a fading label keeps its cached picture.
+    style.color = color.WithAlpha(1);
+    style.outlineWidth = label.GetOutline();
+    style.outlineColor = label.GetOutlineColor();
+    style.wrapWidth = label.GetWrap() ? world.w : 0;
+    TextAlign align;
+    switch (label.GetHorizontalAlign()) {
+    case Label::HorizontalAlign::Left: align.horizontal = HorizontalAlign::Left; break;
+    case Label::HorizontalAlign::Center: align.horizontal = HorizontalAlign::Center; break;
+    case Label::HorizontalAlign::Right: align.horizontal = HorizontalAlign::Right; break;
+    }
+    switch (label.GetVerticalAlign()) {
+    case Label::VerticalAlign::Top: align.vertical = VerticalAlign::Top; break;
+    case Label::VerticalAlign::Middle: align.vertical = VerticalAlign::Middle; break;
+    case Label::VerticalAlign::Bottom: align.vertical = VerticalAlign::Bottom; break;
+    }
+    style.align = align.horizontal;
+    const TextImage image = text_.Prepare(style, label.GetText());
+    if (image.Empty()) return;
+    renderer_.DrawText(image, world, align, color.a);
+    ++drawn_;
+}
+
+TextureHandle SceneDrawer::Sprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end() && renderer_.TextureSize(it->second).w > 0)
+        return it->second;
+    if (missing_.count(name)) return {};
+    auto png = assets_.Read("textures/" + name + ".png");
+    std::string error;
+    TextureHandle tex;
+    if (png) tex = renderer_.CreateTextureFromPng(Bytes(*png), &error);
+    if (!tex.Valid()) {
+        // Said once: the frame goes on without the picture.
+        Log::Warning("Missing sprite \"" + name + "\"" + (error.empty() ? "" : ": " + error));
+        missing_.insert(name);
+        return {};
+    }
+    sprites_[name] = tex;
+    return tex;
+}
+
+bool SceneDrawer::EnsureFont(const std::string& name) {
+    if (text_.HasFont(name)) return true;
+    if (missing_.count("font:" + name)) return false;
+    auto ttf = assets_.Read("fonts/" + name + ".ttf");
+    if (!ttf) ttf = ReadFile(kSystemFontDir + name + ".ttf");
+    std::string error;
+    if (ttf && text_.AddFont(name, Bytes(*ttf), &error)) return true;
+    Log::Warning("Missing font \"" + name + "\"" + (error.empty() ? "" : ": " + error));
+    missing_.insert("font:" + name);
+    return false;
+}
+
+} // namespace bakery
