@@ -40,6 +40,7 @@ Label* Text(Scene& s, GameObject* parent, const char* name, const std::string& t
     l->SetFontSize(size);
     l->SetColor(c);
     l->SetWrap(true);
+    l->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Middle);
     l->raycastTarget = false;
     return l;
 }

@@ -43,7 +43,10 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
     req->address = address;
     const bool byVersion = hash.empty();
 
-    auto cached = byVersion ? cache_.LoadVersion(address, version) : cache_.Load(address, hash);
+    // A manifest is cached by version number, which a local build of the content
+    // does not move; reading a local file costs no download, so take it fresh.
+    const bool local = address.rfind("file://", 0) == 0;
+    auto cached = byVersion ? (local ? std::nullopt : cache_.LoadVersion(address, version)) : cache_.Load(address, hash);
     if (cached) {
         req->archive = Open(std::move(*cached), req->error);
         if (req->archive) {
