@@ -86,6 +86,14 @@ bool Presentation::OpenWindow(std::string& error) {
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);
     });
+    Engine& engine = impl_->game.engine();
+    engine.AddFrameStartHook([this] {
+        Keyboard::NextFrame();
+        for (const InputEvent& e : impl_->window->PollEvents()) impl_->Route(e);
+        const PixelSize out = impl_->window->GetRenderer().OutputSize();
+        Screen::Set(out.w, out.h, false);
+    });
+    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.engine().ActiveScene()); });
     return true;
 }
 
@@ -98,26 +106,30 @@ void Presentation::UseHeadless() {
 }
 
 int Presentation::RunWindow() {
-    Game& game = impl_->game;
-    Engine& engine = game.engine();
-    engine.AddFrameStartHook([this] {
-        Keyboard::NextFrame();
-        for (const InputEvent& e : impl_->window->PollEvents()) impl_->Route(e);
-        const PixelSize out = impl_->window->GetRenderer().OutputSize();
-        Screen::Set(out.w, out.h, false);
-    });
-    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.engine().ActiveScene()); });
-
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    while (!impl_->quit && !impl_->window->CloseRequested()) {
+    for (;;) {
         const auto now = clock::now();
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
         last = now;
-        game.Frame(dt);
+        if (!WindowFrame(dt)) break;
     }
     Log::Info("Window closed");
     return 0;
+}
+
+bool Presentation::WindowFrame(float dt) {
+    if (impl_->quit || impl_->window->CloseRequested()) return false;
+    impl_->game.Frame(std::min(dt, kMaxFrameSeconds));
+    return !impl_->quit && !impl_->window->CloseRequested();
+}
+
+Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {
+    const Vec2 px = impl_->window->GetRenderer().Mapping().ToPixel(layoutPoint);
+    // High-density displays have more renderer pixels than window coordinates.
+    const PixelSize out = impl_->window->GetRenderer().OutputSize();
+    const PixelSize size = impl_->window->Size();
+    return {px.x * float(size.w) / float(out.w), px.y * float(size.h) / float(out.h)};
 }
 
 } // namespace bakery

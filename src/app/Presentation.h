@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Vec2.h"
+
 namespace bakery {
 
 class Game;
@@ -19,6 +21,11 @@ public:
     void UseHeadless();
     // The window's frame loop until the player quits; returns the exit code.
     int RunWindow();
+    // One frame of the window: input, the game's step, drawing. False once the
+    // player has asked to quit.
+    bool WindowFrame(float dt);
+    // Where a layout point shows in the window, in its screen coordinates.
+    Vec2 LayoutToWindow(Vec2 layoutPoint) const;
 
     // Longest step the game takes in one frame: a stall of the process (a
     // debugger, a suspended laptop) must not become one huge step.

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "../backend/sdl/XvfbServer.h"
+#include "../support/TempDir.h"
+#include "app/Game.h"
+#include "app/Presentation.h"
+#include "core/MainStateController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+using namespace bakery;
+using namespace bakery::test;
+
+// The whole game in a real window on a private X server: a real mouse click on
+// the kitchen button goes through SDL, the letterbox mapping and the UI routing.
+TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer x;
+    ASSERT_TRUE(x.Running() && x.Error().empty()) << x.Error();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    TempDir dir;
+    Log::SetEcho(false);
+    {
+        Options o;
+        o.dataDir = dir.Path().string();
+        Game game(o);
+        std::string error;
+        ASSERT_TRUE(game.Init(error)) << error;
+        Presentation screen(game);
+        ASSERT_TRUE(screen.OpenWindow(error)) << error;
+        game.Start();
+        for (int i = 0; i < 60 * 30 && game.engine().ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
+        ASSERT_EQ(game.engine().ActiveScene()->Name(), "Main");
+        screen.WindowFrame(1.0f / 60);
+        auto* states = MainStateController::SharedInstance();
+        ASSERT_TRUE(states);
+        ASSERT_EQ(states->GetStateName(), "bakery");
+
+        GameObject* button = game.engine().ActiveScene()->Find("Main/TopBar/ToKitchen");
+        ASSERT_TRUE(button);
+        const Vec2 at = screen.LayoutToWindow(button->rect.WorldRect().Center());
+        ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "Bakery", "mousemove", "--window", "%1",
+                         std::to_string(int(at.x)), std::to_string(int(at.y)), "click", "1"}),
+                  0);
+        for (int i = 0; i < 400 && states->GetStateName() != "kitchen"; ++i) {
+            screen.WindowFrame(1.0f / 60);
+            usleep(5000);
+        }
+        EXPECT_EQ(states->GetStateName(), "kitchen");
+    }
+    Paths::SetDataDirOverride("");
+    unsetenv("SDL_VIDEODRIVER");
+    Log::SetEcho(true);
+}
