@@ -34,7 +34,6 @@ std::string HelpText() {
            "  --script FILE        headless: play the steps in FILE (see README)\n"
            "  --screenshot FILE    headless: write a PNG of the screen to FILE at the end\n"
            "  --screenshot-scale N 1 (800x480) or 2 (1600x960)\n"
-           "  --autoplay MINUTES   headless: let the built-in player run the bakery\n"
            "  --version            print the version and exit\n"
            "  --help               print this text and exit\n";
 }
@@ -75,9 +74,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (v == "1" || v == "2") o.screenshotScale = v[0] - '0';
             else r.error = "--screenshot-scale is 1 or 2";
-        } else if (a == "--autoplay") {
-            if (!value(v)) return r;
-            if (!ToDouble(v, o.autoplayMinutes) || o.autoplayMinutes <= 0) r.error = "--autoplay needs minutes";
         } else {
             r.error = "unknown option " + a;
         }

@@ -17,7 +17,6 @@ struct Options {
     std::string script;           // headless: steps to play
     std::string screenshot;       // headless: PNG written at the end
     int screenshotScale = 1;
-    double autoplayMinutes = 0;
 };
 
 struct ParseResult {

@@ -31,7 +31,6 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = HelpText();
-    for (const char* opt : {"--headless", "--data-dir", "--seed", "--seconds", "--script", "--screenshot",
-                            "--autoplay", "--help"})
+    for (const char* opt : {"--headless", "--data-dir", "--seed", "--seconds", "--script", "--screenshot", "--help"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
