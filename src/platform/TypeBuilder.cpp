@@ -131,16 +131,23 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& c
     ctx.Fail(std::string("expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]), found ") + JsonTypeName(j));
 }
 
+bool ReadObjectPath(const nlohmann::json& j, std::string& path, LoadContext& ctx) {
+    if (j.is_null()) return false;
+    if (!j.is_string()) {
+        ctx.Fail(std::string("expected an object path, found ") + JsonTypeName(j));
+        return false;
+    }
+    path = j.get<std::string>();
+    return true;
+}
+
 void FieldCodec<Ref<GameObject>>::Read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx) {
-    if (j.is_null()) {
+    std::string path;
+    if (!ReadObjectPath(j, path, ctx)) {
         out.Reset();
         return;
     }
-    if (!j.is_string()) {
-        ctx.Fail(std::string("expected an object path, found ") + JsonTypeName(j));
-        return;
-    }
-    ctx.ResolveObject(j.get<std::string>(), [&out](GameObject* o) { out = Ref<GameObject>(o); });
+    ctx.ResolveObject(path, [&out](GameObject* o) { out = Ref<GameObject>(o); });
 }
 
 Argument ReadArgument(const nlohmann::json& j, LoadContext& ctx) {

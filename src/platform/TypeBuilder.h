@@ -37,6 +37,9 @@ std::vector<std::pair<std::string, int>> EnumMemberList() {
 }
 
 const char* JsonTypeName(const nlohmann::json& j);
+// An object path of a reference field; false for null (no reference) and for a
+// value that is not a path (reported).
+bool ReadObjectPath(const nlohmann::json& j, std::string& path, LoadContext& ctx);
 
 // How a field of type V is read from data. Specialise for records (e.g. Money).
 template <typename V, typename = void>
@@ -93,15 +96,11 @@ struct FieldCodec<Ref<GameObject>> {
 template <typename C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void Read(const nlohmann::json& j, Ref<C>& out, LoadContext& ctx) {
-        if (j.is_null()) {
+        std::string path;
+        if (!ReadObjectPath(j, path, ctx)) {
             out.Reset();
             return;
         }
-        if (!j.is_string()) {
-            ctx.Fail(std::string("expected an object path, found ") + JsonTypeName(j));
-            return;
-        }
-        const std::string path = j.get<std::string>();
         ctx.ResolveObject(path, [&out, &ctx, path](GameObject* o) {
             C* c = o->GetComponent<C>();
             if (!c) ctx.Fail("object \"" + path + "\" has no component of the expected type");
