@@ -234,6 +234,9 @@ Task LoadScene::Sequence() {
     if (Engine* e = Engine::Current()) {
         auto load = e->LoadSceneAsync(mainScene);
         while (!load->isDone) co_await NextFrame{};
+        // Content that does not build leaves the player here, with a way to try again.
+        if (load->failed)
+            if (AssetManager* am = AssetManager::Instance) am->DisplayError();
     }
 }
 

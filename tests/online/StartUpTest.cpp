@@ -212,3 +212,30 @@ TEST(AssetLoading, TextureVariantFollowsTheSavedChoiceOrTheScreen) {
         Screen::Set(800, 480);
     }
 }
+
+TEST(AssetLoading, AMainSceneThatDoesNotBuildShowsTheErrorPanel) {
+    StartUp s("", false);
+    // A copy of the real content whose main scene names a component nobody has.
+    const fs::path content = s.dir.Path() / "content";
+    fs::copy(fs::path(BAKERY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "scenes/main/Main.json", std::ios::trunc)
+        << R"({"objects": [{"name": "Main", "components": [{"type": "Oven3000"}]}]})";
+    const std::string out = (s.dir.Path() / "archives").string();
+    const std::string build = std::string(BAKERY_BINARY_DIR) + "/bakery-content --quiet --content " +
+                              content.string() + " --out " + out + " --work " +
+                              (s.dir.Path() / "work").string();
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    s.dir.Write("data/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
+                                                 out + "\"}");
+    Options o;
+    o.headless = true;
+    o.dataDir = (s.dir.Path() / "data").string();
+    s.game = std::make_unique<Game>(o);
+    std::string error;
+    ASSERT_TRUE(s.game->Init(error)) << error;
+    s.game->Start();
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 10));
+    EXPECT_EQ(s.SceneName(), "AssetLoadingScene");
+    EXPECT_TRUE(Log::Contains("scenes/main/Main.json: Main: unknown component type \"Oven3000\"", LogLevel::Error));
+}
