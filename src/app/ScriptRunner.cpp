@@ -23,7 +23,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"wait", {1, false}},       {"frames", {1, false}},     {"tap", {1, false}},
         {"press", {1, false}},      {"release", {1, false}},    {"hold", {2, false}},
         {"drag", {3, false}},       {"type", {1, true}},        {"expect-text", {1, true}},
-        {"expect-active", {2, false}}, {"expect-pref", {1, true}}, {"expect-log", {0, true}},
+        {"expect-active", {2, false}}, {"expect-pref", {1, true}}, {"expect-log", {0, true}},   {"expect-no-log", {0, true}},
         {"state", {0, false}},      {"screenshot", {1, false}},
     };
     return verbs;
@@ -76,7 +76,7 @@ bool ScriptRunner::Parse(const std::string& source, std::vector<ScriptStep>& ste
             return false;
         }
         const size_t wanted = size_t(verb->second.words) + (verb->second.text ? 1 : 0);
-        if (step.args.size() != wanted || (verb->second.text && step.verb != "expect-log" && step.verb != "type" &&
+        if (step.args.size() != wanted || (verb->second.text && step.verb != "expect-log" && step.verb != "expect-no-log" && step.verb != "type" &&
                                            step.verb != "expect-text" && step.args.back().empty())) {
             error = At(line) + step.verb + " needs " + std::to_string(wanted) + " argument(s)";
             return false;
@@ -212,6 +212,11 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& failure) {
     } else if (s.verb == "expect-log") {
         if (!Log::Contains(a[0])) {
             failure = At(s.line) + "expect-log: no log line contains \"" + a[0] + "\"";
+            return false;
+        }
+    } else if (s.verb == "expect-no-log") {
+        if (Log::Contains(a[0])) {
+            failure = At(s.line) + "expect-no-log: a log line contains \"" + a[0] + "\"";
             return false;
         }
     } else if (s.verb == "state") {

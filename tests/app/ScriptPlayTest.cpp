@@ -39,6 +39,17 @@ TEST(ScriptPlay, TheDemoPlaysFromSplashToPopupAndBack) {
     EXPECT_NE(r.output.find("Headless run ended"), std::string::npos);
 }
 
+TEST(ScriptPlay, ANewGameIsSetUpOnceAndASecondStartKeepsWhatWasSaved) {
+    TempDir dir;
+    const std::string scripts = std::string(BAKERY_SOURCE_DIR) + "/tests/scripts/";
+    const std::string data = " --data-dir " + dir.Path().string();
+    const ProgramRun first = Bakery("--headless" + data + " --script " + scripts + "new_game.txt");
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("\"scene\":\"Main\""), std::string::npos) << "state printed the scene";
+    const ProgramRun second = Bakery("--headless" + data + " --script " + scripts + "second_start.txt");
+    EXPECT_EQ(second.code, 0) << second.output;
+}
+
 TEST(ScriptPlay, AFailedExpectationExitsOneWithLinePathAndWhatWasSeen) {
     TempDir dir;
     const auto script = dir.Write("bad.txt", "# comment\n\nwait 9\nexpect-active Main/Kitchen on\n");
