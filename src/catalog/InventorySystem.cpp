@@ -8,6 +8,7 @@
 #include "catalog/Inventory.h"
 #include "catalog/SnackItem.h"
 #include "core/GamePrefs.h"
+#include "core/PopupManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -74,7 +75,10 @@ bool InventorySystem::Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem) {
 
     if (full) {
         Log::Warning(Name() + ": Inventory Full! Cannot add item.");
-        // The "Inventory Full!" popup is shown here once the popup manager exists.
+        if (PopupManager* popups = PopupManager::SharedInstance())
+            popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "CLOSE",
+                            nullptr, nullptr, "Inventory Full!", "You don't have enough space in your inventory.",
+                            "");
         return false;
     }
 

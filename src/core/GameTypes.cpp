@@ -2,9 +2,18 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
+#include "catalog/InventoryDisplay.h"
+#include "catalog/InventoryItemPanel.h"
 #include "catalog/InventorySystem.h"
+#include "core/BUTTON_NetWorth.h"
 #include "core/GameController.h"
 #include "core/MoneyCodec.h"
+#include "core/PopupManager.h"
+#include "core/UI_Money.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/TypeBuilder.h"
 
 namespace bakery {
@@ -22,6 +31,16 @@ void RegisterGameTypes(TypeRegistry& registry) {
         .Field("_bakery", &Inventory::_bakery)
         .Field("_pantry", &Inventory::_pantry)
         .Field("_snacks", &Inventory::_snacks);
+
+    Register<InventoryDisplay>(registry, "InventoryDisplay")
+        .Field("inventorySystem", &InventoryDisplay::inventorySystem)
+        .Field("emptyEntryTemplate", &InventoryDisplay::emptyEntryTemplate)
+        .Field("panelTemplate", &InventoryDisplay::panelTemplate)
+        .Field("scrollRect", &InventoryDisplay::scrollRect)
+        .Field("pauseInventoryUpdate", &InventoryDisplay::pauseInventoryUpdate)
+        .Method("LoadUI", &InventoryDisplay::LoadUI)
+        .Method("ClearUI", &InventoryDisplay::ClearUI);
+    Register<InventoryItemPanel>(registry, "InventoryItemPanel");
 
     Register<GameController>(registry, "GameController")
         .Field("objFirstOvenDoorwayTop", &GameController::objFirstOvenDoorwayTop)
@@ -43,6 +62,34 @@ void RegisterGameTypes(TypeRegistry& registry) {
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)
         .Method("Print", &GameController::Print);
+
+    Register<PopupManager>(registry, "PopupManager")
+        .Field("fullscreenOverlay", &PopupManager::fullscreenOverlay)
+        .Field("overlayAnimator", &PopupManager::overlayAnimator)
+        .Field("objPopup", &PopupManager::objPopup)
+        .Field("popupAnimator", &PopupManager::popupAnimator)
+        .Field("buttonL", &PopupManager::buttonL)
+        .Field("buttonR", &PopupManager::buttonR)
+        .Field("buttonTextL", &PopupManager::buttonTextL)
+        .Field("buttonTextR", &PopupManager::buttonTextR)
+        .Field("objTitleBar", &PopupManager::objTitleBar)
+        .Field("titleText", &PopupManager::titleText)
+        .Field("objIcon", &PopupManager::objIcon)
+        .Field("iconImage", &PopupManager::iconImage)
+        .Field("popupText", &PopupManager::popupText)
+        .Field("normalButton", &PopupManager::normalButton)
+        .Field("redButton", &PopupManager::redButton)
+        .Field("greenButton", &PopupManager::greenButton)
+        .Field("normalButtonText", &PopupManager::normalButtonText)
+        .Field("redButtonText", &PopupManager::redButtonText)
+        .Field("greenButtonText", &PopupManager::greenButtonText)
+        .Method("LoadFromQueue", &PopupManager::LoadFromQueue)
+        .Method("HidePopup", &PopupManager::HidePopup)
+        .Method("buttonEventL", &PopupManager::buttonEventL)
+        .Method("buttonEventR", &PopupManager::buttonEventR);
+
+    Register<UI_Money>(registry, "UI_Money").Field("moneyText", &UI_Money::moneyText);
+    Register<BUTTON_NetWorth>(registry, "BUTTON_NetWorth").Method("ButtonPress", &BUTTON_NetWorth::ButtonPress);
 }
 
 } // namespace bakery

@@ -1,0 +1,76 @@
+#include "catalog/InventoryDisplay.h"
+
+#include <vector>
+
+#include "catalog/InventoryItemPanel.h"
+#include "catalog/InventorySystem.h"
+#include "platform/Log.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace bakery {
+namespace {
+
+GameObject* ContentOf(const Ref<ScrollRect>& scrollRect) {
+    ScrollRect* scroll = scrollRect.Get();
+    return scroll ? scroll->content.Get() : nullptr;
+}
+
+} // namespace
+
+void InventoryDisplay::OnEnable() {
+    LoadUI();
+    if (InventorySystem* inventory = inventorySystem.Get())
+        inventoryListener_ = inventory->OnInventoryChange.Add([this] { OnInventoryChange(); });
+    else
+        Log::Warning("InventoryDisplay on " + gameObject()->Path() + ": no inventory to show");
+}
+
+void InventoryDisplay::OnDisable() { inventoryListener_.Disconnect(); }
+
+void InventoryDisplay::Update(float) {
+    if (pauseInventoryUpdate || !needsUpdate) return;
+    needsUpdate = false;
+    LoadUI();
+}
+
+void InventoryDisplay::OnInventoryChange() {
+    if (!pauseInventoryUpdate) LoadUI();
+    else needsUpdate = true;
+}
+
+void InventoryDisplay::ClearUI() {
+    GameObject* content = ContentOf(scrollRect);
+    if (!content) return;
+    std::vector<GameObject*> entries;
+    for (const auto& entry : content->Children()) entries.push_back(entry.get());
+    for (GameObject* entry : entries) {
+        // Destruction waits for the frame's end; hidden now, the old rows leave the
+        // layout at once instead of standing beside the new ones until then.
+        entry->SetActive(false);
+        entry->Destroy();
+    }
+}
+
+void InventoryDisplay::LoadUI() {
+    ClearUI();
+    GameObject* content = ContentOf(scrollRect);
+    if (!content) {
+        Log::Warning("InventoryDisplay on " + gameObject()->Path() + ": the scroll view has no content to fill");
+        return;
+    }
+    const TemplateLibrary& templates = TemplateLibrary::Global();
+    if (InventorySystem* inventory = inventorySystem.Get()) {
+        // A copy: a row's own start-up might change the inventory under us.
+        const auto stacks = inventory->inventory;
+        for (const auto& stack : stacks) {
+            GameObject* row = templates.Instantiate(panelTemplate, *content);
+            if (!row) continue;
+            if (auto* panel = row->GetComponent<InventoryItemPanel>()) panel->Init(stack, inventory);
+            else Log::Error("InventoryDisplay: template '" + panelTemplate + "' has no InventoryItemPanel");
+        }
+    }
+    templates.Instantiate(emptyEntryTemplate, *content);
+}
+
+} // namespace bakery

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace bakery {
+
+class InventoryItem;
+class InventorySystem;
+
+// One row of an inventory list. The row shows what its template holds; it keeps
+// the stack it stands for so that whatever acts on the row knows which one it is.
+class InventoryItemPanel : public Component {
+public:
+    bool WantsUpdate() const override { return false; }
+
+    void Init(std::shared_ptr<InventoryItem> ii, InventorySystem* inventorySystem);
+
+    const std::shared_ptr<InventoryItem>& Stack() const { return stack_; }
+    InventorySystem* Inventory() const { return inventory_.Get(); }
+
+private:
+    std::shared_ptr<InventoryItem> stack_;
+    Ref<InventorySystem> inventory_;
+};
+
+} // namespace bakery

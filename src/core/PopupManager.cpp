@@ -1,0 +1,143 @@
+#include "core/PopupManager.h"
+
+#include "platform/Log.h"
+#include "platform/SharedInstance.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "ui/SoundManager.h"
+
+namespace bakery {
+namespace {
+
+SharedInstance<PopupManager>& Shared() {
+    static SharedInstance<PopupManager> shared;
+    return shared;
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->SetText(text);
+}
+
+} // namespace
+
+PopupManager* PopupManager::SharedInstance() { return Shared().Get(); }
+
+void PopupManager::Awake() { HidePopup(); }
+
+void PopupManager::Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,
+                           std::string textButtonR, std::function<void()> actionButtonL,
+                           std::function<void()> actionButtonR, std::string textTitle, std::string mainText,
+                           std::string icon) {
+    // A popup without buttons could never be closed.
+    if (buttonThemeL == ButtonThemes::None && buttonThemeR == ButtonThemes::None) {
+        Log::Error("Cannot display a popup with no buttons!");
+        return;
+    }
+    popupQueue.push_back({buttonThemeL, buttonThemeR, std::move(textButtonL), std::move(textButtonR),
+                          std::move(actionButtonL), std::move(actionButtonR), std::move(textTitle),
+                          std::move(mainText), std::move(icon)});
+    const GameObject* panel = objPopup.Get();
+    if (panel && panel->ActiveSelf()) {
+        Log::Info("Popup already active - adding to queue...");
+        return;
+    }
+    LoadFromQueue();
+}
+
+void PopupManager::LoadFromQueue() {
+    if (popupQueue.empty()) return;
+    // Hidden now and shown again below, so its appearing animation starts over.
+    SetShown(fullscreenOverlay, false);
+    buttonPressed = false;
+    PopupContent content = std::move(popupQueue.front());
+    popupQueue.pop_front();
+
+    SetButtonTheme(content.buttonThemeL, buttonL.Get(), buttonTextL.Get());
+    SetText(buttonTextL, content.textButtonL);
+    SetButtonTheme(content.buttonThemeR, buttonR.Get(), buttonTextR.Get());
+    SetText(buttonTextR, content.textButtonR);
+
+    if (!content.textTitle.empty()) {
+        SetText(titleText, content.textTitle);
+        SetShown(objTitleBar, true);
+    } else {
+        SetShown(objTitleBar, false);
+    }
+
+    SetText(popupText, content.mainText);
+    currentActionL = std::move(content.actionButtonL);
+    currentActionR = std::move(content.actionButtonR);
+
+    Label* text = popupText.Get();
+    if (content.icon.empty()) {
+        SetShown(objIcon, false);
+        if (text) text->gameObject()->rect.SetInset(70, 70, 70, 70);
+    } else {
+        if (Image* image = iconImage.Get()) image->sprite = content.icon;
+        SetShown(objIcon, true);
+        // The icon takes the left part of the panel.
+        if (text) text->gameObject()->rect.SetInset(400, 100, 30, 80);
+    }
+
+    SetShown(fullscreenOverlay, true);
+    SetShown(objPopup, true);
+    if (SoundManager* sound = SoundManager::SharedInstance()) sound->PlaySound("popup");
+}
+
+void PopupManager::HidePopup() {
+    SetShown(fullscreenOverlay, false);
+    SetShown(objPopup, false);
+    currentActionL = nullptr;
+    currentActionR = nullptr;
+}
+
+void PopupManager::buttonEventL() { ButtonEvent(currentActionL); }
+
+void PopupManager::buttonEventR() { ButtonEvent(currentActionR); }
+
+void PopupManager::ButtonEvent(const std::function<void()>& action) {
+    if (!buttonPressed) {
+        buttonPressed = true;
+        // A copy: the action may ask for popups or otherwise reach back into this manager.
+        if (std::function<void()> run = action) run();
+    }
+    // A later press only sets the triggers again: a closing animation never restarts.
+    if (Animator* a = popupAnimator.Get()) a->SetTrigger("Exit");
+    if (Animator* a = overlayAnimator.Get()) a->SetTrigger("Exit");
+}
+
+void PopupManager::SetButtonTheme(ButtonThemes theme, Image* image, Label* text) {
+    if (theme == ButtonThemes::None) {
+        if (image) image->gameObject()->SetActive(false);
+        return;
+    }
+    if (image) image->gameObject()->SetActive(true);
+    const std::string* sprite = nullptr;
+    const Color* colour = nullptr;
+    switch (theme) {
+    case ButtonThemes::Normal:
+        sprite = &normalButton;
+        colour = &normalButtonText;
+        break;
+    case ButtonThemes::Red:
+        sprite = &redButton;
+        colour = &redButtonText;
+        break;
+    case ButtonThemes::Green:
+        sprite = &greenButton;
+        colour = &greenButtonText;
+        break;
+    default:
+        Log::Error("Unable to set button theme. Theme '" + std::to_string(int32_t(theme)) + "' not found!");
+        return;
+    }
+    if (image) image->sprite = *sprite;
+    if (text) text->SetColor(*colour);
+}
+
+} // namespace bakery

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace bakery {
+
+class Animator;
+class Image;
+class Label;
+
+// The one modal message box of the main scene. Requests that arrive while a popup
+// is on screen wait their turn in order. A press runs the button's action at once,
+// then starts the closing animations; the end of the panel's closing animation is
+// wired in the authored content to HidePopup and LoadFromQueue, so the next request
+// only appears once the previous one has fully gone.
+class PopupManager : public Component {
+public:
+    enum class ButtonThemes : int32_t { None = 0, Normal = 1, Red = 2, Green = 3 };
+
+    struct PopupContent {
+        ButtonThemes buttonThemeL = ButtonThemes::None;
+        ButtonThemes buttonThemeR = ButtonThemes::None;
+        std::string textButtonL;
+        std::string textButtonR;
+        std::function<void()> actionButtonL;
+        std::function<void()> actionButtonR;
+        std::string textTitle; // empty: no title bar
+        std::string mainText;
+        std::string icon; // a sprite name; empty: no icon
+    };
+
+    Ref<GameObject> fullscreenOverlay;
+    Ref<Animator> overlayAnimator;
+    Ref<GameObject> objPopup;
+    Ref<Animator> popupAnimator;
+    Ref<Image> buttonL;
+    Ref<Image> buttonR;
+    Ref<Label> buttonTextL;
+    Ref<Label> buttonTextR;
+    Ref<GameObject> objTitleBar;
+    Ref<Label> titleText;
+    Ref<GameObject> objIcon;
+    Ref<Image> iconImage;
+    Ref<Label> popupText;
+    std::string normalButton;
+    std::string redButton;
+    std::string greenButton;
+    Color normalButtonText;
+    Color redButtonText;
+    Color greenButtonText;
+
+    std::deque<PopupContent> popupQueue;
+    std::function<void()> currentActionL;
+    std::function<void()> currentActionR;
+    bool buttonPressed = false;
+
+    static PopupManager* SharedInstance();
+
+    void Awake() override;
+    bool WantsUpdate() const override { return false; }
+
+    // An action may be empty: the button then only closes the popup.
+    void Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,
+                 std::string textButtonR, std::function<void()> actionButtonL, std::function<void()> actionButtonR,
+                 std::string textTitle, std::string mainText, std::string icon);
+    void LoadFromQueue();
+    void HidePopup();
+    void buttonEventL();
+    void buttonEventR();
+    void SetButtonTheme(ButtonThemes theme, Image* image, Label* text);
+
+private:
+    void ButtonEvent(const std::function<void()>& action);
+};
+
+} // namespace bakery

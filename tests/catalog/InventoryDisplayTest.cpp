@@ -1,0 +1,106 @@
+#include "catalog/InventoryDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include "../core/GameContentFixture.h"
+#include "catalog/InventoryItemPanel.h"
+#include "platform/ui/ScrollRect.h"
+
+using namespace bakery;
+using namespace bakery::test;
+
+namespace {
+
+// The display prefab showing the bakery stock of a loaded session.
+struct DisplayTest : ContentSession {
+    GameObject* root = nullptr;
+    InventoryDisplay* display = nullptr;
+    GameObject* content = nullptr;
+
+    DisplayTest() {
+        Build();
+        engine.Step(0.016f);
+        root = Place("InventoryDisplay",
+                     R"({".": {"components": {"InventoryDisplay": {"inventorySystem": "Main/Inventory/Bakery"}}}})");
+        display = root->GetComponent<InventoryDisplay>();
+        content = display->scrollRect->content.Get();
+    }
+
+    // The entries still standing: replaced ones go at the end of the frame.
+    std::vector<GameObject*> Entries() const {
+        std::vector<GameObject*> out;
+        for (const auto& c : content->Children())
+            if (!c->IsDestroying()) out.push_back(c.get());
+        return out;
+    }
+    // Each entry's stack, in order; null for the filler.
+    std::vector<InventoryItem*> Shown() const {
+        std::vector<InventoryItem*> out;
+        for (GameObject* e : Entries()) {
+            auto* panel = e->GetComponent<InventoryItemPanel>();
+            out.push_back(panel ? panel->Stack().get() : nullptr);
+        }
+        return out;
+    }
+    std::vector<InventoryItem*> Expected() const {
+        std::vector<InventoryItem*> out;
+        for (const auto& s : bakeryInv->inventory) out.push_back(s.get());
+        out.push_back(nullptr);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(InventoryDisplay, OneRowPerStackInListOrderThenTheFiller) {
+    DisplayTest t;
+    EXPECT_EQ(t.Shown(), (std::vector<InventoryItem*>{nullptr})) << "an empty inventory shows only the filler";
+
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("cookies"), 25, true)); // stacks of 5, 10, 10
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 1, true));
+    ASSERT_EQ(t.bakeryInv->inventory.size(), 4u);
+    EXPECT_EQ(t.Shown(), t.Expected());
+    for (GameObject* e : t.Entries()) {
+        if (auto* panel = e->GetComponent<InventoryItemPanel>()) {
+            EXPECT_EQ(panel->Inventory(), t.bakeryInv);
+        }
+    }
+
+    ASSERT_TRUE(t.bakeryInv->Remove(t.bakeryInv->inventory[0], true, 5));
+    EXPECT_EQ(t.Shown(), t.Expected());
+    t.engine.Step(0.016f);
+    EXPECT_EQ(t.content->ChildCount(), 4u) << "the replaced entries are gone after the frame";
+}
+
+TEST(InventoryDisplay, ChangesWhilePausedCauseOneRebuildOnceThePauseEnds) {
+    DisplayTest t;
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 1, true));
+    Ref<GameObject> before(t.Entries().front());
+
+    t.display->pauseInventoryUpdate = true;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("cookies"), 4, true));
+    t.engine.RunFor(0.1);
+    EXPECT_TRUE(before) << "nothing rebuilt while paused";
+    EXPECT_TRUE(t.display->needsUpdate);
+    EXPECT_EQ(t.Entries().size(), 2u);
+
+    t.display->pauseInventoryUpdate = false;
+    t.engine.Step(0.016f);
+    EXPECT_FALSE(before) << "rebuilt in the first frame after the pause";
+    EXPECT_FALSE(t.display->needsUpdate);
+    EXPECT_EQ(t.Shown(), t.Expected());
+    Ref<GameObject> after(t.Entries().front());
+    t.engine.RunFor(0.1);
+    EXPECT_TRUE(after) << "and only once";
+}
+
+TEST(InventoryDisplay, ListensOnlyWhileShown) {
+    DisplayTest t;
+    EXPECT_EQ(t.bakeryInv->OnInventoryChange.ListenerCount(), 1u);
+    t.root->SetActive(false);
+    EXPECT_EQ(t.bakeryInv->OnInventoryChange.ListenerCount(), 0u);
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 1, true));
+    EXPECT_EQ(t.Entries().size(), 1u);
+    t.root->SetActive(true);
+    EXPECT_EQ(t.Shown(), t.Expected()) << "rebuilt when shown";
+}
