@@ -9,6 +9,7 @@
 #include "app/GameScriptHost.h"
 #include "app/ScriptRunner.h"
 #include "platform/ScreenCapture.h"
+#include "core/GameStateReport.h"
 #include "core/GameTypes.h"
 #include "online/StartScenes.h"
 #include "platform/AppInfo.h"
@@ -81,6 +82,7 @@ bool Game::Init(std::string& error) {
     input_ = std::make_unique<UIInput>(*engine_);
     engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] { prefs_->CommitFrame(); });
+    AddStateReporter(ReportGameState);
     RegisterStartScenes(*engine_);
     RegisterMainScene(*engine_);
     return true;

@@ -1,12 +1,21 @@
 #include "catalog/InventoryItemPanel.h"
 
+#include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
+#include "catalog/Item.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Label.h"
 
 namespace bakery {
 
 void InventoryItemPanel::Init(std::shared_ptr<InventoryItem> ii, InventorySystem* inventorySystem) {
     stack_ = std::move(ii);
     inventory_ = Ref<InventorySystem>(inventorySystem);
+    if (!stack_ || !stack_->item) return;
+    if (GameObject* o = gameObject()->Find("Name"))
+        if (auto* l = o->GetComponent<Label>()) l->SetText(stack_->item->itemName);
+    if (GameObject* o = gameObject()->Find("Quantity"))
+        if (auto* l = o->GetComponent<Label>()) l->SetText("x" + std::to_string(stack_->quantity));
 }
 
 } // namespace bakery

@@ -9,8 +9,10 @@ namespace bakery {
 class InventoryItem;
 class InventorySystem;
 
-// One row of an inventory list. The row shows what its template holds; it keeps
-// the stack it stands for so that whatever acts on the row knows which one it is.
+// One row of an inventory list. It keeps the stack it stands for, so that whatever
+// acts on the row knows which one it is, and fills in what the player wants to
+// read there: the item's name in a child label "Name", and the count in
+// "Quantity", where its template has them.
 class InventoryItemPanel : public Component {
 public:
     bool WantsUpdate() const override { return false; }
