@@ -11,6 +11,7 @@
 #include "platform/ScreenCapture.h"
 #include "core/GameStateReport.h"
 #include "core/GameTypes.h"
+#include "online/OnlineTypes.h"
 #include "online/StartScenes.h"
 #include "platform/AppInfo.h"
 #include "platform/ArchiveCache.h"
@@ -76,6 +77,7 @@ bool Game::Init(std::string& error) {
         RegisterPlatformTypes(types);
         RegisterUiTypes(types);
         RegisterGameTypes(types);
+        RegisterOnlineTypes(types);
     }
 
     engine_ = std::make_unique<Engine>();
