@@ -3,6 +3,7 @@
 #include "platform/Camera.h"
 #include "platform/TypeBuilder.h"
 #include "platform/anim/AnimationTypes.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -23,6 +24,11 @@ struct EnumNames<Image::FillMethod> {
         {"Horizontal", Image::FillMethod::Horizontal},
         {"Vertical", Image::FillMethod::Vertical},
         {"Radial360", Image::FillMethod::Radial360}};
+};
+template <>
+struct EnumNames<AudioBus> {
+    static constexpr std::pair<const char*, AudioBus> members[] = {{"Music", AudioBus::Music},
+                                                                   {"SoundEffects", AudioBus::SoundEffects}};
 };
 template <>
 struct EnumNames<Label::HorizontalAlign> {
@@ -194,6 +200,18 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Method("Toggle", &ObjectSwitch::Toggle);
 
     Register<Camera>(registry, "Camera").Field("orthographicSize", &Camera::orthographicSize);
+
+    Register<AudioSourceComponent>(registry, "AudioSource")
+        .Field("clip", &AudioSourceComponent::clip)
+        .Field("bus", &AudioSourceComponent::bus)
+        .Field("loop", &AudioSourceComponent::loop)
+        .Field("playOnAwake", &AudioSourceComponent::playOnAwake)
+        .Field("volume", &AudioSourceComponent::volume)
+        .Field("pan", &AudioSourceComponent::pan)
+        .Method("Play", &AudioSourceComponent::Play)
+        .Method("Stop", &AudioSourceComponent::Stop)
+        .Method("SetPan", &AudioSourceComponent::SetPan)
+        .Method("SetVolume", &AudioSourceComponent::SetVolume);
 
     RegisterAnimationTypes(registry);
 }

@@ -2,6 +2,7 @@
 
 #include "core/MainStateController.h"
 #include "platform/TypeBuilder.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "ui/ButtonEnableDelay.h"
 #include "ui/DelayEvent.h"
 #include "ui/Fade.h"
@@ -10,6 +11,9 @@
 #include "ui/RescaleForAspectRatio.h"
 #include "ui/ScaleCamera.h"
 #include "ui/ScrollHelpers.h"
+#include "ui/SoundCameraPan.h"
+#include "ui/SoundManager.h"
+#include "ui/SoundPlay.h"
 #include "ui/TakeScreenshot.h"
 
 namespace bakery {
@@ -37,6 +41,20 @@ struct FieldCodec<AspectRatioToScale> {
         }
         FieldCodec<float>::Read(j[0], out.aspectratio, ctx);
         FieldCodec<float>::Read(j[1], out.scale, ctx);
+    }
+};
+
+template <>
+struct FieldCodec<SoundLink> {
+    static void Read(const nlohmann::json& j, SoundLink& out, LoadContext& ctx) {
+        if (!j.is_object() || !j.contains("hashName") || !j.contains("audioSource")) {
+            ctx.Fail("a sound link needs \"hashName\" and \"audioSource\"");
+            return;
+        }
+        for (const auto& [k, _] : j.items())
+            if (k != "hashName" && k != "audioSource") ctx.Fail("unknown key \"" + k + "\" in a sound link");
+        FieldCodec<std::string>::Read(j["hashName"], out.hashName, ctx);
+        FieldCodec<Ref<AudioSourceComponent>>::Read(j["audioSource"], out.audioSource, ctx);
     }
 };
 
@@ -101,6 +119,13 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("distance", &ParallaxMover::distance)
         .Field("keepPosition", &ParallaxMover::keepPosition);
     Register<TakeScreenshot>(registry, "TakeScreenshot");
+
+    Register<SoundManager>(registry, "SoundManager").Field("sounds", &SoundManager::sounds);
+    Register<SoundPlay>(registry, "SoundPlay").Method("Play", &SoundPlay::Play);
+    Register<SoundCameraPan>(registry, "SoundCameraPan")
+        .Field("debug", &SoundCameraPan::debug)
+        .Field("leftCap", &SoundCameraPan::leftCap)
+        .Field("rightCap", &SoundCameraPan::rightCap);
 }
 
 } // namespace bakery
