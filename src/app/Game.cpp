@@ -26,6 +26,8 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/TypeRegistry.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/UIInput.h"
 #include "ui/UiTypes.h"
 
@@ -37,6 +39,8 @@ Game::~Game() {
     // The scene goes first: its objects may still write to the store as they close.
     input_.reset();
     engine_.reset();
+    AudioService::Set(nullptr);
+    audio_.reset();
     Services::Set(nullptr, nullptr);
     archives_.reset();
     http_.reset();
@@ -88,6 +92,11 @@ bool Game::Init(std::string& error) {
     RegisterStartScenes(*engine_);
     RegisterMainScene(*engine_);
     return true;
+}
+
+void Game::SetAudio(std::unique_ptr<AudioSystem> audio) {
+    AudioService::Set(audio.get());
+    audio_ = std::move(audio);
 }
 
 void Game::Start(const std::string& firstScene) {

@@ -11,6 +11,7 @@
 namespace bakery {
 
 class ArchiveCache;
+class AudioSystem;
 class ArchiveLoader;
 class Engine;
 class HttpClient;
@@ -38,6 +39,10 @@ public:
     HttpClient& http() { return *http_; }
     const Options& options() const { return options_; }
 
+    // The run's sound; the game keeps it until its last scene is gone, since every
+    // audio source must go before the system that made it.
+    void SetAudio(std::unique_ptr<AudioSystem> audio);
+
     // One frame: network completions, then the engine's frame, then pointer holds.
     void Frame(float dt);
     // Fixed-step run without a window: the script if one was given, else the
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<ArchiveCache> cache_;
     std::unique_ptr<ArchiveLoader> archives_;
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UIInput> input_;
     std::vector<StateReporter> reporters_;

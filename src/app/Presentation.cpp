@@ -24,7 +24,6 @@ struct Presentation::Impl {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SdlTextCache> text;
     std::unique_ptr<SceneDrawer> drawer;
-    std::unique_ptr<AudioSystem> audio;
     bool quit = false;
 
     explicit Impl(Game& g) : game(g) {}
@@ -78,11 +77,13 @@ bool Presentation::OpenWindow(std::string& error) {
     impl_->text = std::make_unique<SdlTextCache>(impl_->window->GetSdlRenderer());
     impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Shared());
     std::string audioError;
-    impl_->audio = SdlAudio::Open(&audioError);
-    if (!impl_->audio) {
+    std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError);
+    if (!audio) {
         Log::Warning("No sound: " + audioError);
-        impl_->audio = std::make_unique<NullAudio>();
+        Engine& engine = impl_->game.engine();
+        audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
     }
+    impl_->game.SetAudio(std::move(audio));
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);
     });
@@ -99,7 +100,7 @@ bool Presentation::OpenWindow(std::string& error) {
 
 void Presentation::UseHeadless() {
     Engine& engine = impl_->game.engine();
-    impl_->audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
+    impl_->game.SetAudio(std::make_unique<NullAudio>([&engine] { return engine.Clock().time; }));
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);
     });
