@@ -20,6 +20,9 @@ BakeryServer::BakeryServer(const ServerOptions& options)
     // An idle keep-alive connection holds a worker, and stopping waits for the
     // workers: keep that wait short.
     server_->set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes; with Nagle on, a small answer on
+    // a reused connection waits for the client's delayed ACK (40 ms on Linux).
+    server_->set_tcp_nodelay(true);
 
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +

@@ -118,7 +118,10 @@ bool ArchiveCache::WriteEntry(std::string_view address, const std::string& fileN
                                                std::to_string(counter++) + "-" + fileName);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return SetError(error, "cannot write " + temp.string() + ": " + std::strerror(errno));
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    // No fsync: waiting for the disk cost up to 150 ms per archive on a first start,
+    // and durability buys nothing here. Every load checks the hash, so an entry torn
+    // by a power cut is deleted and fetched again, never opened.
+    bool ok = WriteAll(fd, bytes);
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -15,8 +15,9 @@ namespace bakery {
 // archive, whose hash is not known in advance, under its address and a version
 // number. File names come from a hash of the address, never from the address
 // itself, so no address can reach outside the folder. Files are written to a
-// temporary name and renamed, so a crash leaves either the old entry or the new.
-// Every load checks the bytes against their hash; a damaged entry is deleted and
+// temporary name and renamed, so a crash of the game leaves either the old entry
+// or the new. Writes are not flushed to the disk: every load checks the bytes
+// against their hash, and a damaged entry (a power cut mid-write) is deleted and
 // reported as not cached, so the caller fetches it again.
 // Storing an entry drops the older entries of the same address.
 class ArchiveCache {

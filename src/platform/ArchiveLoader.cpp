@@ -68,7 +68,9 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
         if (r.isNetworkError || r.isHttpError) {
             req->error = r.error.empty() ? "request failed" : r.error;
         } else {
-            std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
+            // From a byte pointer range: one memmove instead of a char-to-byte loop.
+            const auto* body = reinterpret_cast<const uint8_t*>(r.body.data());
+            std::vector<uint8_t> bytes(body, body + r.body.size());
             std::string storeError;
             const bool stored = byVersion ? cache->StoreVersion(address, version, bytes, &storeError)
                                           : cache->Store(address, hash, bytes, &storeError);
