@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "../support/ServerProcess.h"
+#include "../platform/ZipBytes.h"
 #include "../support/TempDir.h"
 #include "app/Game.h"
 #include "online/AssetManager.h"
@@ -238,4 +239,26 @@ TEST(AssetLoading, AMainSceneThatDoesNotBuildShowsTheErrorPanel) {
     ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 10));
     EXPECT_EQ(s.SceneName(), "AssetLoadingScene");
     EXPECT_TRUE(Log::Contains("scenes/main/Main.json: Main: unknown component type \"Oven3000\"", LogLevel::Error));
+}
+
+TEST(AssetLoading, AManifestThatDoesNotParseShowsTheErrorPanelWithOneClearLine) {
+    StartUp s("", false);
+    const auto zip = MakeZip({{"manifest.json", "{\"format\": 1, \"archives\": [ {\"name\": "}});
+    s.dir.Write("srv/bakery/1/Android/Android", std::string(zip.begin(), zip.end()));
+    s.dir.Write("data/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
+                                                 (s.dir.Path() / "srv").string() + "\"}");
+    Options o;
+    o.headless = true;
+    o.dataDir = (s.dir.Path() / "data").string();
+    s.game = std::make_unique<Game>(o);
+    std::string error;
+    ASSERT_TRUE(s.game->Init(error)) << error;
+    s.game->Start();
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 5));
+    int lines = 0;
+    for (const auto& e : Log::Entries())
+        lines += e.level == LogLevel::Error && e.text.find("There was an error loading manifest") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(AssetManager::Instance->isReady());
 }
