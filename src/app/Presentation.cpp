@@ -69,8 +69,9 @@ Presentation::~Presentation() {
     ScreenCapture::Install({});
 }
 
-bool Presentation::OpenWindow(std::string& error) {
+bool Presentation::OpenWindow(std::string& error, bool vsync) {
     WindowOptions options;
+    options.vsync = vsync;
     options.stateFile = WindowState::DefaultPath();
     impl_->window = SdlWindow::Create(options, &error);
     if (!impl_->window) return false;

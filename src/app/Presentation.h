@@ -15,8 +15,9 @@ public:
     explicit Presentation(Game& game);
     ~Presentation();
 
-    // Opens the window; false with the reason when there is no display.
-    bool OpenWindow(std::string& error);
+    // Opens the window; false with the reason when there is no display. Tests
+    // that step frames by hand turn vsync off.
+    bool OpenWindow(std::string& error, bool vsync = true);
     // The headless set: null audio, screenshots drawn offscreen on demand.
     void UseHeadless();
     // The window's frame loop until the player quits; returns the exit code.

@@ -31,7 +31,7 @@ TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
         std::string error;
         ASSERT_TRUE(game.Init(error)) << error;
         Presentation screen(game);
-        ASSERT_TRUE(screen.OpenWindow(error)) << error;
+        ASSERT_TRUE(screen.OpenWindow(error, false)) << error;
         game.Start();
         for (int i = 0; i < 60 * 30 && game.engine().ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
         ASSERT_EQ(game.engine().ActiveScene()->Name(), "Main");
