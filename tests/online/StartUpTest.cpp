@@ -49,8 +49,15 @@ struct StartUp {
     // Settings point both the services and the archives at the server (or at a dead port).
     void Launch(int port, const std::string& extra = "") {
         const std::string base = "http://127.0.0.1:" + std::to_string(port);
-        dir.Write("data/config/settings.json", "{\"serverUrl\": \"" + base + "\", \"archiveBaseUrl\": \"" + base +
-                                                   "\", \"httpConnectTimeoutSeconds\": 2" + extra + "}");
+        LaunchWith("{\"serverUrl\": \"" + base + "\", \"archiveBaseUrl\": \"" + base +
+                   "\", \"httpConnectTimeoutSeconds\": 2" + extra + "}");
+    }
+    // No server; the archives come from a local folder.
+    void LaunchLocal(const std::string& archiveFolder) {
+        LaunchWith("{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" + archiveFolder + "\"}");
+    }
+    void LaunchWith(const std::string& settings) {
+        dir.Write("data/config/settings.json", settings);
         Options o;
         o.headless = true;
         o.dataDir = (dir.Path() / "data").string();
@@ -226,15 +233,7 @@ TEST(AssetLoading, AMainSceneThatDoesNotBuildShowsTheErrorPanel) {
                               content.string() + " --out " + out + " --work " +
                               (s.dir.Path() / "work").string();
     ASSERT_EQ(std::system(build.c_str()), 0);
-    s.dir.Write("data/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
-                                                 out + "\"}");
-    Options o;
-    o.headless = true;
-    o.dataDir = (s.dir.Path() / "data").string();
-    s.game = std::make_unique<Game>(o);
-    std::string error;
-    ASSERT_TRUE(s.game->Init(error)) << error;
-    s.game->Start();
+    s.LaunchLocal(out);
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
     ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 10));
     EXPECT_EQ(s.SceneName(), "AssetLoadingScene");
@@ -245,15 +244,7 @@ TEST(AssetLoading, AManifestThatDoesNotParseShowsTheErrorPanelWithOneClearLine) 
     StartUp s("", false);
     const auto zip = MakeZip({{"manifest.json", "{\"format\": 1, \"archives\": [ {\"name\": "}});
     s.dir.Write("srv/bakery/1/Android/Android", std::string(zip.begin(), zip.end()));
-    s.dir.Write("data/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
-                                                 (s.dir.Path() / "srv").string() + "\"}");
-    Options o;
-    o.headless = true;
-    o.dataDir = (s.dir.Path() / "data").string();
-    s.game = std::make_unique<Game>(o);
-    std::string error;
-    ASSERT_TRUE(s.game->Init(error)) << error;
-    s.game->Start();
+    s.LaunchLocal((s.dir.Path() / "srv").string());
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
     ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 5));
     int lines = 0;
