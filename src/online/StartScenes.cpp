@@ -1,5 +1,7 @@
 #include "online/StartScenes.h"
 
+#include <memory>
+
 #include "online/AssetManager.h"
 #include "online/SplashController.h"
 #include "platform/Engine.h"
@@ -61,10 +63,12 @@ GameObject* FullScreen(Scene& s, GameObject* parent, const char* name) {
 
 void MakeFadeOut(GameObject& parent) {
     GameObject* o = parent.CreateChild("FadeOut");
-    auto* f = o->AddComponent<Fade>();
+    // Set up before it wakes: it paints its first frame from `start` at once.
+    auto f = std::make_unique<Fade>();
     f->start = 0;
     f->end = 1;
     f->duration = SplashController::kFadeSeconds;
+    o->Attach(std::move(f));
 }
 
 bool BuildSplash(Scene& s) {

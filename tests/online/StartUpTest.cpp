@@ -18,6 +18,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -105,6 +106,19 @@ TEST(Splash, AMessageWaitsForContinueEvenASingleSpace) {
     EXPECT_EQ(s.SceneName(), "Splash") << "the box waits for the player";
     s.Find("Splash/Notification/Continue")->GetComponent<Button>()->Click();
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 1));
+}
+
+TEST(Splash, TheFadeOutStartsClearAndDarkens) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Splash/FadeOut") != nullptr; }, 12));
+    // The frame that made the overlay has been drawn already: it must not flash black.
+    const Image* overlay = s.Find("Splash/FadeOut")->GetComponent<Image>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_LT(overlay->GetColor().a, 0.1f);
+    s.RunUntil([] { return false; }, 0.3);
+    ASSERT_EQ(s.SceneName(), "Splash");
+    EXPECT_NEAR(s.Find("Splash/FadeOut")->GetComponent<Image>()->GetColor().a, 0.5f, 0.1f);
 }
 
 TEST(Splash, WithoutTheServerTheGameStillGoesOn) {
