@@ -67,7 +67,6 @@ private:
     Task LoadBundleCoroutine(std::string bundleName);
     void UnloadBundles();
     std::vector<std::shared_ptr<ArchiveRequest>> inFlight_;
-    std::vector<std::string> loading_;
 };
 
 // Waits for the manifest, loads the seven archives one after another, then opens "Main".
