@@ -229,3 +229,17 @@ TEST(InventorySystem, ValueAndAccessByType) {
     EXPECT_FALSE(t.pantry->Has(InventoryItem(t.AnyItem("sugar"), 11), false));
     EXPECT_EQ(t.bakeryInv->getAvailableSlot(), 2);
 }
+
+TEST(InventorySystem, AStackLoadsFromItsOwnSlotWhenAskedForSlotMinusOne) {
+    Stock t;
+    t.bakeryInv->Add(t.cookies, 3, true); // slot 1
+    t.bakeryInv->Add(t.AnyItem("loaf"), 2, true); // slot 2
+    InventoryItem stack;
+    stack.slot = 2;
+    ASSERT_TRUE(stack.LoadData(t.bakeryInv->ppTag(), -1));
+    EXPECT_EQ(stack.item, t.AnyItem("loaf"));
+    EXPECT_EQ(stack.quantity, 2);
+    EXPECT_EQ(stack.slot, 2);
+    stack.slot = 9;
+    EXPECT_FALSE(stack.LoadData(t.bakeryInv->ppTag(), -1)) << "nothing saved in slot 9";
+}
