@@ -243,3 +243,15 @@ TEST(InventorySystem, AStackLoadsFromItsOwnSlotWhenAskedForSlotMinusOne) {
     stack.slot = 9;
     EXPECT_FALSE(stack.LoadData(t.bakeryInv->ppTag(), -1)) << "nothing saved in slot 9";
 }
+
+TEST(InventorySystem, MergingAStackOntoItsOwnSlotChangesNothing) {
+    for (int quantity : {3, 8}) { // fits twice into the limit of 10, and does not
+        Stock t;
+        t.bakeryInv->Add(t.cookies, quantity, true);
+        t.events = 0;
+        EXPECT_FALSE(t.bakeryInv->Merge(1, 1));
+        EXPECT_EQ(t.Stacks(), (Stock::Rows{{1, quantity}})) << quantity;
+        EXPECT_EQ(t.store->GetInt("Bakery1Quantity"), quantity) << quantity;
+        EXPECT_EQ(t.events, 0);
+    }
+}
