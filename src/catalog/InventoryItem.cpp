@@ -16,9 +16,10 @@ std::shared_ptr<InventoryItem> InventoryItem::Clone() const {
 }
 
 bool InventoryItem::LoadData(const std::string& prefixKey, int32_t slotIndex) {
+    const int32_t n = slotIndex == -1 ? slot : slotIndex;
     PreferenceStore& prefs = GamePrefs();
     // One key buffer with the three suffixes swapped in: loading runs over every stack.
-    std::string key = prefixKey + std::to_string(slotIndex);
+    std::string key = prefixKey + std::to_string(n);
     const size_t stem = key.size();
     key += "ItemHash";
     // One lookup on the common path; only an empty text needs telling apart from no key.
@@ -32,7 +33,7 @@ bool InventoryItem::LoadData(const std::string& prefixKey, int32_t slotIndex) {
     }
     key.resize(stem);
     key += "Slot";
-    slot = prefs.GetInt(key, slotIndex);
+    slot = prefs.GetInt(key, n);
     key.resize(stem);
     key += "Quantity";
     quantity = prefs.GetInt(key, 0);

@@ -257,6 +257,9 @@ bool InventorySystem::Merge(int32_t slotFrom, int32_t slotTo) {
 }
 
 bool InventorySystem::_Merge(int32_t slotFrom, int32_t slotTo) {
+    // A stack dropped back onto its own slot would count as its own partner and merge into
+    // itself: its quantity doubled against the limit, or the whole stack thrown away.
+    if (slotFrom == slotTo) return false;
     std::shared_ptr<InventoryItem> from = findInventoryItemInSlot(slotFrom);
     if (!from) return false;
     std::shared_ptr<InventoryItem> to = findInventoryItemInSlot(slotTo);

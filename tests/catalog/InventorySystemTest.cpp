@@ -229,3 +229,29 @@ TEST(InventorySystem, ValueAndAccessByType) {
     EXPECT_FALSE(t.pantry->Has(InventoryItem(t.AnyItem("sugar"), 11), false));
     EXPECT_EQ(t.bakeryInv->getAvailableSlot(), 2);
 }
+
+TEST(InventorySystem, AStackLoadsFromItsOwnSlotWhenAskedForSlotMinusOne) {
+    Stock t;
+    t.bakeryInv->Add(t.cookies, 3, true); // slot 1
+    t.bakeryInv->Add(t.AnyItem("loaf"), 2, true); // slot 2
+    InventoryItem stack;
+    stack.slot = 2;
+    ASSERT_TRUE(stack.LoadData(t.bakeryInv->ppTag(), -1));
+    EXPECT_EQ(stack.item, t.AnyItem("loaf"));
+    EXPECT_EQ(stack.quantity, 2);
+    EXPECT_EQ(stack.slot, 2);
+    stack.slot = 9;
+    EXPECT_FALSE(stack.LoadData(t.bakeryInv->ppTag(), -1)) << "nothing saved in slot 9";
+}
+
+TEST(InventorySystem, MergingAStackOntoItsOwnSlotChangesNothing) {
+    for (int quantity : {3, 8}) { // fits twice into the limit of 10, and does not
+        Stock t;
+        t.bakeryInv->Add(t.cookies, quantity, true);
+        t.events = 0;
+        EXPECT_FALSE(t.bakeryInv->Merge(1, 1));
+        EXPECT_EQ(t.Stacks(), (Stock::Rows{{1, quantity}})) << quantity;
+        EXPECT_EQ(t.store->GetInt("Bakery1Quantity"), quantity) << quantity;
+        EXPECT_EQ(t.events, 0);
+    }
+}
