@@ -52,6 +52,7 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
         if (req->archive) {
             req->fromCache = true;
             req->isDone = true;
+            Log::Info("Archive " + address + " taken from the cache");
             return req;
         }
         // Right hash but unreadable: nothing to keep; fetch it again.
@@ -76,6 +77,7 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
                                           : cache->Store(address, hash, bytes, &storeError);
             if (!stored) req->error = storeError.empty() ? "could not store " + address : storeError;
             else req->archive = Open(std::move(bytes), req->error);
+            if (req->archive) Log::Info("Archive " + address + " fetched (" + std::to_string(r.body.size()) + " bytes)");
             if (!req->archive && req->error.empty()) req->error = "no archive at " + address;
         }
         req->isDone = true;

@@ -158,6 +158,7 @@ TEST(AssetLoading, FirstStartDownloadsSecondStartLoadsFromTheCache) {
         },
         30));
     EXPECT_TRUE(sawDownloading);
+    EXPECT_TRUE(Log::Contains("/Android/scenes/main fetched ("));
     EXPECT_EQ(s.ArchiveDownloads(), 1 + 7) << "the manifest and the seven archives, one texture variant among them";
 
     s.game.reset();
@@ -171,6 +172,7 @@ TEST(AssetLoading, FirstStartDownloadsSecondStartLoadsFromTheCache) {
         30));
     EXPECT_FALSE(sawDownloading) << "everything came from the cache";
     EXPECT_EQ(s.ArchiveDownloads(), 0);
+    EXPECT_TRUE(Log::Contains("/Android/scenes/main taken from the cache"));
 }
 
 TEST(AssetLoading, AFailureShowsTheErrorPanelAndRetryCompletesOnceTheServerIsBack) {
