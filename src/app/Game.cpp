@@ -106,6 +106,9 @@ void Game::Start(const std::string& firstScene) {
 }
 
 void Game::Frame(float dt) {
+    // Headless frames are fixed steps that take no time of their own; while a
+    // request is in flight, let the network have the frame's length of real time.
+    if (options_.headless) http_->WaitForNetwork(dt);
     engine_->Step(dt);
     input_->Update(dt);
 }

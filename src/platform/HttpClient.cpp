@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include <algorithm>
+
 #include "platform/HttpClientCore.h"
 
 #include <chrono>
@@ -54,6 +56,11 @@ bool HttpClient::RunUntilDone(const RequestHandle& handle, double timeoutSeconds
         core->Wait(10);
     }
     return handle.IsDone();
+}
+
+void HttpClient::WaitForNetwork(double seconds) {
+    if (core_->ActiveCount() == 0 || seconds <= 0) return;
+    core_->Wait(std::max(1, int(seconds * 1000)));
 }
 
 const HttpSettings& HttpClient::Settings() const { return core_->Settings(); }

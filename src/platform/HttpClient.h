@@ -41,6 +41,11 @@ public:
     // Requests started and neither finished nor cancelled.
     size_t ActiveCount() const;
 
+    // Waits up to `seconds` for network activity of the requests in flight (at once
+    // when there are none). Headless runs use it so that a fixed-step frame does
+    // not race ahead of the network.
+    void WaitForNetwork(double seconds);
+
     // Blocks, polling with short waits, until the request ends or the time is up.
     // For tools and tests only; the game never blocks its frame. True when done.
     bool RunUntilDone(const RequestHandle& handle, double timeoutSeconds);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../support/ServerProcess.h"
 #include "../support/TempDir.h"
 
 using bakery::test::TempDir;
@@ -73,4 +74,25 @@ TEST(ScriptPlay, HeadlessRunLeavesTheSaveAndExitsZero) {
     const ProgramRun help = Bakery("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+// The program against the maker's server on loopback: the first start downloads,
+// the second takes everything from the cache, and both reach the main scene.
+TEST(ScriptPlay, HeadlessStartsAgainstTheServerDownloadOnceThenUseTheCache) {
+    bakery::test::ServerProcess server(
+        {"--port", "0", "--archives", std::string(BAKERY_BINARY_DIR) + "/archives"});
+    ASSERT_NE(server.Port(), 0);
+    TempDir dir;
+    dir.Write("config/settings.json", "{\"serverUrl\": \"" + server.BaseUrl() + "\", \"archiveBaseUrl\": \"" +
+                                          server.BaseUrl() + "\"}");
+    const std::string args = "--headless --seconds 11 --data-dir " + dir.Path().string();
+    const ProgramRun first = Bakery(args);
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("/Android/scenes/main fetched ("), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("frames in scene Main"), std::string::npos) << first.output;
+    const ProgramRun second = Bakery(args);
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_EQ(second.output.find(" fetched ("), std::string::npos) << "nothing is downloaded again";
+    EXPECT_NE(second.output.find("/Android/scenes/main taken from the cache"), std::string::npos);
+    EXPECT_NE(second.output.find("frames in scene Main"), std::string::npos);
 }
