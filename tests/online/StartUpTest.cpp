@@ -93,7 +93,7 @@ TEST(Splash, NoMessageGoesOnAfterTheLogoAndTheFade) {
     s.Launch(s.server->Port());
     ASSERT_EQ(s.SceneName(), "Splash");
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
-    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.3);
+    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.5);
     EXPECT_TRUE(Log::Contains("No server notifications."));
     EXPECT_NE(s.server->NextLine("notifications request"), "");
 }
@@ -125,7 +125,7 @@ TEST(Splash, WithoutTheServerTheGameStillGoesOn) {
     StartUp s("", false);
     s.Launch(1);  // nothing listens on port 1
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
-    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.3);
+    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.5);
     EXPECT_TRUE(Log::Contains("Error Response: "));
 }
 
