@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/support/ServerProcess.h"
+#include "../tests/support/TempDir.h"
 #include "online/AssetManager.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveCache.h"
@@ -43,7 +44,8 @@ const std::vector<std::string> kArchives{"textures.4x", "sounds", "fonts", "anim
 struct Downloads {
     std::unique_ptr<test::ServerProcess> server;
     std::string base; // ends with "/"
-    fs::path cacheDir;
+    test::TempDir temp;
+    fs::path cacheDir = temp.Path() / "cache";
     std::string error;
 
     Downloads() {
@@ -55,12 +57,6 @@ struct Downloads {
             return;
         }
         base = server->BaseUrl() + "/bakery/1/Android/";
-        std::string pattern = (fs::temp_directory_path() / "bakery-download-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) error = "no temporary folder";
-        else cacheDir = pattern;
-    }
-    ~Downloads() {
-        if (!cacheDir.empty()) fs::remove_all(cacheDir);
     }
 
     std::vector<std::string> Addresses() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/support/ServerProcess.h"
+#include "../tests/support/TempDir.h"
 #include "app/Game.h"
 #include "platform/Archive.h"
 #include "platform/ContentHash.h"
@@ -36,7 +37,8 @@ constexpr double kGiveUpSeconds = 30;
 
 struct WarmCache {
     std::unique_ptr<test::ServerProcess> server;
-    fs::path root;
+    test::TempDir temp;
+    fs::path root = temp.Path();
     std::string dataDir;
     std::vector<fs::path> cached;
     std::string error;
@@ -49,12 +51,6 @@ struct WarmCache {
             error = "bakery-server did not start";
             return;
         }
-        std::string pattern = (fs::temp_directory_path() / "bakery-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error = "no temporary folder";
-            return;
-        }
-        root = pattern;
         dataDir = (root / "data").string();
         fs::create_directories(root / "data/config");
         std::ofstream(root / "data/config/settings.json")
@@ -66,9 +62,6 @@ struct WarmCache {
         for (const auto& e : fs::directory_iterator(root / "data/cache/archives")) cached.push_back(e.path());
         std::sort(cached.begin(), cached.end());
         if (cached.size() != 8) error = std::to_string(cached.size()) + " files in the cache, not 8";
-    }
-    ~WarmCache() {
-        if (!root.empty()) fs::remove_all(root);
     }
 
     // Starts the game, steps it through the splash untimed, then times the loading
