@@ -13,7 +13,6 @@ struct Slot {
 struct Table {
     std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
     std::vector<uint32_t> free;
-    size_t live = 0;
 };
 
 Table& T() {
@@ -34,7 +33,6 @@ Handle HandleTable::Register(Object* object) {
         t.slots.push_back({});
     }
     t.slots[index].object = object;
-    ++t.live;
     return {index, t.slots[index].generation};
 }
 
@@ -46,7 +44,6 @@ void HandleTable::Release(Handle handle) {
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(handle.index);
-    --t.live;
 }
 
 Object* HandleTable::Resolve(Handle handle) {
@@ -55,7 +52,5 @@ Object* HandleTable::Resolve(Handle handle) {
     const Slot& s = t.slots[handle.index];
     return s.generation == handle.generation ? s.object : nullptr;
 }
-
-size_t HandleTable::LiveCount() { return T().live; }
 
 } // namespace bakery

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 namespace bakery {
@@ -20,7 +19,6 @@ public:
     static Handle Register(Object* object);
     static void Release(Handle handle);
     static Object* Resolve(Handle handle);
-    static size_t LiveCount();
 };
 
 // Base of everything a Ref can point at.

@@ -51,10 +51,4 @@ void Scheduler::RunDue(double now, uint64_t frame) {
     incoming_.clear();
 }
 
-void Scheduler::Clear() {
-    heap_ = {};
-    nextFrame_.clear();
-    incoming_.clear();
-}
-
 } // namespace bakery

@@ -21,7 +21,6 @@ public:
 
     void RunDue(double now, uint64_t frame);
     size_t PendingCount() const { return heap_.size() + nextFrame_.size() + incoming_.size(); }
-    void Clear();
 
 private:
     struct Entry {

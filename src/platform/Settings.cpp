@@ -35,8 +35,7 @@ Settings Settings::Load(const std::string& path) {
         return s;
     }
     static const char* known[] = {"serverUrl", "archiveBaseUrl", "archiveDirectory", "archiveVersion",
-                                  "textureVariant", "httpConnectTimeoutSeconds", "httpTotalTimeoutSeconds",
-                                  "adsGameId"};
+                                  "textureVariant", "httpConnectTimeoutSeconds", "httpTotalTimeoutSeconds"};
     for (const auto& [k, _] : j.items()) {
         bool ok = false;
         for (const char* n : known) ok |= k == n;
@@ -49,7 +48,6 @@ Settings Settings::Load(const std::string& path) {
     Take(j, "textureVariant", s.textureVariant, path);
     Take(j, "httpConnectTimeoutSeconds", s.httpConnectTimeoutSeconds, path);
     Take(j, "httpTotalTimeoutSeconds", s.httpTotalTimeoutSeconds, path);
-    Take(j, "adsGameId", s.adsGameId, path);
     if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" &&
         s.textureVariant != "4x") {
         Log::Error(path + ": textureVariant must be 1x, 2x or 4x; ignored");

@@ -18,8 +18,6 @@ struct Settings {
     std::string textureVariant;
     double httpConnectTimeoutSeconds = 10;
     double httpTotalTimeoutSeconds = 60;
-    // The advertising service's game identifier.
-    std::string adsGameId = "bakery-desktop";
 
     // Loads the file if there is one; errors are logged and the defaults kept.
     static Settings Load(const std::string& path);
