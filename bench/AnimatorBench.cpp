@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/ServerProcess.h"
-#include "../tests/support/TempDir.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
 #include "online/AssetManager.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveCache.h"
-#include "platform/ArchiveLoader.h"
-#include "platform/ArchiveManifest.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
+#include "platform/content/Archive.h"
+#include "platform/content/ArchiveCache.h"
+#include "platform/content/ArchiveLoader.h"
+#include "platform/content/ArchiveManifest.h"
+#include "platform/net/HttpClient.h"
+#include "platform/system/Log.h"
 
 extern char** environ;
 

@@ -4,9 +4,9 @@
 #include <queue>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
 
 using namespace bakery;
 

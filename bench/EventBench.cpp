@@ -1,4 +1,4 @@
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 
 #include <benchmark/benchmark.h>
 

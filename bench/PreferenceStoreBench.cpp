@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

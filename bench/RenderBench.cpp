@@ -10,7 +10,7 @@
 
 #include "backend/sdl/SdlRenderer.h"
 #include "backend/sdl/SdlTextCache.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 // A busy frame of the shop: 500 sprites and 100 labels that did not change,
 // drawn through Renderer and TextCache, against SDL_RenderCopy calls drawing the

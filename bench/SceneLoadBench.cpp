@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/TypeBuilder.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeBuilder.h"
 
 // Loading a 2,000-object scene (objects, rects, components, references, bindings,
 // Awake/OnEnable) against only parsing the same text with nlohmann-json: the

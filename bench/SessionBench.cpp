@@ -9,10 +9,10 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/content/AssetStore.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 // Loading a full save through the session against reading the same number of entries
 // straight from the store; and pricing every product against costing it.

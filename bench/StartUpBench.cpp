@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/ServerProcess.h"
-#include "../tests/support/TempDir.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
 #include "app/Game.h"
-#include "platform/Archive.h"
-#include "platform/ContentHash.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/content/Archive.h"
+#include "platform/content/ContentHash.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/storage/Paths.h"
 
 // A second start of the game, every archive already in the device cache: the time
 // from the loading scene becoming active to the main scene being active, against

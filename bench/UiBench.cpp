@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

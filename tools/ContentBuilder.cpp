@@ -3,8 +3,8 @@
 #include "ProcessRunner.h"
 #include "SoundRecipes.h"
 #include "ZipWriter.h"
-#include "platform/ArchiveManifest.h"
-#include "platform/ContentHash.h"
+#include "platform/content/ArchiveManifest.h"
+#include "platform/content/ContentHash.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "SoundRecipes.h"
 
-#include "platform/ContentHash.h"
+#include "platform/content/ContentHash.h"
 
 #include <nlohmann/json.hpp>
 

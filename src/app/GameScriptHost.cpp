@@ -5,9 +5,9 @@
 
 #include "app/Game.h"
 #include "app/StateReport.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ScreenCapture.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/system/ScreenCapture.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIInput.h"

@@ -1,10 +1,10 @@
 #include "app/MainScene.h"
 
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/content/AssetStore.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
 #include "platform/anim/AnimationLibrary.h"
 
 namespace bakery {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Vec2.h"
+#include "platform/scene/Vec2.h"
 
 namespace bakery {
 

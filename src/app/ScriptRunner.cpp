@@ -5,9 +5,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Vec2.h"
+#include "platform/scene/Vec2.h"
 
 namespace bakery {
 

@@ -1,8 +1,8 @@
 #include "app/StateReport.h"
 
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/runtime/Engine.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/ui/Label.h"
 
 namespace bakery {

@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Presentation.h"
-#include "platform/AppInfo.h"
+#include "platform/system/AppInfo.h"
 
 int main(int argc, char** argv) {
     using namespace bakery;

@@ -7,9 +7,9 @@
 #include "catalog/IngredientItem.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/system/Random.h"
 
 namespace bakery {
 namespace {

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "catalog/CatalogReader.h"
-#include "platform/AssetStore.h"
-#include "platform/Log.h"
-#include "platform/SharedInstance.h"
+#include "platform/content/AssetStore.h"
+#include "platform/system/Log.h"
+#include "platform/scene/SharedInstance.h"
 
 namespace bakery {
 namespace {

@@ -9,7 +9,7 @@
 #include "catalog/IngredientItem.h"
 #include "catalog/SnackItem.h"
 #include "catalog/Upgrade.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace bakery {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "catalog/Catalog.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

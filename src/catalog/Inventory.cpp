@@ -1,8 +1,8 @@
 #include "catalog/Inventory.h"
 
 #include "catalog/InventorySystem.h"
-#include "platform/Log.h"
-#include "platform/SharedInstance.h"
+#include "platform/system/Log.h"
+#include "platform/scene/SharedInstance.h"
 
 namespace bakery {
 namespace {

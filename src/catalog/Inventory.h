@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Money.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace bakery {
 

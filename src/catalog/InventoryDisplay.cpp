@@ -4,8 +4,8 @@
 
 #include "catalog/InventoryItemPanel.h"
 #include "catalog/InventorySystem.h"
-#include "platform/Log.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/system/Log.h"
+#include "platform/data/TemplateLibrary.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace bakery {

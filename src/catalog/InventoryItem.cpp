@@ -2,8 +2,8 @@
 
 #include "catalog/Catalog.h"
 #include "core/GamePrefs.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace bakery {
 

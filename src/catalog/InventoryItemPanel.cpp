@@ -3,7 +3,7 @@
 #include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
 #include "catalog/Item.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Label.h"
 
 namespace bakery {

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace bakery {
 

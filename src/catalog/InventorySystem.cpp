@@ -9,9 +9,9 @@
 #include "catalog/SnackItem.h"
 #include "core/GamePrefs.h"
 #include "core/PopupManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace bakery {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "catalog/InventoryItem.h"
 #include "core/Money.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/runtime/Event.h"
 
 namespace bakery {
 

@@ -3,7 +3,7 @@
 #include "catalog/Inventory.h"
 #include "core/GameController.h"
 #include "core/PopupManager.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/Money.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace bakery {
 

@@ -4,10 +4,10 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GamePrefs.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Scene.h"
-#include "platform/SharedInstance.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SharedInstance.h"
 
 namespace bakery {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/GamePrefs.h"
 
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace bakery {
 

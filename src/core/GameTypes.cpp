@@ -14,7 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace bakery {
 

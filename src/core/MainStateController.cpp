@@ -1,7 +1,7 @@
 #include "core/MainStateController.h"
 
-#include "platform/Log.h"
-#include "platform/SharedInstance.h"
+#include "platform/system/Log.h"
+#include "platform/scene/SharedInstance.h"
 
 namespace bakery {
 namespace {

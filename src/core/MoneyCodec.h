@@ -2,7 +2,7 @@
 // Data form of Money for registered fields: {"dollars": whole >= 0, "cents": 0..99}.
 // Include only from .cpp files that register types (it needs the JSON header).
 #include "core/Money.h"
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace bakery {
 

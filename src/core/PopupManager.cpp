@@ -1,7 +1,7 @@
 #include "core/PopupManager.h"
 
-#include "platform/Log.h"
-#include "platform/SharedInstance.h"
+#include "platform/system/Log.h"
+#include "platform/scene/SharedInstance.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 
 namespace bakery {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/runtime/Event.h"
+#include "platform/scene/Ref.h"
 
 namespace bakery {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/runtime/Coroutine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 

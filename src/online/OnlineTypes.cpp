@@ -2,7 +2,7 @@
 
 #include "online/AssetManager.h"
 #include "online/SplashController.h"
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace bakery {
 

@@ -1,13 +1,13 @@
 #include "online/SplashController.h"
 
-#include "platform/AppInfo.h"
-#include "platform/ArchiveLoader.h"
-#include "platform/Engine.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
+#include "platform/system/AppInfo.h"
+#include "platform/content/ArchiveLoader.h"
+#include "platform/runtime/Engine.h"
+#include "platform/net/HttpClient.h"
+#include "platform/system/Log.h"
+#include "platform/system/Screen.h"
+#include "platform/system/Services.h"
+#include "platform/storage/Settings.h"
 
 namespace bakery {
 

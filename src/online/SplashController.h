@@ -2,11 +2,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/RequestHandle.h"
+#include "platform/scene/Component.h"
+#include "platform/runtime/Coroutine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/net/RequestHandle.h"
 #include "platform/ui/Label.h"
 
 namespace bakery {

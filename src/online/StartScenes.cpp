@@ -4,7 +4,7 @@
 
 #include "online/AssetManager.h"
 #include "online/SplashController.h"
-#include "platform/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "ui/ButtonEnableDelay.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 

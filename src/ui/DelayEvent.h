@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/runtime/Event.h"
 
 namespace bakery {
 

@@ -1,6 +1,6 @@
 #include "ui/ImageCycle.h"
 
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace bakery {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "platform/scene/Camera.h"
+#include "platform/system/Screen.h"
 
 namespace bakery {
 namespace {

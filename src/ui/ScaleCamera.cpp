@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Screen.h"
 
 namespace bakery {
 

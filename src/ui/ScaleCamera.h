@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace bakery {
 

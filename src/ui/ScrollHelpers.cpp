@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/MainStateController.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace bakery {

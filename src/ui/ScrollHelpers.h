@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Vec2.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Vec2.h"
 #include "platform/ui/DragHandler.h"
 #include "platform/ui/ScrollRect.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/ExtensionMethods.h"
 

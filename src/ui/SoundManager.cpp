@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/GameController.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SharedInstance.h"
+#include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/scene/SharedInstance.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"

@@ -1,6 +1,6 @@
 #include "ui/SoundPlay.h"
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {

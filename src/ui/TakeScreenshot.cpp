@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Screen.h"
-#include "platform/ScreenCapture.h"
+#include "platform/system/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/system/Screen.h"
+#include "platform/system/ScreenCapture.h"
 
 namespace bakery {
 

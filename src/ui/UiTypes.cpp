@@ -1,7 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "core/MainStateController.h"
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/ButtonEnableDelay.h"
 #include "ui/DelayEvent.h"

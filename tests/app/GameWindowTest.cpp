@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "../backend/sdl/XvfbServer.h"
-#include "../support/TempDir.h"
+#include "backend/sdl/XvfbServer.h"
+#include "support/TempDir.h"
 #include "app/Game.h"
 #include "app/Presentation.h"
 #include "core/MainStateController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/storage/Paths.h"
 
 using namespace bakery;
 using namespace bakery::test;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../support/TempDir.h"
+#include "support/TempDir.h"
 
 using bakery::test::TempDir;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/ServerProcess.h"
-#include "../support/TempDir.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
 
 using bakery::test::TempDir;
 

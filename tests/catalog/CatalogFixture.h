@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../platform/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "platform/AssetStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/content/AssetStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace bakery::test {
 

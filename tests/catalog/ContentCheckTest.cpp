@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "CatalogFixture.h"
+#include "catalog/CatalogFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

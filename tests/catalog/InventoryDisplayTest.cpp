@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/GameContentFixture.h"
+#include "core/GameContentFixture.h"
 #include "catalog/InventoryItemPanel.h"
 #include "platform/ui/ScrollRect.h"
 

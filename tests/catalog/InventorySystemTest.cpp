@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CatalogFixture.h"
+#include "catalog/CatalogFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

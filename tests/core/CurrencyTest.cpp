@@ -1,6 +1,6 @@
 #include "core/Currency.h"
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 #include <gtest/gtest.h>
 

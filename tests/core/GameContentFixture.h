@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../catalog/CatalogFixture.h"
+#include "catalog/CatalogFixture.h"
 #include "core/GameTypes.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/TypeRegistry.h"
+#include "platform/data/PlatformTypes.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"

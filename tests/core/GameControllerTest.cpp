@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../catalog/CatalogFixture.h"
+#include "catalog/CatalogFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

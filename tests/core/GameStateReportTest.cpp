@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../catalog/CatalogFixture.h"
+#include "catalog/CatalogFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

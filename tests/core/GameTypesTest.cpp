@@ -7,7 +7,7 @@
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
 #include "core/MoneyCodec.h"
-#include "platform/TypeRegistry.h"
+#include "platform/data/TypeRegistry.h"
 
 using namespace bakery;
 

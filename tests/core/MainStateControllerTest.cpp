@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameContentFixture.h"
+#include "core/GameContentFixture.h"
 #include "ui/SoundManager.h"
 
 using namespace bakery;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameContentFixture.h"
+#include "core/GameContentFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameContentFixture.h"
+#include "core/GameContentFixture.h"
 #include "core/BUTTON_NetWorth.h"
 
 using namespace bakery;

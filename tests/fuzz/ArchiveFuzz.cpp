@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes given to the zip reader must give an error or a
 // readable archive, never a crash. Built with -DBAKERY_FUZZ=ON (clang).
-#include "platform/Archive.h"
+#include "platform/content/Archive.h"
 
 #include <cstddef>
 #include <cstdint>

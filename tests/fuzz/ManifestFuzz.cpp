@@ -1,6 +1,6 @@
 // libFuzzer target: any text given to the manifest parser must give an error or
 // a manifest whose queries and written form hold together.
-#include "platform/ArchiveManifest.h"
+#include "platform/content/ArchiveManifest.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace bakery {
 

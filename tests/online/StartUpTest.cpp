@@ -6,17 +6,17 @@
 #include <fstream>
 #include <functional>
 
-#include "../support/ServerProcess.h"
-#include "../platform/ZipBytes.h"
-#include "../support/TempDir.h"
+#include "support/ServerProcess.h"
+#include "support/ZipBytes.h"
+#include "support/TempDir.h"
 #include "app/Game.h"
 #include "online/AssetManager.h"
 #include "online/SplashController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Screen.h"
+#include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/system/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

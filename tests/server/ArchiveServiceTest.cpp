@@ -1,6 +1,6 @@
-#include "../support/RawHttp.h"
-#include "../support/ServerProcess.h"
-#include "../support/TempDir.h"
+#include "support/RawHttp.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

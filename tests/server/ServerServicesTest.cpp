@@ -1,7 +1,7 @@
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
-#include "../support/ServerProcess.h"
-#include "../support/TempDir.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

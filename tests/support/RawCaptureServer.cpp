@@ -1,4 +1,4 @@
-#include "RawCaptureServer.h"
+#include "support/RawCaptureServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
-#include "platform/Archive.h"
-#include "platform/ArchiveManifest.h"
-#include "platform/ContentHash.h"
+#include "platform/content/Archive.h"
+#include "platform/content/ArchiveManifest.h"
+#include "platform/content/ContentHash.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "../platform/EngineFixture.h"
-#include "../support/TempDir.h"
-#include "platform/Paths.h"
-#include "platform/Screen.h"
-#include "platform/ScreenCapture.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+#include "platform/storage/Paths.h"
+#include "platform/system/Screen.h"
+#include "platform/system/ScreenCapture.h"
 #include "ui/ExtensionMethods.h"
 #include "ui/ParallaxMover.h"
 #include "ui/RescaleForAspectRatio.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../platform/audio/AudioFixture.h"
-#include "platform/Camera.h"
+#include "platform/audio/AudioFixture.h"
+#include "platform/scene/Camera.h"
 #include "ui/SoundCameraPan.h"
 
 using namespace bakery;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "../platform/audio/AudioFixture.h"
+#include "platform/audio/AudioFixture.h"
 #include "core/GameController.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundPlay.h"
 

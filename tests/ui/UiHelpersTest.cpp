@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../platform/ui/UiFixture.h"
-#include "../support/TempDir.h"
+#include "platform/ui/UiFixture.h"
+#include "support/TempDir.h"
 #include "core/MainStateController.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/ScrollRect.h"
 #include "ui/ButtonEnableDelay.h"
 #include "ui/DelayEvent.h"

@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "backend/sdl/SdlAudioSource.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "backend/sdl/SdlRenderer.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

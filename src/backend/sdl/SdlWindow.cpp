@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "backend/sdl/SdlRenderer.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Window.h"
-#include "platform/WindowState.h"
+#include "platform/system/Window.h"
+#include "platform/storage/WindowState.h"
 
 struct SDL_Window;
 union SDL_Event;

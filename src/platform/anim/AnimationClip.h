@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Argument.h"
+#include "platform/data/Argument.h"
 #include "platform/anim/AnimationTrack.h"
 
 namespace bakery {

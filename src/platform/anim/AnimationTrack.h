@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Vec2.h"
+#include "platform/scene/Vec2.h"
 #include "platform/anim/Easing.h"
 
 namespace bakery {

@@ -1,6 +1,6 @@
 #include "platform/anim/AnimationTypes.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/anim/Animator.h"
 
 namespace bakery {

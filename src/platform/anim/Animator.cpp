@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/system/Log.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/anim/AnimatedAlpha.h"
 #include "platform/anim/AnimationLibrary.h"
 

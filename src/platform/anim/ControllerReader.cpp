@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace bakery {
 

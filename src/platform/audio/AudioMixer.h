@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/audio/AudioBus.h"
 
 namespace bakery {

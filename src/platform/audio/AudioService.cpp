@@ -3,8 +3,8 @@
 #include <set>
 #include <span>
 
-#include "platform/AssetStore.h"
-#include "platform/Log.h"
+#include "platform/content/AssetStore.h"
+#include "platform/system/Log.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace bakery {

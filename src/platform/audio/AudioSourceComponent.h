@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/audio/AudioSource.h"
 
 namespace bakery {

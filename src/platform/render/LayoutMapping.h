@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Vec2.h"
+#include "platform/scene/Vec2.h"
 #include "platform/render/RenderTypes.h"
 
 namespace bakery {

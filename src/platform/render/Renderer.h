@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Vec2.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Vec2.h"
 #include "platform/render/LayoutMapping.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/TextImage.h"

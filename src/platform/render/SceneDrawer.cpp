@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/AssetStore.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/content/AssetStore.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/Image.h"

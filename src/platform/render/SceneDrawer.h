@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/Color.h"
+#include "platform/scene/Color.h"
 #include "platform/render/RenderTypes.h"
 
 namespace bakery {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Color.h"
+#include "platform/scene/Color.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/TextImage.h"
 

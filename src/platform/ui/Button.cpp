@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace bakery {

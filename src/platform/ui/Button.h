@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Event.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PressHandler.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace bakery {
 

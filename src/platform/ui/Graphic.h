@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Component.h"
 
 namespace bakery {
 

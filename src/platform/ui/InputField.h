@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/PressHandler.h"
 
 namespace bakery {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace bakery {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace bakery {
 

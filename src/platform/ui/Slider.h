@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/DragHandler.h"
 #include "platform/ui/PressHandler.h"
 

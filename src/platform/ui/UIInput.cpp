@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DragHandler.h"
 #include "platform/ui/Graphic.h"

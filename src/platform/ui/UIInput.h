@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Ref.h"
-#include "platform/Vec2.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Vec2.h"
 
 namespace bakery {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../platform/audio/ToneWav.h"
+#include "platform/audio/ToneWav.h"
 #include "backend/headless/NullAudio.h"
 
 namespace bakery {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "../../platform/audio/ToneWav.h"
-#include "OffscreenFixture.h"
+#include "platform/audio/ToneWav.h"
+#include "backend/sdl/OffscreenFixture.h"
 #include "backend/sdl/SdlAudio.h"
 
 namespace bakery::test {

@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "OffscreenFixture.h"
-#include "platform/Log.h"
+#include "backend/sdl/OffscreenFixture.h"
+#include "platform/system/Log.h"
 
 namespace bakery::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "OffscreenFixture.h"
+#include "backend/sdl/OffscreenFixture.h"
 #include "backend/sdl/SdlTextCache.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery::test {
 namespace {

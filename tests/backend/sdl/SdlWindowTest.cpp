@@ -8,9 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "XvfbServer.h"
+#include "backend/sdl/XvfbServer.h"
 #include "backend/sdl/SdlWindow.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace bakery::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "XvfbServer.h"
+#include "backend/sdl/XvfbServer.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../EngineFixture.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "support/EngineFixture.h"
+#include "platform/system/Log.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/anim/Animator.h"

@@ -1,4 +1,4 @@
-#include "AnimFixture.h"
+#include "platform/anim/AnimFixture.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace bakery::test {

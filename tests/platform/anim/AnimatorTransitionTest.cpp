@@ -1,4 +1,4 @@
-#include "AnimFixture.h"
+#include "platform/anim/AnimFixture.h"
 
 namespace bakery::test {
 namespace {

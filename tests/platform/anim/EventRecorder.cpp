@@ -1,5 +1,5 @@
-#include "AnimFixture.h"
-#include "platform/TypeBuilder.h"
+#include "platform/anim/AnimFixture.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace bakery::test {
 

@@ -1,8 +1,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "AnimFixture.h"
-#include "platform/TypeBuilder.h"
+#include "platform/anim/AnimFixture.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace bakery::test {

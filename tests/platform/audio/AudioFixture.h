@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ToneWav.h"
+#include "platform/audio/ToneWav.h"
 #include "backend/headless/NullAudio.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/content/AssetStore.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSourceComponent.h"
 

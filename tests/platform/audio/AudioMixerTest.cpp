@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ToneWav.h"
+#include "platform/audio/ToneWav.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/WavInfo.h"
 

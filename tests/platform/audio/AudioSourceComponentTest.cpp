@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AudioFixture.h"
+#include "platform/audio/AudioFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

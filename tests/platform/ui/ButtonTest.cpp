@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "platform/ui/UiFixture.h"
 
 using namespace bakery;
 using namespace bakery::test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "platform/ui/UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "platform/ui/Label.h"
 
 using namespace bakery;

@@ -1,5 +1,5 @@
 #pragma once
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIInput.h"

@@ -1,0 +1,137 @@
+#include "platform/data/TypeRegistry.h"
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Ref.h"
+
+namespace bakery {
+
+const char* ToString(Argument::Kind kind) {
+    switch (kind) {
+    case Argument::Kind::None: return "none";
+    case Argument::Kind::Int: return "integer";
+    case Argument::Kind::Float: return "float";
+    case Argument::Kind::Bool: return "boolean";
+    case Argument::Kind::String: return "text";
+    }
+    return "?";
+}
+
+namespace {
+// Fits a constant from data to what the method takes: an integer also serves a
+// float, and a text names an enumeration member.
+bool Coerce(const MethodInfo& m, std::string_view method, const Argument& arg, Argument& out, std::string& error) {
+    out = arg;
+    if (m.argument == Argument::Kind::Int && arg.kind == Argument::Kind::String && !m.enumMembers.empty()) {
+        for (const auto& [n, v] : m.enumMembers)
+            if (n == arg.s) {
+                out = Argument::Int(v);
+                return true;
+            }
+        error = "unknown enum member \"" + arg.s + "\" for method \"" + std::string(method) + "\"";
+        return false;
+    }
+    if (m.argument == Argument::Kind::Float && arg.kind == Argument::Kind::Int) {
+        out = Argument::Float(float(arg.i));
+        return true;
+    }
+    if (m.argument != arg.kind) {
+        error = "method \"" + std::string(method) + "\" takes " + ToString(m.argument) + ", given " + ToString(arg.kind);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name) {
+    auto [it, inserted] = types_.try_emplace(name);
+    it->second.name = std::move(name);
+    if (inserted) order_.push_back(&it->second);
+    return it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Component& c) const {
+    // The latest registration that matches is the most derived, as bases register first.
+    const TypeInfo* best = nullptr;
+    for (const TypeInfo* t : order_)
+        if (t->isInstance && t->isInstance(c)) best = t;
+    return best;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, _] : types_) out.push_back(n);
+    return out;
+}
+
+std::function<void()> TypeRegistry::Bind(GameObject* target, std::string_view type, std::string_view method,
+                                         const Argument& arg, std::string& error) const {
+    const TypeInfo* info = Find(type);
+    if (!info) {
+        error = "unknown component type \"" + std::string(type) + "\"";
+        return {};
+    }
+    auto m = info->methods.find(method);
+    if (m == info->methods.end()) {
+        error = "unknown method \"" + std::string(method) + "\" of component type \"" + std::string(type) + "\"";
+        return {};
+    }
+    Argument bound;
+    if (!Coerce(m->second, method, arg, bound, error)) return {};
+    Ref<GameObject> ref(target);
+    const MethodInfo* call = &m->second;
+    return [ref, info, call, bound] {
+        GameObject* o = ref.Get();
+        if (!o) return;
+        for (const auto& c : o->Components())
+            if (info->isInstance(*c)) {
+                call->call(*c, bound);
+                return;
+            }
+        Log::Warning("Call of " + info->name + " on " + o->Path() + " skipped: no such component");
+    };
+}
+
+bool TypeRegistry::InvokeOn(GameObject& target, std::string_view method, const Argument& arg) const {
+    bool any = false;
+    // Snapshot: a called method may add components.
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : target.Components()) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        const TypeInfo* t = TypeOf(*c);
+        if (!t) continue;
+        auto m = t->methods.find(method);
+        if (m == t->methods.end()) continue;
+        // A mismatched constant would reach the method as a default value.
+        Argument fitted;
+        std::string error;
+        if (!Coerce(m->second, method, arg, fitted, error)) {
+            Log::Warning("Call of " + t->name + "." + std::string(method) + " on " + target.Path() +
+                         " skipped: " + error);
+            continue;
+        }
+        m->second.call(*c, fitted);
+        any = true;
+    }
+    return any;
+}
+
+void TypeRegistry::Clear() {
+    types_.clear();
+    order_.clear();
+}
+
+} // namespace bakery

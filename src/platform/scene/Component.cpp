@@ -1,0 +1,103 @@
+#include "platform/scene/Component.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Coroutine.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
+
+namespace bakery {
+namespace {
+
+Task::promise_type& PromiseOf(std::coroutine_handle<> h) {
+    return Task::Handle::from_address(h.address()).promise();
+}
+
+Engine* EngineOf(const Component& c) {
+    Scene* s = c.scene();
+    return s ? s->engine() : nullptr;
+}
+
+} // namespace
+
+Component::~Component() {
+    for (auto h : coroutines_) h.destroy();
+}
+
+Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
+
+bool Component::IsActiveInHierarchy() const { return owner_ && owner_->ActiveInHierarchy() && !destroyed_; }
+
+void Component::Invoke(float seconds, std::function<void()> action) {
+    Engine* engine = EngineOf(*this);
+    if (!engine || !IsActiveInHierarchy()) {
+        Log::Warning("Delayed action not started: " + (owner_ ? owner_->Path() : std::string("?")) +
+                     " is not active");
+        return;
+    }
+    engine->GetScheduler().After(engine->Clock().time + seconds, GetHandle(), epoch_, std::move(action));
+}
+
+void Component::StartCoroutine(Task task) {
+    Task::Handle h = task.Release();
+    if (!h) return;
+    if (!EngineOf(*this) || !IsActiveInHierarchy()) {
+        Log::Warning("Coroutine not started: " + (owner_ ? owner_->Path() : std::string("?")) + " is not active");
+        h.destroy();
+        return;
+    }
+    h.promise().owner = this;
+    coroutines_.push_back(h);
+    ResumeCoroutine(h);
+}
+
+void Component::ResumeCoroutine(std::coroutine_handle<> h) {
+    auto& p = PromiseOf(h);
+    p.running = true;
+    h.resume();
+    p.running = false;
+    if (h.done() || p.cancelled) {
+        std::erase(coroutines_, h);
+        h.destroy();
+    }
+}
+
+void Component::CancelPending() {
+    ++epoch_;
+    auto pending = std::move(coroutines_);
+    coroutines_.clear();
+    for (auto h : pending) {
+        auto& p = PromiseOf(h);
+        // A coroutine that hid its own object is still on the stack: it is
+        // destroyed once it suspends, by whoever resumed it.
+        if (p.running) {
+            p.cancelled = true;
+            coroutines_.push_back(h);
+        } else {
+            h.destroy();
+        }
+    }
+}
+
+namespace detail {
+
+void ScheduleResume(Task::Handle h, float seconds) {
+    auto& p = h.promise();
+    if (p.cancelled || !p.owner) return;
+    Engine* engine = EngineOf(*p.owner);
+    if (!engine) return;
+    engine->GetScheduler().ResumeAfter(engine->Clock().time + seconds, p.owner->GetHandle(), p.owner->Epoch(), h);
+}
+
+void ScheduleResumeNextFrame(Task::Handle h) {
+    auto& p = h.promise();
+    if (p.cancelled || !p.owner) return;
+    Engine* engine = EngineOf(*p.owner);
+    if (!engine) return;
+    engine->GetScheduler().ResumeNextFrame(engine->Clock().frame + 1, p.owner->GetHandle(), p.owner->Epoch(), h);
+}
+
+} // namespace detail
+} // namespace bakery

@@ -1,0 +1,218 @@
+#include "platform/storage/PreferenceFile.h"
+
+#include "platform/system/Log.h"
+#include "platform/storage/Paths.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace bakery {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kColumns = "key kind value ";
+// A journal left beside a new file would be replayed into it, so they move together.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// Runs a statement and gathers its first column, one row per line.
+int QueryLines(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        out += ColumnText(stmt, 0) + " ";
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+} // namespace
+
+PreferenceFile::~PreferenceFile() { Close(); }
+
+bool PreferenceFile::Open(const std::string& path, PreferenceMap& entries) {
+    path_ = path;
+    const auto folder = fs::path(path).parent_path().string();
+    if (!folder.empty() && !Paths::Ensure(folder)) {
+        Log::Error("Cannot create the folder " + folder + " for the preference store " + path +
+                   "; preferences are kept in memory only");
+        return false;
+    }
+    Outcome out = TryOpen(entries);
+    if (out.result == Result::Damaged) {
+        Close();
+        entries.clear();
+        std::string aside;
+        if (!MoveAside(aside)) {
+            Log::Error("Preference store " + path + " is damaged (" + out.reason +
+                       ") and cannot be moved aside; preferences are kept in memory only");
+            return false;
+        }
+        Log::Error("Preference store " + path + " is damaged (" + out.reason + "); moved it to " + aside +
+                   " and started a new one");
+        out = TryOpen(entries);
+    }
+    if (out.result == Result::Ok) return true;
+    Close();
+    entries.clear();
+    Log::Error("Cannot open the preference store " + path + " (" + out.reason +
+               "); preferences are kept in memory only");
+    return false;
+}
+
+PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
+    if (int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr))
+        return Fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    // Another process may hold the file for a moment; wait a little, but never stall a
+    // frame for long (a commit that gives up is tried again next frame).
+    sqlite3_busy_timeout(db_, 200);
+    // Until the file is known to be ours, closing must not checkpoint or delete its
+    // log, so a damaged file is set aside exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // quick_check reads every page, so it also catches garbage and truncation.
+    std::string verdict;
+    if (int rc = QueryLines(db_, "PRAGMA quick_check", verdict)) return Fail(rc);
+    if (verdict != "ok ") {
+        for (char& c : verdict) c = c == '\n' ? ' ' : c;
+        return {Result::Damaged, "integrity check: " + verdict.substr(0, 200)};
+    }
+    bool isNew = false;
+    if (Outcome out = CheckSchema(isNew); out.result != Result::Ok) return out;
+
+    // WAL keeps every committed frame through a kill of the process; NORMAL skips the
+    // fsync per commit, so only a power cut can cost the last few commits, never the file.
+    std::string journal;
+    if (int rc = QueryLines(db_, "PRAGMA journal_mode=WAL", journal)) return Fail(rc);
+    if (journal != "wal ") Log::Warning("Preference store " + path_ + " runs in journal mode " + journal);
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) return Fail(rc);
+    if (isNew)
+        if (int rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) return Fail(rc);
+
+    if (!Prepare(begin_, "BEGIN IMMEDIATE") || !Prepare(commit_, "COMMIT") || !Prepare(rollback_, "ROLLBACK") ||
+        !Prepare(upsert_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") ||
+        !Prepare(erase_, "DELETE FROM prefs WHERE key = ?1") || !Prepare(eraseAll_, "DELETE FROM prefs"))
+        return Fail(sqlite3_extended_errcode(db_));
+    Outcome out = Load(entries);
+    if (out.result == Result::Ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return out;
+}
+
+// A file with no tables is a new store; one with tables must hold ours, in our shape.
+PreferenceFile::Outcome PreferenceFile::CheckSchema(bool& isNew) {
+    std::string columns, objects;
+    if (int rc = QueryLines(db_, "SELECT name FROM pragma_table_info('prefs')", columns)) return Fail(rc);
+    if (columns == kColumns) return {};
+    if (!columns.empty()) return {Result::Damaged, "unexpected columns: " + columns};
+    if (int rc = QueryLines(db_, "SELECT name FROM sqlite_schema", objects)) return Fail(rc);
+    if (!objects.empty()) return {Result::Damaged, "not a preference store, it holds: " + objects.substr(0, 200)};
+    isNew = true;
+    return {};
+}
+
+PreferenceFile::Outcome PreferenceFile::Load(PreferenceMap& entries) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        std::string key = ColumnText(stmt, 0);
+        switch (sqlite3_column_int(stmt, 1)) {
+        case 0: entries[key] = static_cast<int>(sqlite3_column_int64(stmt, 2)); break;
+        case 1: entries[key] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
+        case 2: entries[key] = ColumnText(stmt, 2); break;
+        default: Log::Warning("Preference store " + path_ + ": skipped key " + key + " of unknown type");
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? Outcome{} : Fail(rc);
+}
+
+// Only a file SQLite calls damaged is set aside; a locked or unreadable one is left
+// alone for the next start.
+PreferenceFile::Outcome PreferenceFile::Fail(int rc) const {
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    return {damaged ? Result::Damaged : Result::Unavailable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+}
+
+bool PreferenceFile::Prepare(sqlite3_stmt*& stmt, const char* sql) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
+}
+
+bool PreferenceFile::Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+bool PreferenceFile::MoveAside(std::string& aside) const {
+    for (int n = 1;; ++n) {
+        aside = path_ + ".damaged-" + std::to_string(n);
+        bool free = !Exists(aside);
+        for (const char* c : kCompanions) free = free && !Exists(aside + c);
+        if (free) break;
+    }
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    if (ec) return false;
+    for (const char* c : kCompanions)
+        if (Exists(path_ + c)) fs::rename(path_ + c, aside + c, ec);
+    return !ec;
+}
+
+void PreferenceFile::Close() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool PreferenceFile::Write(const PreferenceMap& entries, const PreferenceKeys& changed, bool clearAll) {
+    if (!db_) return false;
+    bool ok = Step(begin_) && (!clearAll || Step(eraseAll_));
+    for (auto key = changed.begin(); ok && key != changed.end(); ++key) {
+        auto it = entries.find(*key);
+        sqlite3_stmt* stmt = it == entries.end() ? erase_ : upsert_;
+        sqlite3_bind_text(stmt, 1, key->data(), int(key->size()), SQLITE_STATIC);
+        if (it != entries.end()) {
+            const PreferenceValue& v = it->second;
+            sqlite3_bind_int(stmt, 2, int(v.index()));
+            if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(stmt, 3, *i);
+            else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(stmt, 3, *f);
+            else if (auto* s = std::get_if<std::string>(&v))
+                sqlite3_bind_text(stmt, 3, s->data(), int(s->size()), SQLITE_STATIC);
+        }
+        ok = Step(stmt);
+    }
+    ok = ok && Step(commit_);
+    if (ok) {
+        lastWriteFailed_ = false;
+        return true;
+    }
+    // The caller keeps the changes and tries again next frame; one message per run of failures.
+    if (!lastWriteFailed_) Log::Error("Cannot save preferences to " + path_ + ": " + sqlite3_errmsg(db_));
+    lastWriteFailed_ = true;
+    if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+    return false;
+}
+
+} // namespace bakery

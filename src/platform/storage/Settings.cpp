@@ -1,0 +1,75 @@
+#include "platform/storage/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/system/Log.h"
+
+namespace bakery {
+namespace {
+
+template <typename T>
+void Take(const nlohmann::json& j, const char* key, T& out, const std::string& path) {
+    if (!j.contains(key)) return;
+    try {
+        out = j.at(key).get<T>();
+    } catch (const nlohmann::json::exception&) {
+        Log::Error(path + ": setting \"" + key + "\" has the wrong type; the default is kept");
+    }
+}
+
+} // namespace
+
+Settings Settings::Load(const std::string& path) {
+    Settings s;
+    std::ifstream in(path);
+    if (!in) return s;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(path + ": not a JSON object; default settings are used");
+        return s;
+    }
+    static const char* known[] = {"serverUrl", "archiveBaseUrl", "archiveDirectory", "archiveVersion",
+                                  "textureVariant", "httpConnectTimeoutSeconds", "httpTotalTimeoutSeconds"};
+    for (const auto& [k, _] : j.items()) {
+        bool ok = false;
+        for (const char* n : known) ok |= k == n;
+        if (!ok) Log::Warning(path + ": unknown setting \"" + k + "\" ignored");
+    }
+    Take(j, "serverUrl", s.serverUrl, path);
+    Take(j, "archiveBaseUrl", s.archiveBaseUrl, path);
+    Take(j, "archiveDirectory", s.archiveDirectory, path);
+    Take(j, "archiveVersion", s.archiveVersion, path);
+    Take(j, "textureVariant", s.textureVariant, path);
+    Take(j, "httpConnectTimeoutSeconds", s.httpConnectTimeoutSeconds, path);
+    Take(j, "httpTotalTimeoutSeconds", s.httpTotalTimeoutSeconds, path);
+    if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" &&
+        s.textureVariant != "4x") {
+        Log::Error(path + ": textureVariant must be 1x, 2x or 4x; ignored");
+        s.textureVariant.clear();
+    }
+    return s;
+}
+
+std::string Settings::ProgramDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string Settings::ArchiveBase() const {
+    if (!archiveBaseUrl.empty()) return archiveBaseUrl;
+    return "file://" + ProgramDir() + "/archives";
+}
+
+Settings& Settings::Current() {
+    static Settings current;
+    return current;
+}
+
+} // namespace bakery

@@ -1,0 +1,40 @@
+#include "platform/storage/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+#include "platform/system/Log.h"
+
+using namespace bakery;
+using bakery::test::TempDir;
+
+TEST(Settings, TheFileOverridesDefaultsAndBadEntriesKeepThem) {
+    TempDir dir;
+    Log::Clear();
+    const auto path = dir.Write("settings.json", R"({"serverUrl": "http://127.0.0.1:9", "archiveVersion": 7,
+        "textureVariant": "3x", "httpTotalTimeoutSeconds": 5, "colour": "blue"})");
+    const Settings s = Settings::Load(path.string());
+    EXPECT_EQ(s.serverUrl, "http://127.0.0.1:9");
+    EXPECT_EQ(s.archiveVersion, "1") << "a number where a text belongs keeps the default";
+    EXPECT_EQ(s.textureVariant, "") << "only 1x, 2x and 4x are variants";
+    EXPECT_DOUBLE_EQ(s.httpTotalTimeoutSeconds, 5);
+    EXPECT_TRUE(Log::Contains("unknown setting \"colour\" ignored", LogLevel::Warning));
+    EXPECT_TRUE(Log::Contains("setting \"archiveVersion\" has the wrong type", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("textureVariant must be 1x, 2x or 4x", LogLevel::Error));
+}
+
+TEST(Settings, NoFileOrABrokenOneGivesTheDefaults) {
+    TempDir dir;
+    const Settings none = Settings::Load((dir.Path() / "missing.json").string());
+    EXPECT_EQ(none.serverUrl, Settings{}.serverUrl);
+    EXPECT_EQ(none.ArchiveBase(), "file://" + Settings::ProgramDir() + "/archives");
+
+    Log::Clear();
+    const Settings broken = Settings::Load(dir.Write("bad.json", "{\"serverUrl\": ").string());
+    EXPECT_EQ(broken.archiveDirectory, "bakery");
+    EXPECT_TRUE(Log::Contains("not a JSON object; default settings are used", LogLevel::Error));
+
+    Settings pinned;
+    pinned.archiveBaseUrl = "http://example.invalid";
+    EXPECT_EQ(pinned.ArchiveBase(), "http://example.invalid");
+}
