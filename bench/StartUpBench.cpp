@@ -74,7 +74,7 @@ struct WarmCache {
         auto game = std::make_unique<Game>(o);
         if (!game->Init(error)) return -1;
         game->Start();
-        auto scene = [&] { return game->engine().ActiveScene()->Name(); };
+        auto scene = [&] { return game->GetEngine().ActiveScene()->Name(); };
         const auto giveUp = Clock::now() + std::chrono::duration<double>(kGiveUpSeconds);
         while (scene() == "Splash" && Clock::now() < giveUp) {
             game->Frame(Game::kHeadlessStep);

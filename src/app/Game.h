@@ -33,7 +33,7 @@ public:
     // Opens the first scene.
     void Start(const std::string& firstScene = "Splash");
 
-    Engine& engine() { return *engine_; }
+    Engine& GetEngine() { return *engine_; }
     PreferenceStore& prefs() { return *prefs_; }
     UIInput& input() { return *input_; }
     HttpClient& http() { return *http_; }

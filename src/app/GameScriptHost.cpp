@@ -14,7 +14,7 @@
 
 namespace bakery {
 
-Engine& GameScriptHost::engine() { return game_.engine(); }
+Engine& GameScriptHost::GetEngine() { return game_.GetEngine(); }
 void GameScriptHost::Frame() { game_.Frame(Game::kHeadlessStep); }
 void GameScriptHost::PointerDown(Vec2 p) { game_.input().PointerDown(p); }
 void GameScriptHost::PointerMove(Vec2 p) { game_.input().PointerMove(p); }

@@ -11,7 +11,7 @@ class GameScriptHost : public ScriptHost {
 public:
     explicit GameScriptHost(Game& game) : game_(game) {}
 
-    Engine& engine() override;
+    Engine& GetEngine() override;
     void Frame() override;
     void PointerDown(Vec2 p) override;
     void PointerMove(Vec2 p) override;

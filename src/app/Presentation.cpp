@@ -35,7 +35,7 @@ struct Presentation::Impl {
         SdlTextCache cache(*renderer);
         SceneDrawer drawer(*renderer, cache, AssetStore::Shared());
         renderer->BeginFrame(Color::Black());
-        drawer.Draw(*game.engine().ActiveScene());
+        drawer.Draw(*game.GetEngine().ActiveScene());
         const bool ok = renderer->SavePng(path, &error);
         renderer->EndFrame();
         return ok;
@@ -81,26 +81,26 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
     std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError);
     if (!audio) {
         Log::Warning("No sound: " + audioError);
-        Engine& engine = impl_->game.engine();
+        Engine& engine = impl_->game.GetEngine();
         audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
     }
     impl_->game.SetAudio(std::move(audio));
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);
     });
-    Engine& engine = impl_->game.engine();
+    Engine& engine = impl_->game.GetEngine();
     engine.AddFrameStartHook([this] {
         Keyboard::NextFrame();
         for (const InputEvent& e : impl_->window->PollEvents()) impl_->Route(e);
         const PixelSize out = impl_->window->GetRenderer().OutputSize();
         Screen::Set(out.w, out.h, false);
     });
-    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.engine().ActiveScene()); });
+    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.GetEngine().ActiveScene()); });
     return true;
 }
 
 void Presentation::UseHeadless() {
-    Engine& engine = impl_->game.engine();
+    Engine& engine = impl_->game.GetEngine();
     impl_->game.SetAudio(std::make_unique<NullAudio>([&engine] { return engine.Clock().time; }));
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);

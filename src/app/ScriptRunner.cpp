@@ -88,12 +88,12 @@ bool ScriptRunner::Parse(const std::string& source, std::vector<ScriptStep>& ste
 
 void ScriptRunner::Wait(double seconds) {
     const float step = host_.FrameStep();
-    const double end = host_.engine().Clock().time + seconds - step * 0.5;
-    while (host_.engine().Clock().time < end) host_.Frame();
+    const double end = host_.GetEngine().Clock().time + seconds - step * 0.5;
+    while (host_.GetEngine().Clock().time < end) host_.Frame();
 }
 
 GameObject* ScriptRunner::Resolve(const ScriptStep& step, const std::string& path, std::string& failure) {
-    Scene* scene = host_.engine().ActiveScene();
+    Scene* scene = host_.GetEngine().ActiveScene();
     GameObject* o = scene ? scene->Find(path) : nullptr;
     if (!o) failure = At(step.line) + step.verb + " " + path + ": no such object";
     return o;
@@ -190,7 +190,7 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& failure) {
             failure = At(s.line) + "expect-active takes on or off";
             return false;
         }
-        Scene* scene = host_.engine().ActiveScene();
+        Scene* scene = host_.GetEngine().ActiveScene();
         GameObject* o = scene ? scene->Find(a[0]) : nullptr;
         const bool want = a[1] == "on";
         const bool is = o && o->ActiveInHierarchy();

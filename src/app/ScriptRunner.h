@@ -13,7 +13,7 @@ class GameObject;
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
-    virtual Engine& engine() = 0;
+    virtual Engine& GetEngine() = 0;
     virtual void Frame() = 0; // one fixed step of the game
     virtual void PointerDown(Vec2 layoutPoint) = 0;
     virtual void PointerMove(Vec2 layoutPoint) = 0;

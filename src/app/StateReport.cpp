@@ -31,7 +31,7 @@ nlohmann::json Tree(const GameObject& o) {
 } // namespace
 
 nlohmann::json StateReport(Game& game) {
-    Engine& e = game.engine();
+    Engine& e = game.GetEngine();
     nlohmann::json j;
     j["scene"] = e.ActiveScene()->Name();
     j["time"] = e.Clock().time;

@@ -23,7 +23,7 @@ void InventoryDisplay::OnEnable() {
     if (InventorySystem* inventory = inventorySystem.Get())
         inventoryListener_ = inventory->OnInventoryChange.Add([this] { OnInventoryChange(); });
     else
-        Log::Warning("InventoryDisplay on " + gameObject()->Path() + ": no inventory to show");
+        Log::Warning("InventoryDisplay on " + GetGameObject()->Path() + ": no inventory to show");
 }
 
 void InventoryDisplay::OnDisable() { inventoryListener_.Disconnect(); }
@@ -56,7 +56,7 @@ void InventoryDisplay::LoadUI() {
     ClearUI();
     GameObject* content = ContentOf(scrollRect);
     if (!content) {
-        Log::Warning("InventoryDisplay on " + gameObject()->Path() + ": the scroll view has no content to fill");
+        Log::Warning("InventoryDisplay on " + GetGameObject()->Path() + ": the scroll view has no content to fill");
         return;
     }
     const TemplateLibrary& templates = TemplateLibrary::Global();

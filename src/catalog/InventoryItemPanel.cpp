@@ -12,9 +12,9 @@ void InventoryItemPanel::Init(std::shared_ptr<InventoryItem> ii, InventorySystem
     stack_ = std::move(ii);
     inventory_ = Ref<InventorySystem>(inventorySystem);
     if (!stack_ || !stack_->item) return;
-    if (GameObject* o = gameObject()->Find("Name"))
+    if (GameObject* o = GetGameObject()->Find("Name"))
         if (auto* l = o->GetComponent<Label>()) l->SetText(stack_->item->itemName);
-    if (GameObject* o = gameObject()->Find("Quantity"))
+    if (GameObject* o = GetGameObject()->Find("Quantity"))
         if (auto* l = o->GetComponent<Label>()) l->SetText("x" + std::to_string(stack_->quantity));
 }
 

@@ -22,7 +22,7 @@ std::string Str(int32_t v) { return std::to_string(v); }
 
 } // namespace
 
-std::string InventorySystem::Name() const { return gameObject() ? gameObject()->name : std::string(); }
+std::string InventorySystem::Name() const { return GetGameObject() ? GetGameObject()->name : std::string(); }
 
 std::string InventorySystem::ppTag() const {
     return globalInventory ? dataPrefixTag : Inventory::DataPrefixTag() + dataPrefixTag;

@@ -40,7 +40,7 @@ constexpr SavedValue kSaved[] = {
 GameController* GameController::SharedInstance() { return Shared().Get(); }
 
 void GameController::Awake() {
-    if (Scene* s = scene())
+    if (Scene* s = GetScene())
         for (GameObject* popup : s->FindWithTag("Popup", true)) popup->SetActive(false);
     Hide(orderReceipt);
     if (GameObject* queue = customerQueue.Get())

@@ -76,12 +76,12 @@ void PopupManager::LoadFromQueue() {
     Label* text = popupText.Get();
     if (content.icon.empty()) {
         SetShown(objIcon, false);
-        if (text) text->gameObject()->rect.SetInset(70, 70, 70, 70);
+        if (text) text->GetGameObject()->rect.SetInset(70, 70, 70, 70);
     } else {
         if (Image* image = iconImage.Get()) image->sprite = content.icon;
         SetShown(objIcon, true);
         // The icon takes the left part of the panel.
-        if (text) text->gameObject()->rect.SetInset(400, 100, 30, 80);
+        if (text) text->GetGameObject()->rect.SetInset(400, 100, 30, 80);
     }
 
     SetShown(fullscreenOverlay, true);
@@ -113,10 +113,10 @@ void PopupManager::ButtonEvent(const std::function<void()>& action) {
 
 void PopupManager::SetButtonTheme(ButtonThemes theme, Image* image, Label* text) {
     if (theme == ButtonThemes::None) {
-        if (image) image->gameObject()->SetActive(false);
+        if (image) image->GetGameObject()->SetActive(false);
         return;
     }
-    if (image) image->gameObject()->SetActive(true);
+    if (image) image->GetGameObject()->SetActive(true);
     const std::string* sprite = nullptr;
     const Color* colour = nullptr;
     switch (theme) {

@@ -34,11 +34,11 @@ void AssetManager::Awake() {
 
 void AssetManager::Init() {
     if (Instance && Instance != this) {
-        gameObject()->Destroy();
+        GetGameObject()->Destroy();
         return;
     }
     Instance = this;
-    gameObject()->DontDestroyOnLoad();
+    GetGameObject()->DontDestroyOnLoad();
     DisplayLoading();
 
     bundleVariants = {ChooseVariant()};
@@ -242,7 +242,7 @@ Task LoadScene::Sequence() {
 
 void LoadScene::retryButton() {
     if (AssetManager* am = AssetManager::Instance) {
-        am->gameObject()->StayInScene();
+        am->GetGameObject()->StayInScene();
         AssetManager::Instance = nullptr;
     }
     if (Engine* e = Engine::Current()) e->LoadScene("AssetLoadingScene");

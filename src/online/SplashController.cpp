@@ -56,7 +56,7 @@ void SplashController::ButtonLogoTouch() {
 
 void SplashController::LoadNextScene() {
     if (fadeOut) {
-        GameObject* root = gameObject();
+        GameObject* root = GetGameObject();
         while (root->Parent()) root = root->Parent();
         fadeOut(*root);
     }

@@ -5,7 +5,7 @@
 
 namespace bakery {
 
-void ButtonEnableDelay::Awake() { button = Ref<Button>(gameObject()->GetComponent<Button>()); }
+void ButtonEnableDelay::Awake() { button = Ref<Button>(GetGameObject()->GetComponent<Button>()); }
 
 void ButtonEnableDelay::OnEnable() {
     Button* b = button.Get();
@@ -13,12 +13,12 @@ void ButtonEnableDelay::OnEnable() {
         Log::Error("ButtonEnableDelay: Unable to find button (null)");
         return;
     }
-    if (showDebugMessages) Log::Info("Disabling Button [ " + gameObject()->name + " ]");
+    if (showDebugMessages) Log::Info("Disabling Button [ " + GetGameObject()->name + " ]");
     b->SetInteractable(false);
     CancelPending();
     Invoke(delay, [this] {
         if (Button* again = button.Get()) again->SetInteractable(true);
-        if (showDebugMessages) Log::Info("Enabling Button [ " + gameObject()->name + " ]");
+        if (showDebugMessages) Log::Info("Enabling Button [ " + GetGameObject()->name + " ]");
     });
 }
 

@@ -9,12 +9,12 @@ namespace bakery {
 
 void Fade::Awake() {
     alpha = start;
-    Image* img = gameObject()->GetComponent<Image>();
-    if (!img) img = gameObject()->AddComponent<Image>();
+    Image* img = GetGameObject()->GetComponent<Image>();
+    if (!img) img = GetGameObject()->AddComponent<Image>();
     // Over everything and stretched over the whole layout.
     img->SetColor(Color(0, 0, 0, alpha));
     img->raycastTarget = false;
-    gameObject()->rect.SetInset(0, 0, 0, 0);
+    GetGameObject()->rect.SetInset(0, 0, 0, 0);
 }
 
 void Fade::Update(float dt) {
@@ -22,8 +22,8 @@ void Fade::Update(float dt) {
         tFade += dt / duration;
         alpha = start + (end - start) * std::min(tFade, 1.0f);
     }
-    if (Image* img = gameObject()->GetComponent<Image>()) img->SetColor(Color(0, 0, 0, alpha));
-    if (alpha <= 0) gameObject()->Destroy();
+    if (Image* img = GetGameObject()->GetComponent<Image>()) img->SetColor(Color(0, 0, 0, alpha));
+    if (alpha <= 0) GetGameObject()->Destroy();
 }
 
 } // namespace bakery

@@ -9,15 +9,15 @@ void ParallaxMover::Update(float) {
     newXpos = refX / distance;
     if (keepPosition) {
         if (!haveOffset) {
-            offset = gameObject()->rect.WorldPosition().x - refX;
+            offset = GetGameObject()->rect.WorldPosition().x - refX;
             haveOffset = true;
         }
         newXpos += offset;
     }
     // Move by the difference, so the layer's own anchors and parents stay as authored.
-    RectTransform& rt = gameObject()->rect;
+    RectTransform& rt = GetGameObject()->rect;
     const float dx = newXpos - rt.WorldPosition().x;
-    const float parentScale = gameObject()->Parent() ? gameObject()->Parent()->rect.WorldScale().x : 1.0f;
+    const float parentScale = GetGameObject()->Parent() ? GetGameObject()->Parent()->rect.WorldScale().x : 1.0f;
     if (parentScale != 0) rt.anchoredPosition.x += dx / parentScale;
 }
 

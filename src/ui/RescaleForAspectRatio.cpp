@@ -8,7 +8,7 @@
 namespace bakery {
 namespace {
 float MainAspect() {
-    if (Camera* c = Camera::main()) return c->aspect();
+    if (Camera* c = Camera::Main()) return c->Aspect();
     return float(Screen::Width()) / float(Screen::Height());
 }
 } // namespace
@@ -23,7 +23,7 @@ void RescaleForAspectRatio::rescale() {
             scale = e.scale;
         }
     }
-    gameObject()->rect.localScale = {scale, scale};
+    GetGameObject()->rect.localScale = {scale, scale};
 }
 
 void HideOnAspectRatio::Start() {

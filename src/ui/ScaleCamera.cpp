@@ -8,7 +8,7 @@
 
 namespace bakery {
 
-void ScaleCamera::Awake() { cam = Ref<Camera>(gameObject()->GetComponent<Camera>()); }
+void ScaleCamera::Awake() { cam = Ref<Camera>(GetGameObject()->GetComponent<Camera>()); }
 
 void ScaleCamera::Update(float) {
     Camera* c = cam.Get();
@@ -19,7 +19,7 @@ void ScaleCamera::Update(float) {
 }
 
 void PixelPerfectCamera::Update(float) {
-    if (auto* c = gameObject()->GetComponent<Camera>())
+    if (auto* c = GetGameObject()->GetComponent<Camera>())
         c->orthographicSize = float(Screen::Height()) / pixelsToUnits * 0.5f;
 }
 

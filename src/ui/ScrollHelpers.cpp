@@ -36,8 +36,8 @@ void ScrollDefault::SnapTo(GameObject* target, bool updateSavedOffset) {
     ScrollRect* view = scrollRect.Get();
     GameObject* content = view ? view->content.Get() : nullptr;
     if (!view || !content || !target) return;
-    if (Scene* s = scene()) LayoutGroup::RebuildAll(*s);
-    const RectTransform& frame = view->gameObject()->rect;
+    if (Scene* s = GetScene()) LayoutGroup::RebuildAll(*s);
+    const RectTransform& frame = view->GetGameObject()->rect;
     const Vec2 contentLocal = frame.WorldToLocal(content->rect.WorldPosition());
     Vec2 targetLocal = frame.WorldToLocal(target->rect.WorldPosition());
     if (horizontal) targetLocal.y = 0;

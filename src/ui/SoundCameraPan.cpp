@@ -11,7 +11,7 @@
 
 namespace bakery {
 
-void SoundCameraPan::Awake() { currentAudio = Ref<AudioSourceComponent>(gameObject()->GetComponent<AudioSourceComponent>()); }
+void SoundCameraPan::Awake() { currentAudio = Ref<AudioSourceComponent>(GetGameObject()->GetComponent<AudioSourceComponent>()); }
 
 void SoundCameraPan::Update(float dt) {
     AudioSourceComponent* audio = currentAudio.Get();
@@ -19,9 +19,9 @@ void SoundCameraPan::Update(float dt) {
     refreshTimer += dt;
     if (refreshTimer <= REFRESH_EVERY) return;
     refreshTimer = 0;
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::Main();
     if (!camera) return;
-    const Vec2 layout = gameObject()->rect.WorldPosition();
+    const Vec2 layout = GetGameObject()->rect.WorldPosition();
     const Vec2 apart = camera->Position() - Vec2{layout.x / 100.0f, layout.y / 100.0f};
     const float distance = std::hypot(apart.x, apart.y);
     const float pan = ExtensionMethods::Remap(distance, leftCap, rightCap, 1, -1);

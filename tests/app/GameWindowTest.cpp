@@ -33,14 +33,14 @@ TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
         Presentation screen(game);
         ASSERT_TRUE(screen.OpenWindow(error, false)) << error;
         game.Start();
-        for (int i = 0; i < 60 * 30 && game.engine().ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
-        ASSERT_EQ(game.engine().ActiveScene()->Name(), "Main");
+        for (int i = 0; i < 60 * 30 && game.GetEngine().ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
+        ASSERT_EQ(game.GetEngine().ActiveScene()->Name(), "Main");
         screen.WindowFrame(1.0f / 60);
         auto* states = MainStateController::SharedInstance();
         ASSERT_TRUE(states);
         ASSERT_EQ(states->GetStateName(), "bakery");
 
-        GameObject* button = game.engine().ActiveScene()->Find("Main/TopBar/ToKitchen");
+        GameObject* button = game.GetEngine().ActiveScene()->Find("Main/TopBar/ToKitchen");
         ASSERT_TRUE(button);
         const Vec2 at = screen.LayoutToWindow(button->rect.WorldRect().Center());
         ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "Bakery", "mousemove", "--window", "%1",

@@ -43,7 +43,7 @@ TEST(Catalog, SharedInstanceIsTheFirstCatalogAndALaterOneDoesNotReplaceIt) {
     auto* second = t.scene.CreateObject("Second")->AddComponent<Catalog>();
     second->catalogAsset = "testdata/catalog.json";
     EXPECT_EQ(Catalog::SharedInstance(), t.catalog);
-    t.catalog->gameObject()->Destroy();
+    t.catalog->GetGameObject()->Destroy();
     t.engine.Step(0.016f);
     EXPECT_EQ(Catalog::SharedInstance(), second) << "once the cached one is gone the scene is searched again";
 }

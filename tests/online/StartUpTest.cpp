@@ -67,18 +67,18 @@ struct StartUp {
         ASSERT_TRUE(game->Init(error)) << error;
         game->Start();
     }
-    std::string SceneName() { return game->engine().ActiveScene()->Name(); }
+    std::string SceneName() { return game->GetEngine().ActiveScene()->Name(); }
     // Frames of game time until `done` holds; the network runs in real time beside them.
     bool RunUntil(const std::function<bool()>& done, double maxGameSeconds) {
-        const double end = game->engine().Clock().time + maxGameSeconds;
-        while (game->engine().Clock().time < end) {
+        const double end = game->GetEngine().Clock().time + maxGameSeconds;
+        while (game->GetEngine().Clock().time < end) {
             if (done()) return true;
             game->Frame(Game::kHeadlessStep);
             usleep(1000);
         }
         return done();
     }
-    GameObject* Find(const std::string& path) { return game->engine().ActiveScene()->Find(path); }
+    GameObject* Find(const std::string& path) { return game->GetEngine().ActiveScene()->Find(path); }
     int ArchiveDownloads() {
         int n = 0;
         while (!server->NextLine("GET /bakery/1/Android/", 0.05).empty()) ++n;
@@ -93,7 +93,7 @@ TEST(Splash, NoMessageGoesOnAfterTheLogoAndTheFade) {
     s.Launch(s.server->Port());
     ASSERT_EQ(s.SceneName(), "Splash");
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
-    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.5);
+    EXPECT_NEAR(s.game->GetEngine().Clock().time, 7.6, 0.5);
     EXPECT_TRUE(Log::Contains("No server notifications."));
     EXPECT_NE(s.server->NextLine("notifications request"), "");
 }
@@ -125,7 +125,7 @@ TEST(Splash, WithoutTheServerTheGameStillGoesOn) {
     StartUp s("", false);
     s.Launch(1);  // nothing listens on port 1
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
-    EXPECT_NEAR(s.game->engine().Clock().time, 7.6, 0.5);
+    EXPECT_NEAR(s.game->GetEngine().Clock().time, 7.6, 0.5);
     EXPECT_TRUE(Log::Contains("Error Response: "));
 }
 
@@ -191,7 +191,7 @@ TEST(AssetLoading, AFailureShowsTheErrorPanelAndRetryCompletesOnceTheServerIsBac
     ASSERT_NE(s.server->Port(), 0);
     s.Find("Canvas/Error/Retry")->GetComponent<Button>()->Click();
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
-    EXPECT_EQ(AssetManager::Instance->gameObject()->scene(), s.game->engine().ActiveScene());
+    EXPECT_EQ(AssetManager::Instance->GetGameObject()->GetScene(), s.game->GetEngine().ActiveScene());
 }
 
 TEST(AssetLoading, DamagedCachedArchivesAreFetchedAgain) {

@@ -27,7 +27,7 @@ public:
     bool logUpdates = false;
 
 private:
-    void Note(const char* what) { journal_->push_back(gameObject()->name + "." + what); }
+    void Note(const char* what) { journal_->push_back(GetGameObject()->name + "." + what); }
     std::vector<std::string>* journal_;
 };
 

@@ -48,7 +48,7 @@ public:
     std::vector<std::string> calls;
 
     void Awake() override {
-        Note("Awake target=" + PathOf(target.Get()) + " peer=" + (peer ? PathOf(peer->gameObject()) : "null"));
+        Note("Awake target=" + PathOf(target.Get()) + " peer=" + (peer ? PathOf(peer->GetGameObject()) : "null"));
     }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }
@@ -63,7 +63,7 @@ public:
 
 private:
     void Note(const std::string& what) {
-        if (g_journal) g_journal->push_back(gameObject()->name + "." + what);
+        if (g_journal) g_journal->push_back(GetGameObject()->name + "." + what);
     }
 };
 

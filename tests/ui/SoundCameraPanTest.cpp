@@ -16,10 +16,10 @@ struct PanTest : AudioTest {
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>();
         source = AddSource("Oven", "bell", nullptr, [](AudioSourceComponent& s) { s.loop = true; });
-        pan = source->gameObject()->AddComponent<SoundCameraPan>();
+        pan = source->GetGameObject()->AddComponent<SoundCameraPan>();
         source->Play();
     }
-    void PlaceAt(float worldUnits) { source->gameObject()->rect.anchoredPosition = {worldUnits * 100, 0}; }
+    void PlaceAt(float worldUnits) { source->GetGameObject()->rect.anchoredPosition = {worldUnits * 100, 0}; }
 
     AudioSourceComponent* source = nullptr;
     SoundCameraPan* pan = nullptr;

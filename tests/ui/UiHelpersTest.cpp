@@ -18,7 +18,7 @@ TEST(ButtonEnableDelay, ShowingAgainRestartsTheFullDelay) {
     UiTest t;
     int clicks = 0;
     Button* b = t.ButtonBox("Ok", nullptr, {100, 100, 80, 40}, &clicks);
-    GameObject* o = b->gameObject();
+    GameObject* o = b->GetGameObject();
     o->SetActive(false);
     o->AddComponent<ButtonEnableDelay>();
     o->SetActive(true);
@@ -170,7 +170,7 @@ TEST(PassDrag, ADragOnAnOutsideButtonScrollsTheList) {
     view->content = content;
     int clicks = 0;
     Button* handle = t.ButtonBox("Handle", nullptr, {500, 0, 200, 100}, &clicks);
-    handle->gameObject()->AddComponent<PassDrag>()->scrollRect = view;
+    handle->GetGameObject()->AddComponent<PassDrag>()->scrollRect = view;
     t.engine.Step(1.0f / 60);
     t.DragOverFrames({600, 50}, {400, 50}, 10);
     // The drag begins once past the threshold, so the list follows all but the first step.

@@ -34,7 +34,7 @@ bool Animator::Bind() {
     targets_.clear();
     if (!ctrl_) {
         params_.clear();
-        Log::Warning("Animator on " + gameObject()->Path() + ": unknown controller \"" + controller + "\"");
+        Log::Warning("Animator on " + GetGameObject()->Path() + ": unknown controller \"" + controller + "\"");
         return false;
     }
     params_.assign(ctrl_->parameters.size(), false);
@@ -47,7 +47,7 @@ bool Animator::HasController() { return Bind(); }
 void Animator::WarnOnce(const std::string& key, const std::string& text) {
     if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
     warned_.push_back(key);
-    Log::Warning("Animator on " + gameObject()->Path() + ": " + text);
+    Log::Warning("Animator on " + GetGameObject()->Path() + ": " + text);
 }
 
 int Animator::Parameter(std::string_view name, bool wantTrigger) {
@@ -132,7 +132,7 @@ void Animator::Enter(int state) {
     targets_.clear();
     const AnimationClip* clip = ctrl_->ClipOf(ctrl_->states[size_t(state)]);
     if (!clip) return;
-    GameObject* self = gameObject();
+    GameObject* self = GetGameObject();
     for (const AnimationTrack& track : clip->tracks) {
         GameObject* target = self->Find(track.target);
         if (!target)
@@ -240,7 +240,7 @@ void Animator::FireEvents(const std::shared_ptr<const AnimatorController>& keep,
     const uint32_t generation = generation_;
     for (size_t i : due) {
         const AnimationEvent& ev = clip.events[i];
-        if (!TypeRegistry::Global().InvokeOn(*gameObject(), ev.method, ev.argument))
+        if (!TypeRegistry::Global().InvokeOn(*GetGameObject(), ev.method, ev.argument))
             WarnOnce("method:" + ev.method, "the method \"" + ev.method + "\" called by clip \"" + clip.name +
                                                 "\" of \"" + keep->name + "\" reached no component here");
         // Hidden, restarted or switched by the call: the rest belongs to a playing that ended.

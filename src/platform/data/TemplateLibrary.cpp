@@ -63,7 +63,7 @@ TemplateLibrary::Source TemplateLibrary::Find(std::string_view name) const {
 
 GameObject* TemplateLibrary::Instantiate(std::string_view name, GameObject& parent, std::string_view overrides,
                                          std::string* error) const {
-    return Build(name, *parent.scene(), &parent, overrides, error);
+    return Build(name, *parent.GetScene(), &parent, overrides, error);
 }
 
 GameObject* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, std::string_view overrides,

@@ -6,14 +6,14 @@
 
 namespace bakery {
 
-float Camera::aspect() const { return float(Screen::Width()) / float(Screen::Height()); }
+float Camera::Aspect() const { return float(Screen::Width()) / float(Screen::Height()); }
 
 Vec2 Camera::Position() const {
-    const Vec2 p = gameObject()->rect.WorldPosition();
+    const Vec2 p = GetGameObject()->rect.WorldPosition();
     return {p.x / 100.0f, p.y / 100.0f};
 }
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
     Engine* engine = Engine::Current();
     if (!engine || !engine->ActiveScene()) return nullptr;
     for (GameObject* o : engine->ActiveScene()->FindWithTag("MainCamera"))

@@ -11,12 +11,12 @@ public:
     float orthographicSize = 2.4f; // half the visible height, in world units
 
     // Width over height of the screen it renders to.
-    float aspect() const;
+    float Aspect() const;
     // Position in world units: the object's layout position / 100.
     Vec2 Position() const;
 
     // The camera tagged "MainCamera", else the first one.
-    static Camera* main();
+    static Camera* Main();
 };
 
 } // namespace bakery

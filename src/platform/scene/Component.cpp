@@ -16,8 +16,8 @@ Task::promise_type& PromiseOf(std::coroutine_handle<> h) {
 }
 
 Engine* EngineOf(const Component& c) {
-    Scene* s = c.scene();
-    return s ? s->engine() : nullptr;
+    Scene* s = c.GetScene();
+    return s ? s->GetEngine() : nullptr;
 }
 
 } // namespace
@@ -26,7 +26,7 @@ Component::~Component() {
     for (auto h : coroutines_) h.destroy();
 }
 
-Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
+Scene* Component::GetScene() const { return owner_ ? owner_->GetScene() : nullptr; }
 
 bool Component::IsActiveInHierarchy() const { return owner_ && owner_->ActiveInHierarchy() && !destroyed_; }
 

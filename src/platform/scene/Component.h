@@ -36,8 +36,8 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject* gameObject() const { return owner_; }
-    Scene* scene() const;
+    GameObject* GetGameObject() const { return owner_; }
+    Scene* GetScene() const;
     bool IsActiveInHierarchy() const;
 
     virtual void Awake() {}

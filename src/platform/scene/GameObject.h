@@ -23,7 +23,7 @@ public:
 
     ~GameObject() override;
 
-    Scene* scene() const { return scene_; }
+    Scene* GetScene() const { return scene_; }
     GameObject* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }

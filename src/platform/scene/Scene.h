@@ -20,7 +20,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name_; }
-    Engine* engine() const { return engine_; }
+    Engine* GetEngine() const { return engine_; }
 
     // A new object, active, as the last child of `parent` (nullptr: a root).
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);

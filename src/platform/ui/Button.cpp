@@ -6,7 +6,7 @@
 namespace bakery {
 
 void Button::Awake() {
-    if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+    if (!targetGraphic) targetGraphic = GetGameObject()->GetComponent<Graphic>();
     ApplyTint();
 }
 
@@ -26,7 +26,7 @@ void Button::SetInteractable(bool on) {
 }
 
 bool Button::AcceptsPress() const {
-    return interactable_ && IsActiveInHierarchy() && CanvasGroup::InteractableAt(gameObject());
+    return interactable_ && IsActiveInHierarchy() && CanvasGroup::InteractableAt(GetGameObject());
 }
 
 void Button::Click() {

@@ -11,7 +11,7 @@ void Graphic::SetColor(const Color& c) {
     OnColorChanged();
 }
 
-float Graphic::InheritedAlpha() const { return CanvasGroup::AlphaAt(gameObject()); }
+float Graphic::InheritedAlpha() const { return CanvasGroup::AlphaAt(GetGameObject()); }
 
 Color Graphic::DrawColor() const {
     Color c = color_ * tint_;

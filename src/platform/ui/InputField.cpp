@@ -62,7 +62,7 @@ void InputField::Submit() {
 }
 
 bool InputField::AcceptsPress() const {
-    return interactable && IsActiveInHierarchy() && CanvasGroup::InteractableAt(gameObject());
+    return interactable && IsActiveInHierarchy() && CanvasGroup::InteractableAt(GetGameObject());
 }
 
 void InputField::Refresh() {

@@ -15,7 +15,7 @@ bool InLayout(const GameObject* child) { return child->ActiveSelf() && !child->I
 } // namespace
 
 bool LayoutGroup::Changed() {
-    const GameObject* self = gameObject();
+    const GameObject* self = GetGameObject();
     if (dirty_ || self->ChildListVersion() != seenVersion_ || self->rect.Size() != seenSize_) return true;
     bool changed = false;
     for (const Seen& s : seen_) {
@@ -33,7 +33,7 @@ bool LayoutGroup::RebuildIfDirty() {
 }
 
 void LayoutGroup::Rebuild() {
-    GameObject* self = gameObject();
+    GameObject* self = GetGameObject();
     const int main = Axis(), cross = 1 - main;
 
     std::vector<GameObject*> kids;

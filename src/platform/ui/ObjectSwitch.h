@@ -9,10 +9,10 @@ namespace bakery {
 class ObjectSwitch : public Component {
 public:
     bool WantsUpdate() const override { return false; }
-    void Show() { gameObject()->SetActive(true); }
-    void Hide() { gameObject()->SetActive(false); }
-    void SetActive(bool on) { gameObject()->SetActive(on); }
-    void Toggle() { gameObject()->SetActive(!gameObject()->ActiveSelf()); }
+    void Show() { GetGameObject()->SetActive(true); }
+    void Hide() { GetGameObject()->SetActive(false); }
+    void SetActive(bool on) { GetGameObject()->SetActive(on); }
+    void Toggle() { GetGameObject()->SetActive(!GetGameObject()->ActiveSelf()); }
 };
 
 } // namespace bakery

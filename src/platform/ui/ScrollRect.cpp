@@ -34,7 +34,7 @@ float Spring(float current, float target, float& speed, float settleTime, float 
 
 GameObject* ScrollRect::ViewportObject() const {
     GameObject* v = viewport.Get();
-    return v ? v : gameObject();
+    return v ? v : GetGameObject();
 }
 
 Rect ScrollRect::ClipRect() const { return ViewportObject()->rect.WorldRect(); }
@@ -112,7 +112,7 @@ void ScrollRect::MoveContentTo(Vec2 p) {
 }
 
 bool ScrollRect::AcceptsDrag() const {
-    return content && IsActiveInHierarchy() && CanvasGroup::InteractableAt(gameObject());
+    return content && IsActiveInHierarchy() && CanvasGroup::InteractableAt(GetGameObject());
 }
 
 bool ScrollRect::OnInitializeDrag(const PointerEvent&) {

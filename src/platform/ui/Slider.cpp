@@ -25,7 +25,7 @@ float Slider::NormalizedValue() const {
 void Slider::SetNormalizedValue(float t) { SetValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue)); }
 
 bool Slider::AcceptsPress() const {
-    return interactable && IsActiveInHierarchy() && CanvasGroup::InteractableAt(gameObject());
+    return interactable && IsActiveInHierarchy() && CanvasGroup::InteractableAt(GetGameObject());
 }
 
 void Slider::OnPointerDown(const PointerEvent& e) { FollowPointer(e.position); }
@@ -33,7 +33,7 @@ void Slider::OnDrag(const PointerEvent& e) { FollowPointer(e.position); }
 
 void Slider::FollowPointer(Vec2 p) {
     const GameObject* handle = handleRect.Get();
-    const GameObject* track = handle && handle->Parent() ? handle->Parent() : gameObject();
+    const GameObject* track = handle && handle->Parent() ? handle->Parent() : GetGameObject();
     const Rect r = track->rect.WorldRect();
     if (r.w == 0) return;
     SetNormalizedValue((p.x - r.x) / r.w);

@@ -23,7 +23,7 @@ public:
     void Fraction(float f) { journal->push_back("Fraction:" + std::to_string(f)); }
     void Hide() {
         journal->push_back("Hide");
-        gameObject()->SetActive(false);
+        GetGameObject()->SetActive(false);
     }
 };
 

@@ -53,7 +53,7 @@ TEST_F(AnimatorEventTest, EachEventOncePerPlayWhateverTheFrameLength) {
         Play(2, dt);
         EXPECT_EQ(journal, kOneRound) << "frame " << dt;
         EXPECT_FLOAT_EQ(a->NormalizedTime(), 1);
-        a->gameObject()->Destroy();
+        a->GetGameObject()->Destroy();
         engine.Step(kFrame);
     }
 }
@@ -69,7 +69,7 @@ TEST_F(AnimatorEventTest, LoopingFiresEveryRoundEvenWithinOneFrame) {
         Play(2.5, dt);
         EXPECT_EQ(journal, twoAndAHalf) << "frame " << dt;
         EXPECT_NEAR(a->NormalizedTime(), 2.5, 1e-4) << "frame " << dt;
-        a->gameObject()->Destroy();
+        a->GetGameObject()->Destroy();
         engine.Step(kFrame);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(AnimatorEventTest, LoopingFiresEveryRoundEvenWithinOneFrame) {
 TEST_F(AnimatorEventTest, CallsEveryComponentThatDeclaresTheMethod) {
     Animator* a = Make(false);
     std::vector<std::string> second;
-    auto* other = a->gameObject()->AddComponent<EventRecorder>();
+    auto* other = a->GetGameObject()->AddComponent<EventRecorder>();
     other->journal = &second;
     Play(0.3, 0.3);
     EXPECT_EQ(journal, (std::vector<std::string>{"Mark:start", "Mark:a"}));

@@ -116,7 +116,7 @@ TEST_F(AnimatorTransitionTest, HidingKeepsBoolsDropsTriggersAndRestartsTheDefaul
     anim->SetBool("Open", true);
     anim->SetTrigger("Go");
     anim->SetTrigger("Hurry");
-    GameObject* panel = anim->gameObject();
+    GameObject* panel = anim->GetGameObject();
     panel->SetActive(false);
     EXPECT_EQ(anim->CurrentStateName(), "");
     EXPECT_FALSE(anim->IsTriggerSet("Hurry"));

@@ -17,8 +17,8 @@ public:
     void invokeEvent() {
         ++exits;
         if (!showNext) return;
-        gameObject()->SetActive(false);
-        gameObject()->SetActive(true);
+        GetGameObject()->SetActive(false);
+        GetGameObject()->SetActive(true);
     }
 };
 

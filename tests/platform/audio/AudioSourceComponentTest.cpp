@@ -37,7 +37,7 @@ TEST(AudioSourceComponent, PlaysWhenShownAndFallsSilentWhenHidden) {
         s.loop = true;
         s.playOnAwake = true;
     });
-    GameObject* o = music->gameObject();
+    GameObject* o = music->GetGameObject();
     EXPECT_TRUE(music->IsPlaying());
     t.engine.RunFor(3);
     EXPECT_TRUE(music->IsPlaying()) << "looping past the clip's end";

@@ -57,7 +57,7 @@ TEST_F(SceneCatalogTest, FailedBuildKeepsTheCurrentSceneUntouched) {
     EXPECT_EQ(engine.ActiveScene(), before);
     ASSERT_EQ(before->Roots().size(), 3u);
     EXPECT_EQ(before->Roots()[1].get(), keep) << "the survivor is back in its place";
-    EXPECT_EQ(keep->scene(), before);
+    EXPECT_EQ(keep->GetScene(), before);
     EXPECT_TRUE(before->Find("Old"));
     EXPECT_EQ(journal, V{}) << "neither the old scene nor the failed one saw a hook";
 

@@ -23,7 +23,7 @@ struct Timed : Component {
     }
     Task HideSelfMidway() {
         log.push_back("before");
-        gameObject()->SetActive(false);
+        GetGameObject()->SetActive(false);
         co_await WaitSeconds{0.1f};
         log.push_back("never");
     }
@@ -119,7 +119,7 @@ TEST(Coroutines, HidingItsOwnObjectEndsItSafely) {
     auto* c = t.scene.CreateObject("o")->AddComponent<Timed>();
     c->StartCoroutine(c->HideSelfMidway());
     EXPECT_EQ(c->PendingCoroutineCount(), 0u);
-    c->gameObject()->SetActive(true);
+    c->GetGameObject()->SetActive(true);
     t.engine.RunFor(1.0);
     EXPECT_EQ(c->log, (V{"before"}));
 }

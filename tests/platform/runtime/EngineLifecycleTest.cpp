@@ -95,10 +95,10 @@ TEST(Lifecycle, ChangesDuringUpdateTakeEffectNextFrame) {
         void Update(float) override {
             if (spawned) return;
             spawned = true;
-            GameObject* o = gameObject()->CreateChild("spawned");
+            GameObject* o = GetGameObject()->CreateChild("spawned");
             auto* p = o->AddComponent<Probe>(journal);
             p->logUpdates = true;
-            gameObject()->scene()->Find("victim")->Destroy();
+            GetGameObject()->GetScene()->Find("victim")->Destroy();
         }
         bool spawned = false;
     };
@@ -130,7 +130,7 @@ TEST(Tree, FindByPathTagTypeAndReordering) {
     EXPECT_EQ(p2->Find("Button"), btn);
     EXPECT_EQ(btn->Path(), "UI/Panel/Button");
     EXPECT_EQ(t.scene.FindWithTag("popup").size(), 2u);
-    EXPECT_EQ(t.scene.FindFirst<Probe>()->gameObject(), p2);
+    EXPECT_EQ(t.scene.FindFirst<Probe>()->GetGameObject(), p2);
 
     p1->SetAsLastSibling();
     EXPECT_EQ(ui->Child(0), p2);
@@ -173,7 +173,7 @@ TEST(Scenes, SwitchKeepsSurvivorsAndTearsDownTheRest) {
     EXPECT_EQ(t.journal, (V{"keep.Start", "old.Start", "old.OnDisable", "old.OnDestroy", "fresh.Awake",
                              "fresh.OnEnable"}));
     ASSERT_TRUE(keepRef);
-    EXPECT_EQ(keepRef->scene(), now);
+    EXPECT_EQ(keepRef->GetScene(), now);
     EXPECT_EQ(now->Find("keep"), keep);
 
     auto load = t.engine.LoadSceneAsync("Next");

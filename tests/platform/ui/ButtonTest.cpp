@@ -11,7 +11,7 @@ struct OneButton : UiTest {
     int clicks = 0, presses = 0, releases = 0;
     float lastHold = 0;
     Button* button = ButtonBox("buy", nullptr, {300, 200, 200, 80}, &clicks);
-    Image* image = button->gameObject()->GetComponent<Image>();
+    Image* image = button->GetGameObject()->GetComponent<Image>();
     OneButton() {
         image->SetColor({1, 0, 0, 1});
         keep.push_back(button->onPress.Add([this] { ++presses; }));
@@ -65,10 +65,10 @@ TEST(Button, ReleasedElsewhereOrHiddenMidPressGivesNoClick) {
 
     // Hidden while held: released at once, nothing when the finger lifts.
     t.input.PointerDown({400, 240});
-    t.button->gameObject()->SetActive(false);
+    t.button->GetGameObject()->SetActive(false);
     EXPECT_EQ(t.releases, 3);
     t.input.Update(0.1f);
-    t.button->gameObject()->SetActive(true);
+    t.button->GetGameObject()->SetActive(true);
     t.input.PointerUp({400, 240});
     EXPECT_EQ(t.releases, 3);
     EXPECT_EQ(t.clicks, 1);
@@ -80,7 +80,7 @@ TEST(Button, ClickFromScriptsRaisesOnlyOnAnActiveInteractableButton) {
     OneButton t;
     t.button->Click();
     EXPECT_EQ(t.clicks, 1);
-    t.button->gameObject()->SetActive(false);
+    t.button->GetGameObject()->SetActive(false);
     t.button->Click();
     EXPECT_EQ(t.clicks, 1);
     EXPECT_EQ(t.presses, 0);

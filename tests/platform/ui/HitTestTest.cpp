@@ -74,7 +74,7 @@ TEST(HitTest, PressGoesToNearestButtonAndRespectsInteractable) {
     t.ButtonBox("back", nullptr, {0, 0, 800, 480}, &backClicks);
     Button* ok = t.ButtonBox("ok", nullptr, {300, 200, 200, 80}, &okClicks);
     // The caption covers the button: taps on it still belong to the button.
-    GameObject* caption = t.Box("caption", ok->gameObject(), {10, 10, 180, 60});
+    GameObject* caption = t.Box("caption", ok->GetGameObject(), {10, 10, 180, 60});
     caption->AddComponent<Label>()->SetText("OK");
     ASSERT_EQ(t.input.ElementAt({400, 240}), caption);
 
@@ -89,7 +89,7 @@ TEST(HitTest, PressGoesToNearestButtonAndRespectsInteractable) {
     EXPECT_EQ(backClicks, 0);
 
     ok->SetInteractable(true);
-    ok->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+    ok->GetGameObject()->AddComponent<CanvasGroup>()->interactable = false;
     t.input.Tap({400, 240});
     ok->Click();
     EXPECT_EQ(okClicks, 1) << "a group that is not interactable turns off its buttons, for scripts too";

@@ -71,7 +71,7 @@ TEST(ScrollRect, TapClicksARowButADragScrollsWithoutClicking) {
 TEST(ScrollRect, ContentOutsideTheViewportCannotBeHit) {
     ScrollList t;
     // Row 5 lies at y 0..50 with the view's bottom edge at 100.
-    ASSERT_TRUE(t.rows[5]->gameObject()->rect.Contains({200, 25}));
+    ASSERT_TRUE(t.rows[5]->GetGameObject()->rect.Contains({200, 25}));
     EXPECT_EQ(t.input.ElementAt({200, 25}), nullptr);
     t.input.Tap({200, 25});
     EXPECT_EQ(t.TotalClicks(), 0);
