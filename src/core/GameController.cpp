@@ -21,20 +21,6 @@ void Hide(const Ref<GameObject>& object) {
     if (GameObject* o = object.Get()) o->SetActive(false);
 }
 
-// The six saved values with the defaults a load reads them with.
-struct SavedValue {
-    const char* key;
-    int32_t loadDefault;
-};
-constexpr SavedValue kSaved[] = {
-    {"PlayerMoneyDollars", GameController::STARTING_CASH},
-    {"PlayerMoneyCents", 0},
-    {"PlayerTipJarDollars", 0},
-    {"PlayerTipJarCents", 0},
-    {"PlayerLevel", 1},
-    {"PlayerExperience", 0},
-};
-
 } // namespace
 
 GameController* GameController::SharedInstance() { return Shared().Get(); }
@@ -54,97 +40,6 @@ void GameController::Awake() {
 }
 
 void GameController::Start() { LoadData(); }
-
-void GameController::Update(float dt) {
-    saveTimer -= dt;
-    if (saveTimer <= 0) {
-        saveTimer = AUTO_SAVE_EVERY;
-        SaveData();
-    }
-}
-
-void GameController::LoadData() {
-    Log::Info("*** Loading Player Data ***");
-    PreferenceStore& prefs = GamePrefs();
-    if (prefs.GetInt("PlayerNewGame", 0) == 0) SetupNewGame();
-
-    // Straight into the fields: the displays pick the loaded values up in their own
-    // first refresh, and a change event here would read as money earned.
-    playerMoney.dollars = prefs.GetInt("PlayerMoneyDollars", STARTING_CASH);
-    playerMoney.cents = prefs.GetInt("PlayerMoneyCents", 0);
-    tipJar.dollars = prefs.GetInt("PlayerTipJarDollars", 0);
-    tipJar.cents = prefs.GetInt("PlayerTipJarCents", 0);
-    playerLevel.level = prefs.GetInt("PlayerLevel", 1);
-    playerLevel.experience = prefs.GetInt("PlayerExperience", 0);
-
-    if (Inventory* inventories = Inventory::Controller()) inventories->LoadInventories();
-    else Log::Error("GameController: no Inventory in the scene; nothing was loaded into the inventories");
-
-    UnlockedRecipeCountCheck();
-    numberOfAdsWatched = prefs.GetInt("PlayerNumberOfAdsWatched", 0);
-    Log::Info("*** Finished Loading Player Data ***");
-    OnFinishedLoadingData.Raise();
-}
-
-void GameController::SetupNewGame() {
-    Log::Info("New game detected! - setting up game...");
-    PreferenceStore& prefs = GamePrefs();
-    prefs.SetInt("PlayerNewGame", 1);
-
-    const Catalog* catalog = Catalog::SharedInstance();
-    if (!catalog) {
-        Log::Error("GameController: no Catalog in the scene; the new game starts without recipes");
-        return;
-    }
-    InventorySystem* pantry = Inventory::Pantry();
-    for (const BakedItem* item : catalog->bakedItemsUnlockedAtStart) {
-        Log::Info("Unlocking recipe: " + item->itemName);
-        prefs.SetInt(item->RecipeLevelKey(), 1);
-        for (const RecipeStep& step : item->GetFullRecipe().recipeSteps) {
-            // Flour is the one ingredient a new player buys first.
-            if (step.ingredientHashName == "flour") continue;
-            const IngredientItem* ingredient = catalog->FindFromHash<IngredientItem>(step.ingredientHashName);
-            if (!ingredient) {
-                Log::Error("GameController: start recipe '" + item->hashName + "' needs unknown ingredient '" +
-                           step.ingredientHashName + "'; none put in the pantry");
-                continue;
-            }
-            if (!pantry) {
-                Log::Error("GameController: no pantry in the scene for the start ingredients");
-                return;
-            }
-            pantry->Add(ingredient, ingredient->divisor * ingredient->regularOptionQuantity, true);
-        }
-    }
-}
-
-void GameController::UnlockedRecipeCountCheck() {
-    const int32_t unlocked = BakedItem::NumberOfRecipes(BakedItem::Categories::Undefined, true, true);
-    const int32_t total = BakedItem::NumberOfRecipes(BakedItem::Categories::Undefined, false, true);
-    Log::Info("You have an unlocked total recipe count (including star levels) of " + std::to_string(unlocked) +
-              " out of " + std::to_string(total));
-    GameObject* button = objRecipeCatchUp.Get();
-    if (!button) return;
-    button->SetActive(false);
-    if (unlocked < total && (unlocked < playerLevel.level || playerLevel.level == Level::MAX_LEVEL))
-        button->SetActive(true);
-}
-
-void GameController::SaveData() {
-    PreferenceStore& prefs = GamePrefs();
-    const int32_t current[] = {playerMoney.dollars, playerMoney.cents, tipJar.dollars,
-                               tipJar.cents,        playerLevel.level, playerLevel.experience};
-    bool changed = false;
-    for (size_t i = 0; i < std::size(kSaved); ++i) {
-        // Compared with what the next load would read: against 0, cash of $0 with no key
-        // saved yet would never be written and the next start would hand out $500.
-        if (prefs.GetInt(kSaved[i].key, kSaved[i].loadDefault) == current[i]) continue;
-        Log::Info(std::string(kSaved[i].key) + " Saved.");
-        prefs.SetInt(kSaved[i].key, current[i]);
-        changed = true;
-    }
-    if (changed) prefs.Flush();
-}
 
 void GameController::Print(const std::string& msg) { Log::Info(msg); }
 

@@ -15,6 +15,11 @@ namespace bakery {
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
 //
+// One class over several files, one concern each: GameController.cpp (creation,
+// shared instance), GameControllerSession.cpp (load, new game, save),
+// GameControllerFrameLoop.cpp (the frame step); the sales counter and the
+// advertised speed-up get files of their own as they arrive.
+//
 // Extension points, filled in as their parts arrive: ovens (the list, its "no ovens"
 // check in Awake and each oven restoring its batch in LoadData), the advertising
 // set-up in Start, the redeem-code listener while shown, and the rest of the frame
