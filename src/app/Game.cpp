@@ -11,6 +11,7 @@
 #include "platform/system/ScreenCapture.h"
 #include "core/GameStateReport.h"
 #include "core/GameTypes.h"
+#include "kitchen/KitchenTypes.h"
 #include "online/OnlineTypes.h"
 #include "online/StartScenes.h"
 #include "platform/system/AppInfo.h"
@@ -81,6 +82,7 @@ bool Game::Init(std::string& error) {
         RegisterPlatformTypes(types);
         RegisterUiTypes(types);
         RegisterGameTypes(types);
+        RegisterKitchenTypes(types);
         RegisterOnlineTypes(types);
     }
 

@@ -28,6 +28,7 @@ GameController* GameController::SharedInstance() { return Shared().Get(); }
 void GameController::Awake() {
     if (Scene* s = GetScene())
         for (GameObject* popup : s->FindWithTag("Popup", true)) popup->SetActive(false);
+    if (ovens.empty()) Log::Error("GameController: No assigned ovens!");
     Hide(orderReceipt);
     if (GameObject* queue = customerQueue.Get())
         for (const auto& place : queue->Children()) place->SetActive(false);

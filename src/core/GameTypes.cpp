@@ -1,15 +1,18 @@
 #include "core/GameTypes.h"
 
+#include "bakery/GuideIndicator.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventoryDisplay.h"
 #include "catalog/InventoryItemPanel.h"
 #include "catalog/InventorySystem.h"
-#include "core/BUTTON_NetWorth.h"
 #include "core/GameController.h"
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
 #include "core/UI_Money.h"
+#include "kitchen/Oven.h"
+#include "kitchen/POPUP_CurrentlyBaking.h"
+#include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -58,6 +61,23 @@ void RegisterGameTypes(TypeRegistry& registry) {
         .Field("objSpeedUpOvensButton", &GameController::objSpeedUpOvensButton)
         .Field("objTV_NoInternet", &GameController::objTV_NoInternet)
         .Field("objTV_NoAds", &GameController::objTV_NoAds)
+        .Field("firstOvenTop", &GameController::firstOvenTop)
+        .Field("secondOvenTop", &GameController::secondOvenTop)
+        .Field("firstOvenBottom", &GameController::firstOvenBottom)
+        .Field("secondOvenBottom", &GameController::secondOvenBottom)
+        .Field("ovens", &GameController::ovens)
+        .Field("cookBook", &GameController::cookBook)
+        .Field("currentlyBaking", &GameController::currentlyBaking)
+        .Field("fromOvenToBakery", &GameController::fromOvenToBakery)
+        .Field("objMoneyIncrease", &GameController::objMoneyIncrease)
+        .Field("moneyIncreaseText", &GameController::moneyIncreaseText)
+        .Field("objXPIncrease", &GameController::objXPIncrease)
+        .Field("xpIncreaseText", &GameController::xpIncreaseText)
+        .Method("BakeryOnEnable", &GameController::BakeryOnEnable)
+        .Method("UnPause", &GameController::UnPause)
+        .Method("DelayUpdateGuide", &GameController::DelayUpdateGuide)
+        .Method("ButtonMoneyUI", &GameController::ButtonMoneyUI)
+        .Method("ButtonMainMenu", &GameController::ButtonMainMenu)
         .Method("TriggerSave", &GameController::TriggerSave)
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)
@@ -89,7 +109,21 @@ void RegisterGameTypes(TypeRegistry& registry) {
         .Method("buttonEventR", &PopupManager::buttonEventR);
 
     Register<UI_Money>(registry, "UI_Money").Field("moneyText", &UI_Money::moneyText);
-    Register<BUTTON_NetWorth>(registry, "BUTTON_NetWorth").Method("ButtonPress", &BUTTON_NetWorth::ButtonPress);
+
+    Register<GuideIndicator>(registry, "GuideIndicator")
+        .Field("hashName", &GuideIndicator::hashName)
+        .Field("requiredHash", &GuideIndicator::requiredHash)
+        .Field("requiredLevel", &GuideIndicator::requiredLevel)
+        .Field("active", &GuideIndicator::active)
+        .Field("delayTime", &GuideIndicator::delayTime)
+        .Field("delayEvent", &GuideIndicator::delayEvent)
+        .Field("content", &GuideIndicator::content)
+        .Method("TriggerComplete", static_cast<void (GuideIndicator::*)()>(&GuideIndicator::TriggerComplete))
+        .Method("TriggerCompleteHash",
+                static_cast<void (GuideIndicator::*)(const std::string&)>(&GuideIndicator::TriggerComplete))
+        .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
+        .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
+        .Method("Init", &GuideIndicator::Init);
 }
 
 } // namespace bakery
