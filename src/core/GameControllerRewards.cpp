@@ -48,7 +48,11 @@ void GameController::DelayGiveExperience(int32_t xp) {
     if (xp <= 0) return;
     Invoke(XP_DISPLAY_DELAY, [this, xp] {
         DisplayXPIncrease(xp);
-        Invoke(XP_REWARD_DELAY, [this, xp] { playerLevel.AddXP(xp); });
+        Invoke(XP_REWARD_DELAY, [this, xp] {
+            playerLevel.AddXP(xp);
+            // Nothing else saves the experience before the next autosave.
+            TriggerSave();
+        });
     });
 }
 

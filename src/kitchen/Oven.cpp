@@ -72,6 +72,8 @@ void Oven::LoadOvenData() {
     // can have more left than a whole bake.
     const int32_t saved = prefs.GetInt(OvenTimeKey(ovenID), item->BakeTime());
     timeRemaining_ = std::clamp(saved, 0, std::max(item->BakeTime(), 0));
+    Log::Info("Oven " + std::to_string(ovenID) + " holds " + item->itemName + " with " +
+              std::to_string(timeRemaining_) + " seconds left");
 }
 
 void Oven::Init() {
@@ -100,8 +102,10 @@ void Oven::UpdateSecond() {
     if (!itemBaking_ || timeRemaining_ <= 0) return;
     --timeRemaining_;
     SaveOvenData();
-    if (timeRemaining_ == 0)
+    if (timeRemaining_ == 0) {
+        Log::Info("Oven " + std::to_string(ovenID) + ": " + itemBaking_->itemName + " ready");
         if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("bell");
+    }
     if (IsActiveInHierarchy()) UpdateUI();
 }
 
