@@ -107,6 +107,7 @@ TEST(POPUP_CurrentlyBaking, ConfirmingAfterTheBatchFinishedMovesItInsteadOfThrow
 
 TEST(POPUP_FromOvenToBakery, MovesTheBatchOnceAndTheExperienceArrivesLater) {
     ReadySession t;
+    t.store->SetInt("PlayerGuidemovetobakery", 1); // its marker would write the save too
     t.BeginReady();
     Oven* oven = t.ovens[0];
     oven->SelectOven();
@@ -184,4 +185,21 @@ TEST(POPUP_FromOvenToBakery, AtTheHighestLevelTheBatchMovesWithoutExperience) {
     t.engine.RunFor(2.5);
     EXPECT_EQ(t.bakeryInv->Count("cookies"), 12);
     EXPECT_EQ(t.controller->playerLevel.experience, 0);
+}
+
+TEST(POPUP_FromOvenToBakery, AFirstTimePlayerIsPointedAtTheMoveUntilTheFirstMove) {
+    ReadySession t;
+    t.BeginReady();
+    t.ovens[0]->SelectOven();
+    GameObject* arrow = t.move->GetGameObject()->Find("Panel/Guide/Arrow");
+    EXPECT_TRUE(arrow->ActiveInHierarchy());
+    ButtonAt(t.move->GetGameObject(), "Panel/Move")->Click();
+    EXPECT_EQ(t.store->GetInt("PlayerGuidemovetobakery"), 1);
+    EXPECT_FALSE(arrow->ActiveSelf());
+    t.Close();
+    t.store->SetString(OvenItemKey(1), "cookies");
+    t.store->SetInt(OvenTimeKey(1), 0);
+    t.ovens[0]->LoadOvenData();
+    t.ovens[0]->SelectOven();
+    EXPECT_FALSE(arrow->ActiveSelf()) << "never again";
 }
