@@ -194,3 +194,13 @@ TEST(Oven, DoorwayObjectsFollowTheirOvensWhileTheyBake) {
     EXPECT_FALSE(top->ActiveSelf()) << "a ready oven no longer bakes";
     EXPECT_EQ(t.controller->NumberOfActiveOvens(), 1) << "but it still holds a batch";
 }
+
+TEST(Oven, QuittingWithinTheDelaySavesTheBatch) {
+    KitchenSession t;
+    t.Begin();
+    ASSERT_TRUE(t.ovens[0]->StartBaking(t.Baked("cookies")));
+    t.engine.RunFor(0.2);
+    t.engine.ResetScene("");
+    EXPECT_EQ(t.store->GetString(OvenItemKey(1)), "cookies");
+    EXPECT_EQ(t.store->GetInt(OvenTimeKey(1)), kCookies);
+}
