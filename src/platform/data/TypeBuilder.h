@@ -138,7 +138,8 @@ struct FieldCodec<Event<A...>> {
         }
         for (const auto& b : j)
             ReadBinding(b, ctx, [&out](std::function<void()> call) {
-                (void)out.Add([call = std::move(call)](A...) { call(); });
+                // The event and its bindings come from the same data and die together.
+                out.AddUnowned([call = std::move(call)](A...) { call(); });
             });
     }
 };
