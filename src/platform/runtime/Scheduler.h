@@ -5,6 +5,7 @@
 #include <queue>
 #include <vector>
 
+#include "platform/runtime/DelayedAction.h"
 #include "platform/scene/Handle.h"
 
 namespace bakery {
@@ -15,12 +16,19 @@ namespace bakery {
 // without a search. Entries made while due entries run wait for the next frame.
 class Scheduler {
 public:
-    void After(double due, Handle owner, uint32_t epoch, std::function<void()> action);
+    // `state`, when given, lets a DelayedAction cancel the entry and see it end.
+    void After(double due, Handle owner, uint32_t epoch, std::function<void()> action,
+               std::shared_ptr<DelayedAction::State> state = {});
     void ResumeAfter(double due, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
     void ResumeNextFrame(uint64_t frame, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
+    // Resumes `co` in the first delayed-action phase in which `ready` holds (asked
+    // once per frame, so it must be cheap).
+    void ResumeWhen(std::function<bool()> ready, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
 
     void RunDue(double now, uint64_t frame);
-    size_t PendingCount() const { return heap_.size() + nextFrame_.size() + incoming_.size(); }
+    size_t PendingCount() const {
+        return heap_.size() + nextFrame_.size() + incoming_.size() + waiting_.size();
+    }
 
 private:
     struct Entry {
@@ -30,6 +38,13 @@ private:
         uint32_t epoch;
         std::function<void()> action;
         std::coroutine_handle<> co;
+        std::shared_ptr<DelayedAction::State> state;
+    };
+    struct Wait {
+        std::function<bool()> ready;
+        Handle owner;
+        uint32_t epoch;
+        std::coroutine_handle<> co;
     };
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {
@@ -38,10 +53,12 @@ private:
     };
     void Push(Entry e);
     void Run(Entry& e);
+    void RunReadyWaits();
 
     std::priority_queue<Entry, std::vector<Entry>, Later> heap_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> incoming_;
+    std::vector<Wait> waiting_;
     uint64_t seq_ = 0;
     bool running_ = false;
 };
