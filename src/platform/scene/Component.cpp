@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -117,6 +118,14 @@ void ScheduleResumeNextFrame(Task::Handle h) {
     Engine* engine = EngineOf(*p.owner);
     if (!engine) return;
     engine->GetScheduler().ResumeNextFrame(engine->Clock().frame + 1, p.owner->GetHandle(), p.owner->Epoch(), h);
+}
+
+void ScheduleResumeWhen(Task::Handle h, std::function<bool()> ready) {
+    auto& p = h.promise();
+    if (p.cancelled || !p.owner) return;
+    Engine* engine = EngineOf(*p.owner);
+    if (!engine) return;
+    engine->GetScheduler().ResumeWhen(std::move(ready), p.owner->GetHandle(), p.owner->Epoch(), h);
 }
 
 } // namespace detail
