@@ -399,7 +399,7 @@ void ObjectBuilder::AddComponents(const json& node, Scope scope, GameObject& obj
                 }
             }
 
-            Component* c = object.Attach(info->create());
+            Component* c = object.Attach(types_.Create(*info));
             for (const Value& v : values) {
                 site_ = Site{v.scope, &object, {}, info->name};
                 auto reader = info->fields.find(v.key);

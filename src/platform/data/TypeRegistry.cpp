@@ -62,11 +62,24 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 }
 
 const TypeInfo* TypeRegistry::TypeOf(const Component& c) const {
-    // The latest registration that matches is the most derived, as bases register first.
+    if (const TypeInfo* made = c.RegisteredType()) return made;
+    // Components added in code (built-in screens, tests) carry no type: their exact
+    // C++ type is a pointer comparison; only a subclass nobody registered needs the
+    // cast search, where the latest match is the most derived (bases register first).
+    const std::type_info& exact = typeid(c);
+    for (const TypeInfo* t : order_)
+        if (t->cppType && *t->cppType == exact) return t;
     const TypeInfo* best = nullptr;
     for (const TypeInfo* t : order_)
         if (t->isInstance && t->isInstance(c)) best = t;
     return best;
+}
+
+std::unique_ptr<Component> TypeRegistry::Create(const TypeInfo& type) const {
+    if (!type.create) return nullptr;
+    std::unique_ptr<Component> c = type.create();
+    if (c) c->SetRegisteredType(&type);
+    return c;
 }
 
 std::vector<std::string> TypeRegistry::Names() const {

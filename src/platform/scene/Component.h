@@ -13,6 +13,7 @@ namespace bakery {
 class GameObject;
 class Scene;
 class Task;
+struct TypeInfo;
 
 // Behaviour attached to a game object. The engine calls, in this order:
 //
@@ -65,6 +66,11 @@ public:
     void CancelPending();
     size_t PendingCoroutineCount() const { return coroutines_.size(); }
 
+    // The data type that made this component, set by whoever created it from data;
+    // null for components made in code.
+    const TypeInfo* RegisteredType() const { return registeredType_; }
+    void SetRegisteredType(const TypeInfo* type) { registeredType_ = type; }
+
     // Used by the scheduler and the awaiters.
     uint32_t Epoch() const { return epoch_; }
     void ResumeCoroutine(std::coroutine_handle<> h);
@@ -73,6 +79,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    const TypeInfo* registeredType_ = nullptr;
     uint32_t epoch_ = 0;
     bool awoken_ = false;
     bool enabled_ = false; // OnEnable delivered and not yet matched by OnDisable
