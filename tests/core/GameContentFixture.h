@@ -32,12 +32,9 @@ inline std::string ReadContentFile(const std::filesystem::path& path) {
 }
 
 // The game's real registrations, templates and animations, as the main scene gets
-// them; cleared again afterwards so other suites start from nothing.
+// them; the fixture's state guard clears them again afterwards.
 struct GameContent {
     GameContent() {
-        TypeRegistry::Global().Clear();
-        TemplateLibrary::Global().Clear();
-        AnimationLibrary::Global().Clear();
         RegisterPlatformTypes(TypeRegistry::Global());
         RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
@@ -55,11 +52,6 @@ struct GameContent {
                                                              ReadContentFile(entry.path())),
                       "");
         }
-    }
-    ~GameContent() {
-        AnimationLibrary::Global().Clear();
-        TemplateLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
     }
 };
 

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/SoundManager.h"
 #include "ui/UiTypes.h"
+#include "support/GlobalStateGuard.h"
 
 using namespace bakery;
 
@@ -42,28 +43,18 @@ std::shared_ptr<Archive> OpenArchive(const std::string& name) {
 // The real registrations, the built "sounds" and "prefabs" archives, NullAudio.
 struct ShippedSounds {
     ShippedSounds() {
-        Log::Clear();
-        TypeRegistry::Global().Clear();
-        TemplateLibrary::Global().Clear();
         RegisterPlatformTypes(TypeRegistry::Global());
         RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         if (auto prefabs = OpenArchive("prefabs")) prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
         // Sources read their clips from the shared store, as in the game.
-        AssetStore::Shared().Unmount("sounds");
         if (auto sounds = OpenArchive("sounds"))
             AssetStore::Shared().Mount("sounds", std::make_shared<ArchiveSource>(sounds));
         AudioService::Set(&audio);
-        GameController::isPaused = false;
     }
-    ~ShippedSounds() {
-        engine.ResetScene("");
-        AudioService::Set(nullptr);
-        AssetStore::Shared().Unmount("sounds");
-        TemplateLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
-    }
+    ~ShippedSounds() { engine.ResetScene(""); } // every source goes before the audio system
 
+    test::GlobalStateGuard guard; // first: made before and gone after everything below
     NullAudio audio{[this] { return engine.Clock().time; }};
     AssetStore prefabStore;
     Engine engine;
