@@ -134,10 +134,10 @@ TEST(TakeScreenshot, SpaceSavesANamedPictureInThePicturesFolder) {
     Paths::SetDataDirOverride(dir.Path().string());
     std::string saved;
     int savedScale = 0;
-    ScreenCapture::Install([&](const std::string& path, int scale, std::string&) {
+    ScreenCapture::Install([&](const std::string& path, int scale) {
         saved = path;
         savedScale = scale;
-        return true;
+        return Status();
     });
     EngineTest t;
     t.scene.CreateObject("shot")->AddComponent<TakeScreenshot>();
