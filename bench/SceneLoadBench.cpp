@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +57,7 @@ void RegisterBenchTypes() {
                R"(", "rect": {"inset": [2, 2, 2, 2]}, "components": [{"type": "BenchBadge", "text": "cell"}]})";
     }
     row += "]}";
-    TemplateLibrary::Global().Add("BenchRow", row, "BenchRow.json");
+    if (!TemplateLibrary::Global().Add("BenchRow", row, "BenchRow.json")) std::abort();
 }
 
 // 200 rows of 10 objects under one list, written out in full.

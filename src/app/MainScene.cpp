@@ -32,7 +32,8 @@ void TakeInTemplates(AssetStore& assets) {
         auto text = assets.Read("prefabs/" + entry);
         if (!text) continue;
         const std::string name = entry.substr(entry.rfind('/') + 1, entry.size() - entry.rfind('/') - 1 - 5);
-        TemplateLibrary::Global().Add(name, *text, "prefabs/" + entry);
+        // A broken template is logged by the library; the others still serve.
+        (void)TemplateLibrary::Global().Add(name, *text, "prefabs/" + entry);
     }
 }
 

@@ -41,10 +41,9 @@ struct GameContent {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(ContentPath("prefabs"))) {
             if (entry.path().extension() != ".json") continue;
-            std::string error;
-            EXPECT_TRUE(TemplateLibrary::Global().Add(entry.path().stem().string(), ReadContentFile(entry.path()),
-                                                      "prefabs/" + entry.path().filename().string(), &error))
-                << error;
+            const Status added = TemplateLibrary::Global().Add(entry.path().stem().string(), ReadContentFile(entry.path()),
+                                                               "prefabs/" + entry.path().filename().string());
+            EXPECT_TRUE(added) << added.Error();
         }
         for (const auto& entry : fs::directory_iterator(ContentPath("animations"))) {
             if (entry.path().extension() != ".json") continue;
@@ -60,10 +59,9 @@ struct ContentSession : SessionTest {
     GameContent content;
 
     GameObject* Place(const std::string& prefab, const std::string& overrides = {}) {
-        std::string error;
-        GameObject* o = TemplateLibrary::Global().Instantiate(prefab, scene, overrides, &error);
-        EXPECT_NE(o, nullptr) << error;
-        return o;
+        Result<GameObject*> o = TemplateLibrary::Global().Instantiate(prefab, scene, overrides);
+        EXPECT_TRUE(o) << o.Error();
+        return o ? *o : nullptr;
     }
 };
 

@@ -115,8 +115,8 @@ protected:
         return SceneLoader::Load(scene, json, file);
     }
     void AddTemplate(const std::string& name, const std::string& json) {
-        std::string error;
-        ASSERT_TRUE(TemplateLibrary::Global().Add(name, json, name + ".json", &error)) << error;
+        const Status added = TemplateLibrary::Global().Add(name, json, name + ".json");
+        ASSERT_TRUE(added) << added.Error();
     }
     Widget* W(const std::string& path) {
         GameObject* o = engine.ActiveScene()->Find(path);

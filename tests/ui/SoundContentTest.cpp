@@ -67,8 +67,8 @@ TEST(SoundContent, TheSoundManagerTemplatePlaysEveryNameTheGameUses) {
     ShippedSounds t;
     auto text = t.prefabStore.Read("prefabs/SoundManager.json");
     ASSERT_TRUE(text) << "SoundManager.json is not in the prefabs archive";
-    std::string error;
-    ASSERT_TRUE(TemplateLibrary::Global().Add("SoundManager", *text, "prefabs/SoundManager.json", &error)) << error;
+    const Status added = TemplateLibrary::Global().Add("SoundManager", *text, "prefabs/SoundManager.json");
+    ASSERT_TRUE(added) << added.Error();
     const LoadResult r =
         SceneLoader::Load(t.scene, R"({"objects": [{"template": "SoundManager"}]})", "Main.json", TemplateLibrary::Global());
     ASSERT_TRUE(r.ok) << r.error;

@@ -17,8 +17,12 @@ LoadResult SceneLoader::Load(Scene& scene, std::string_view json, const std::str
 LoadResult SceneLoader::Load(Scene& scene, std::string_view json, const std::string& fileName,
                              const TemplateLibrary& templates) {
     LoadResult result;
-    nlohmann::json document;
-    if (!ObjectBuilder::Parse(json, fileName, document, result.error)) return result;
+    Result<nlohmann::json> parsed = ObjectBuilder::Parse(json, fileName);
+    if (!parsed) {
+        result.error = parsed.Error();
+        return result;
+    }
+    const nlohmann::json& document = *parsed;
     scene.BeginBatch();
     ObjectBuilder builder(scene, templates);
     try {
