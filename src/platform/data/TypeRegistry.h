@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/data/Argument.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
@@ -68,10 +69,10 @@ public:
     std::vector<std::string> Names() const;
 
     // A callable that, each time it runs, finds the named component on `target`
-    // (if both still live) and calls the method. Empty, with `error` set, when the
-    // type or method is unknown or the argument's kind does not match.
-    std::function<void()> Bind(GameObject* target, std::string_view type, std::string_view method,
-                               const Argument& arg, std::string& error) const;
+    // (if both still live) and calls the method. Fails when the type or method is
+    // unknown or the argument's kind does not match.
+    Result<std::function<void()>> Bind(GameObject* target, std::string_view type, std::string_view method,
+                                       const Argument& arg) const;
 
     // Calls `method` on every registered component of `target` that declares it
     // (animation events). False when none did.
