@@ -109,8 +109,8 @@ void BM_SceneLoad(benchmark::State& state) {
     const std::string file = "Bench.json";
     for (auto _ : state) {
         Scene scene("Bench");
-        const LoadResult r = SceneLoader::Load(scene, text, file);
-        if (!r) state.SkipWithError(r.error.c_str());
+        const Status r = SceneLoader::Load(scene, text, file);
+        if (!r) state.SkipWithError(r.Error().c_str());
         benchmark::DoNotOptimize(scene.Roots().data());
         // The scene is torn down inside the loop, as the baseline's document is.
     }

@@ -46,9 +46,9 @@ bool BuildMain(Scene& scene) {
         Log::Error(std::string(kSceneFile) + ": not in the loaded archives");
         return false;
     }
-    const LoadResult r = SceneLoader::Load(scene, *text, kSceneFile, TemplateLibrary::Global());
-    if (!r.ok) Log::Error(r.error);
-    return r.ok;
+    const Status r = SceneLoader::Load(scene, *text, kSceneFile, TemplateLibrary::Global());
+    if (!r.Ok()) Log::Error(r.Error());
+    return r.Ok();
 }
 
 } // namespace

@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameObject* holder = scene.CreateObject("Holder");
 
     size_t before = CountObjects(scene);
-    const LoadResult r = SceneLoader::Load(scene, scenePart, "Fuzz.json");
-    CheckFailure(r.ok, r.error, before, scene);
+    const Status r = SceneLoader::Load(scene, scenePart, "Fuzz.json");
+    CheckFailure(r.Ok(), r.Error(), before, scene);
 
     before = CountObjects(scene);
     Result<GameObject*> row = templates.Instantiate("Row", *holder, scenePart);

@@ -111,7 +111,7 @@ protected:
         g_journal = nullptr;
     }
 
-    LoadResult Load(const std::string& json, const std::string& file = "Test.json") {
+    Status Load(const std::string& json, const std::string& file = "Test.json") {
         return SceneLoader::Load(scene, json, file);
     }
     void AddTemplate(const std::string& name, const std::string& json) {

@@ -69,9 +69,9 @@ TEST(SoundContent, TheSoundManagerTemplatePlaysEveryNameTheGameUses) {
     ASSERT_TRUE(text) << "SoundManager.json is not in the prefabs archive";
     const Status added = TemplateLibrary::Global().Add("SoundManager", *text, "prefabs/SoundManager.json");
     ASSERT_TRUE(added) << added.Error();
-    const LoadResult r =
+    const Status r =
         SceneLoader::Load(t.scene, R"({"objects": [{"template": "SoundManager"}]})", "Main.json", TemplateLibrary::Global());
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.Ok()) << r.Error();
     t.engine.Step(0.016f);
 
     SoundManager* manager = SoundManager::SharedInstance();

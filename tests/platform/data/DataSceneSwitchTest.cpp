@@ -31,10 +31,10 @@ protected:
     }
     void AddDataScene(const std::string& name, std::string json, std::string file) {
         engine.RegisterScene(name, [this, json = std::move(json), file = std::move(file)](Scene& s) {
-            LoadResult r = SceneLoader::Load(s, json, file, TemplateLibrary::Global());
-            lastError = r.error;
-            if (!r) Log::Error(r.error);
-            return r.ok;
+            Status r = SceneLoader::Load(s, json, file, TemplateLibrary::Global());
+            lastError = r.Error();
+            if (!r) Log::Error(r.Error());
+            return r.Ok();
         });
     }
     std::string lastError;

@@ -84,7 +84,7 @@ TEST_F(TemplateLibraryTest, SceneInstancesNestAndTheOuterFileHasTheLastWord) {
           "Icon": {"active": true}}}
       ]
     })");
-    const LoadResult r = Load(R"({"objects": [
+    const Status r = Load(R"({"objects": [
       {"name": "UI", "rect": {"inset": [0, 0, 0, 0]}, "children": [
         {"template": "List", "name": "Breads", "active": true, "rect": {"inset": [0, 0, 0, 40]},
          "overrides": {
@@ -95,7 +95,7 @@ TEST_F(TemplateLibraryTest, SceneInstancesNestAndTheOuterFileHasTheLastWord) {
          "children": [{"name": "Footer", "components": [{"type": "Widget", "target": "UI/Breads/First"}]}]},
         {"template": "List", "name": "Cakes", "overrides": {"Second": {"active": false}}}
       ]}]})");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << r.Error();
 
     GameObject* breads = scene.Find("UI/Breads");
     ASSERT_TRUE(breads);
@@ -145,9 +145,9 @@ TEST_F(TemplateLibraryTest, BrokenInstancesFailWithTheirPlaceAndLeaveNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        const LoadResult r = Load(c.json);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.error);
+        const Status r = Load(c.json);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.Error(), c.error);
         EXPECT_EQ(scene.Roots().size(), 1u);
     }
 

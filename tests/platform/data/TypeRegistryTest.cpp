@@ -13,7 +13,7 @@ class FancyWidget : public Widget {};
 class Unlisted : public Component {};
 
 TEST_F(TypeRegistryTest, TypeOfComponentsMadeFromDataAndInCode) {
-    ASSERT_TRUE(Load(R"({"objects": [{"name": "Oven", "components": [{"type": "Widget"}]}]})").ok);
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Oven", "components": [{"type": "Widget"}]}]})").Ok());
     TypeRegistry& types = TypeRegistry::Global();
     const TypeInfo* widget = types.Find("Widget");
     GameObject* oven = scene.Find("Oven");
