@@ -10,7 +10,7 @@ namespace bakery {
 // dropping every copy leaves it scheduled. An empty handle is never pending.
 class DelayedAction {
 public:
-    // Shared with the scheduler's entry, which marks it when the action runs or ends.
+    // Shared with the scheduled action, which marks it when it runs.
     struct State {
         bool cancelled = false;
         bool finished = false;

@@ -23,18 +23,17 @@ Component* LiveOwner(Handle owner, uint32_t epoch) {
 
 } // namespace
 
-void Scheduler::After(double due, Handle owner, uint32_t epoch, std::function<void()> action,
-                      std::shared_ptr<DelayedAction::State> state) {
-    Push({due, 0, owner, epoch, std::move(action), {}, std::move(state)});
+void Scheduler::After(double due, Handle owner, uint32_t epoch, std::function<void()> action) {
+    Push({due, 0, owner, epoch, std::move(action), {}});
 }
 
 void Scheduler::ResumeAfter(double due, Handle owner, uint32_t epoch, std::coroutine_handle<> co) {
-    Push({due, 0, owner, epoch, {}, co, {}});
+    Push({due, 0, owner, epoch, {}, co});
 }
 
 void Scheduler::ResumeNextFrame(uint64_t frame, Handle owner, uint32_t epoch, std::coroutine_handle<> co) {
     // `due` carries the frame number for these.
-    nextFrame_.push_back({double(frame), seq_++, owner, epoch, {}, co, {}});
+    nextFrame_.push_back({double(frame), seq_++, owner, epoch, {}, co});
 }
 
 void Scheduler::ResumeWhen(std::function<bool()> ready, Handle owner, uint32_t epoch, std::coroutine_handle<> co) {
@@ -56,10 +55,6 @@ void Scheduler::RunReadyWaits() {
 }
 
 void Scheduler::Run(Entry& e) {
-    if (e.state) {
-        if (e.state->cancelled) return;
-        e.state->finished = true;
-    }
     Component* owner = LiveOwner(e.owner, e.epoch);
     if (!owner) return;
     if (e.co) owner->ResumeCoroutine(e.co);

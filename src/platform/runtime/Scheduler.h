@@ -5,7 +5,6 @@
 #include <queue>
 #include <vector>
 
-#include "platform/runtime/DelayedAction.h"
 #include "platform/scene/Handle.h"
 
 namespace bakery {
@@ -16,9 +15,7 @@ namespace bakery {
 // without a search. Entries made while due entries run wait for the next frame.
 class Scheduler {
 public:
-    // `state`, when given, lets a DelayedAction cancel the entry and see it end.
-    void After(double due, Handle owner, uint32_t epoch, std::function<void()> action,
-               std::shared_ptr<DelayedAction::State> state = {});
+    void After(double due, Handle owner, uint32_t epoch, std::function<void()> action);
     void ResumeAfter(double due, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
     void ResumeNextFrame(uint64_t frame, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
     // Resumes `co` in the first delayed-action phase in which `ready` holds (asked
@@ -38,7 +35,6 @@ private:
         uint32_t epoch;
         std::function<void()> action;
         std::coroutine_handle<> co;
-        std::shared_ptr<DelayedAction::State> state;
     };
     struct Wait {
         std::function<bool()> ready;

@@ -57,7 +57,13 @@ DelayedAction Component::Invoke(float seconds, std::function<void()> action) {
         return {};
     }
     auto state = std::make_shared<DelayedAction::State>();
-    engine->GetScheduler().After(engine->Clock().time + seconds, GetHandle(), epoch_, std::move(action), state);
+    // The handle's state rides in the action, so plain scheduler entries stay small.
+    auto guarded = [state, action = std::move(action)] {
+        if (state->cancelled) return;
+        state->finished = true;
+        action();
+    };
+    engine->GetScheduler().After(engine->Clock().time + seconds, GetHandle(), epoch_, std::move(guarded));
     return DelayedAction(std::move(state), GetHandle(), epoch_);
 }
 
