@@ -63,6 +63,7 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+
     // The listener stays while the returned connection lives.
     [[nodiscard]] ScopedConnection Add(Listener fn) { return ScopedConnection(AddUnowned(std::move(fn))); }
 
