@@ -198,11 +198,14 @@ TEST(DelayedActions, HandleCancelsOnlyItsOwnAction) {
         GameObject* g = u.scene.CreateObject("g");
         auto* x = g->AddComponent<Timed>();
         DelayedAction a = x->Invoke(1.0f, [] { FAIL() << "must not run"; });
+        Ref<GameObject> alive(g);
         e.end(g, x);
         u.engine.Step(0.016f);
         EXPECT_FALSE(a.Pending()) << e.name;
-        g->SetActive(true);
-        EXPECT_FALSE(a.Pending()) << e.name << ": showing again does not revive it";
+        if (alive) {
+            alive->SetActive(true);
+            EXPECT_FALSE(a.Pending()) << e.name << ": showing again does not revive it";
+        }
         u.engine.RunFor(1.5);
     }
 
