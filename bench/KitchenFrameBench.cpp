@@ -66,7 +66,10 @@ struct Kitchen {
         RegisterKitchenTypes(types);
         RegisterOnlineTypes(types);
         for (const auto& e : fs::directory_iterator(kContent / "prefabs"))
-            TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()), e.path().filename().string());
+            if (const Status added = TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()),
+                                                                   e.path().filename().string());
+                !added)
+                std::fprintf(stderr, "%s\n", added.Error().c_str());
         for (const auto& e : fs::directory_iterator(kContent / "animations"))
             if (e.path().extension() == ".json")
                 (void)AnimationLibrary::Global().AddFromJson(e.path().filename().string(), Read(e.path()));
@@ -76,9 +79,9 @@ struct Kitchen {
             store.SetString(OvenItemKey(id), "artisan_sourdough");
             store.SetInt(OvenTimeKey(id), 5000);
         }
-        const LoadResult r = SceneLoader::Load(scene, Read(kContent / "scenes/main/Main.json"), "Main.json",
-                                               TemplateLibrary::Global());
-        if (!r.ok) std::fprintf(stderr, "%s\n", r.error.c_str());
+        const Status r = SceneLoader::Load(scene, Read(kContent / "scenes/main/Main.json"), "Main.json",
+                                           TemplateLibrary::Global());
+        if (!r) std::fprintf(stderr, "%s\n", r.Error().c_str());
         for (int id = 1; id <= 6; ++id)
             if (GameObject* c = scene.Find("Main/Kitchen/Ovens/Oven" + std::to_string(id) + "/Container"))
                 c->SetActive(true);

@@ -73,7 +73,7 @@ TEST(GuideIndicator, CompletingAStepWritesItOnceAndHidesItsMarkers) {
     GuideIndicator* first = t.Marker("movetobakery");
     GuideIndicator* next = t.Marker("customers", "movetobakery");
     int refreshes = 0;
-    Connection counted = next->delayEvent.Add([&] { ++refreshes; });
+    ScopedConnection counted = next->delayEvent.Add([&] { ++refreshes; });
     EXPECT_TRUE(t.Shown(first));
     EXPECT_FALSE(t.Shown(next));
     first->TriggerComplete();
@@ -108,7 +108,7 @@ TEST(GuideIndicator, DelayedEventsRunOnceAfterTheirDelay) {
     t.engine.Step(0.016f);
     GuideIndicator* g = t.Marker("slow", "", 1, 0.5f);
     int runs = 0;
-    Connection c = g->delayEvent.Add([&] { ++runs; });
+    ScopedConnection c = g->delayEvent.Add([&] { ++runs; });
     t.engine.RunFor(0.45);
     EXPECT_EQ(runs, 0);
     t.engine.RunFor(0.1);

@@ -12,6 +12,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
 #include "platform/system/Services.h"
+#include "support/GlobalStateGuard.h"
 #include "support/ServerProcess.h"
 
 using namespace bakery;
@@ -21,6 +22,7 @@ namespace {
 
 // A clock in a scene whose frames poll a real HTTP client.
 struct Clock {
+    bakery::test::GlobalStateGuard guard; // first: made before and gone after everything below
     Engine engine;
     Scene& scene = engine.ResetScene("Main");
     HttpClient http;
@@ -29,7 +31,7 @@ struct Clock {
     int answers = 0;
     bool lastError = false;
     TimeSystem::DateTime lastTime{};
-    Connection listening;
+    ScopedConnection listening;
 
     explicit Clock(const std::string& url) {
         Log::Clear();
@@ -133,7 +135,7 @@ TEST(TimeSystem, SaveStringsCarryTicksAndTheUtcKindBothWays) {
 TEST(TimeSystem, TicksOncePerLongFrameAndCountsDaysAndCatchUp) {
     Clock c("http://127.0.0.1:1/none");
     int ticks = 0;
-    Connection counted = c.time->OnSecondTick.Add([&] { ++ticks; });
+    ScopedConnection counted = c.time->OnSecondTick.Add([&] { ++ticks; });
     c.engine.Step(2.5f);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(c.time->secondTimer, 0) << "the surplus is dropped";
@@ -146,7 +148,7 @@ TEST(TimeSystem, TicksOncePerLongFrameAndCountsDaysAndCatchUp) {
     EXPECT_DOUBLE_EQ(c.time->SecondsSince(now - std::chrono::seconds(90)), 90.0);
 
     int caughtUp = -1;
-    Connection catchUp = c.time->OnCatchUp.Add([&](int32_t s) { caughtUp = s; });
+    ScopedConnection catchUp = c.time->OnCatchUp.Add([&](int32_t s) { caughtUp = s; });
     c.time->LoadCatchUp("NoSuchStamp");
     EXPECT_TRUE(Log::Contains("Unable to load time data to catch up.", LogLevel::Error));
     EXPECT_EQ(caughtUp, -1);
