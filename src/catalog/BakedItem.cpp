@@ -125,6 +125,9 @@ Money BakedItem::getPriceWithMarkup(bool each) const {
 float BakedItem::getEstimatedProfitPercent(bool multiplyBy100) const {
     const float cost = getIngredientCost().getMoneyValue();
     const float batch = getPriceWithMarkup(false).getMoneyValue();
+    // Nothing to measure against: a product made of free ingredients shows no estimate
+    // instead of a division by zero.
+    if (cost <= 0) return 0;
     const float profit = (batch - cost) / cost;
     return multiplyBy100 ? profit * 100.0f : profit;
 }

@@ -60,6 +60,7 @@ public:
     Recipe GetFullRecipe() const;
     Money getIngredientCost() const;
     Money getPriceWithMarkup(bool each) const;
+    // 0 for a product whose ingredients cost nothing.
     float getEstimatedProfitPercent(bool multiplyBy100) const;
     int32_t getExperience() const;
 

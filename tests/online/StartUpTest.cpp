@@ -142,9 +142,25 @@ TEST(Splash, TheFifthTouchOfTheLogoEmptiesTheCache) {
     EXPECT_FALSE(fs::exists(cache / "old.zip"));
     EXPECT_TRUE(s.Find("Splash/ClearCacheNotice")->ActiveSelf());
     EXPECT_TRUE(Log::Contains("*** Cache Cleared! ***"));
+    EXPECT_EQ(s.Find("Splash/ClearCacheNotice/Text")->GetComponent<Label>()->GetText(),
+              SplashController::kCacheClearedText);
     s.dir.Write("data/cache/archives/again.zip", "x");
     splash->ButtonLogoTouch();
     EXPECT_FALSE(fs::exists(cache / "again.zip")) << "every further touch empties it again";
+}
+
+TEST(Splash, ACacheThatCannotBeEmptiedIsReportedNotCelebrated) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    // A folder where an archive belongs cannot be removed as a file, whoever runs this.
+    s.dir.Write("data/cache/archives/stuck.zip/inner", "x");
+    auto* splash = s.Find("Splash")->GetComponent<SplashController>();
+    for (int i = 0; i < 5; ++i) splash->ButtonLogoTouch();
+    EXPECT_FALSE(Log::Contains("*** Cache Cleared! ***"));
+    EXPECT_TRUE(Log::Contains("*** Cache NOT Cleared"));
+    EXPECT_TRUE(s.Find("Splash/ClearCacheNotice")->ActiveSelf());
+    EXPECT_EQ(s.Find("Splash/ClearCacheNotice/Text")->GetComponent<Label>()->GetText(),
+              SplashController::kCacheNotClearedText);
 }
 
 TEST(AssetLoading, FirstStartDownloadsSecondStartLoadsFromTheCache) {

@@ -5,7 +5,7 @@
 
 #include "backend/headless/NullAudio.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/content/Archive.h"
 #include "platform/content/ArchiveSource.h"
 #include "platform/content/AssetStore.h"
@@ -18,7 +18,6 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/SoundManager.h"
-#include "ui/UiTypes.h"
 
 using namespace bakery;
 
@@ -46,7 +45,6 @@ struct ShippedSounds {
         TypeRegistry::Global().Clear();
         TemplateLibrary::Global().Clear();
         RegisterPlatformTypes(TypeRegistry::Global());
-        RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         if (auto prefabs = OpenArchive("prefabs")) prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
         // Sources read their clips from the shared store, as in the game.

@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 
 #include <gtest/gtest.h>
 
