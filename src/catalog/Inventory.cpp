@@ -5,14 +5,6 @@
 #include "platform/scene/SharedInstance.h"
 
 namespace bakery {
-namespace {
-
-SharedInstance<Inventory>& Shared() {
-    static SharedInstance<Inventory> shared;
-    return shared;
-}
-
-} // namespace
 
 const char* Inventory::ToString(InventoryType type) {
     switch (type) {
@@ -24,20 +16,20 @@ const char* Inventory::ToString(InventoryType type) {
     return "Undefined";
 }
 
-Inventory* Inventory::Controller() { return Shared().Get(); }
+Inventory* Inventory::SharedInstance() { static bakery::SharedInstance<Inventory> shared; return shared.Get(); }
 
 InventorySystem* Inventory::Bakery() {
-    Inventory* c = Controller();
+    Inventory* c = SharedInstance();
     return c ? c->_bakery.Get() : nullptr;
 }
 
 InventorySystem* Inventory::Pantry() {
-    Inventory* c = Controller();
+    Inventory* c = SharedInstance();
     return c ? c->_pantry.Get() : nullptr;
 }
 
 InventorySystem* Inventory::Snacks() {
-    Inventory* c = Controller();
+    Inventory* c = SharedInstance();
     return c ? c->_snacks.Get() : nullptr;
 }
 

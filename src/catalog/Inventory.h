@@ -20,7 +20,7 @@ public:
     Ref<InventorySystem> _pantry;
     Ref<InventorySystem> _snacks;
 
-    static Inventory* Controller();
+    static Inventory* SharedInstance();
     // Null while the scene has no inventory controller or the inventory is not set.
     static InventorySystem* Bakery();
     static InventorySystem* Pantry();

@@ -9,12 +9,8 @@
 #include "ui/SoundManager.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<PopupManager>& Shared() {
-    static SharedInstance<PopupManager> shared;
-    return shared;
-}
+namespace {
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
@@ -26,7 +22,7 @@ void SetText(const Ref<Label>& label, const std::string& text) {
 
 } // namespace
 
-PopupManager* PopupManager::SharedInstance() { return Shared().Get(); }
+PopupManager* PopupManager::SharedInstance() { static bakery::SharedInstance<PopupManager> shared; return shared.Get(); }
 
 void PopupManager::Awake() {
     HidePopup();

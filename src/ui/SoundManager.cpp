@@ -11,12 +11,8 @@
 #include "platform/audio/AudioSystem.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<SoundManager>& Shared() {
-    static SharedInstance<SoundManager> shared;
-    return shared;
-}
+namespace {
 
 AudioMixer* Mixer() {
     AudioSystem* audio = AudioService::Current();
@@ -25,7 +21,7 @@ AudioMixer* Mixer() {
 
 } // namespace
 
-SoundManager* SoundManager::SharedInstance() { return Shared().Get(); }
+SoundManager* SoundManager::SharedInstance() { static bakery::SharedInstance<SoundManager> shared; return shared.Get(); }
 
 void SoundManager::Start() { LoadVolume(); }
 

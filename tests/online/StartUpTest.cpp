@@ -207,7 +207,7 @@ TEST(AssetLoading, AFailureShowsTheErrorPanelAndRetryCompletesOnceTheServerIsBac
     ASSERT_NE(s.server->Port(), 0);
     s.Find("Canvas/Error/Retry")->GetComponent<Button>()->Click();
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
-    EXPECT_EQ(AssetManager::Instance->GetGameObject()->GetScene(), s.game->GetEngine().ActiveScene());
+    EXPECT_EQ(AssetManager::SharedInstance()->GetGameObject()->GetScene(), s.game->GetEngine().ActiveScene());
 }
 
 TEST(AssetLoading, DamagedCachedArchivesAreFetchedAgain) {
@@ -246,8 +246,8 @@ TEST(AssetLoading, TextureVariantFollowsTheSavedChoiceOrTheScreen) {
             p.Flush();
         }
         s.Launch(1);
-        ASSERT_TRUE(s.RunUntil([&] { return AssetManager::Instance != nullptr; }, 12));
-        EXPECT_EQ(AssetManager::Instance->bundleVariants, std::vector<std::string>{r.variant}) << r.width;
+        ASSERT_TRUE(s.RunUntil([&] { return AssetManager::SharedInstance() != nullptr; }, 12));
+        EXPECT_EQ(AssetManager::SharedInstance()->bundleVariants, std::vector<std::string>{r.variant}) << r.width;
         EXPECT_EQ(s.game->prefs().GetInt("GraphicQuality"), r.stored) << r.width;
         Screen::Set(800, 480);
     }
@@ -283,5 +283,5 @@ TEST(AssetLoading, AManifestThatDoesNotParseShowsTheErrorPanelWithOneClearLine) 
     for (const auto& e : Log::Entries())
         lines += e.level == LogLevel::Error && e.text.find("There was an error loading manifest") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_FALSE(AssetManager::Instance->isReady());
+    EXPECT_FALSE(AssetManager::SharedInstance()->isReady());
 }
