@@ -27,11 +27,7 @@ bool InCategory(const BakedItem& item, BakedItem::Categories category) {
 
 } // namespace
 
-const char* BakedItem::ToString(Categories category) {
-    for (const auto& [name, value] : CategoryNames::members)
-        if (value == category) return name;
-    return "Undefined";
-}
+const char* BakedItem::ToString(Categories category) { return EnumName(category); }
 
 int32_t BakedItem::BakeTime() const {
     int32_t seconds = bakeTime - GC::BAKING_REDUCTION_SECONDS;

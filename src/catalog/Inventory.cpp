@@ -6,15 +6,7 @@
 
 namespace bakery {
 
-const char* Inventory::ToString(InventoryType type) {
-    switch (type) {
-    case InventoryType::Undefined: return "Undefined";
-    case InventoryType::Bakery: return "Bakery";
-    case InventoryType::Pantry: return "Pantry";
-    case InventoryType::Snacks: return "Snacks";
-    }
-    return "Undefined";
-}
+const char* Inventory::ToString(InventoryType type) { return EnumName(type); }
 
 Inventory* Inventory::SharedInstance() { static bakery::SharedInstance<Inventory> shared; return shared.Get(); }
 

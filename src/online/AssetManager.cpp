@@ -1,5 +1,6 @@
 #include "online/AssetManager.h"
 
+#include "core/GamePrefs.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/Archive.h"
 #include "platform/content/ArchiveLoader.h"
@@ -58,8 +59,8 @@ std::string AssetManager::ChooseVariant() {
     const std::string forced = Settings::Current().textureVariant;
     if (!forced.empty()) return pick(forced.c_str());
 
-    PreferenceStore* prefs = PreferenceStore::Current();
-    const int quality = prefs ? prefs->GetInt("GraphicQuality", 0) : 0;
+    PreferenceStore& prefs = GamePrefs();
+    const int quality = prefs.GetInt("GraphicQuality", 0);
     if (quality == 1) return pick("1x");
     if (quality == 2) return pick("2x");
     if (quality == 4) return pick("4x");
@@ -74,10 +75,8 @@ std::string AssetManager::ChooseVariant() {
         variant = "4x";
     }
     Log::Info("Saving graphic quality level");
-    if (prefs) {
-        prefs->SetInt("GraphicQuality", variant == "4x" ? 4 : variant == "2x" ? 2 : 1);
-        prefs->Flush();
-    }
+    prefs.SetInt("GraphicQuality", variant == "4x" ? 4 : variant == "2x" ? 2 : 1);
+    prefs.Flush();
     return variant;
 }
 
