@@ -81,7 +81,8 @@ public:
                     return;
                 }
         std::string allowed;
-        for (const auto& [name, value] : EnumNames<E>::members) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+        for (const auto& [name, value] : EnumNames<E>::members)
+            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
         Bad(key, "one of " + allowed);
     }
     void ReportUnknownKeys() const {
