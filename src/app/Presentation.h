@@ -38,6 +38,7 @@ public:
     static constexpr float kMaxFrameSeconds = 0.25f;
 
 private:
+    void InstallCapturer();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -92,8 +92,8 @@ TEST(Presentation, AScreenshotIsAMultipleOfTheScreensResolution) {
     for (const auto& c : cases) {
         Screen::Set(c.w, c.h);
         const std::string path = (g.dir.Path() / ("shot" + std::to_string(c.w) + ".png")).string();
-        std::string error;
-        ASSERT_TRUE(ScreenCapture::Save(path, c.scale, error)) << error;
+        const Status saved = ScreenCapture::Save(path, c.scale);
+        ASSERT_TRUE(saved) << saved.Error();
         SDL_Surface* png = IMG_Load(path.c_str());
         ASSERT_NE(png, nullptr) << path;
         EXPECT_EQ(png->w, c.w * c.scale) << c.w << "x" << c.h;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/UiFixture.h"
+#include "support/GlobalStateGuard.h"
 #include "support/TempDir.h"
 #include "core/MainStateController.h"
 #include "core/ScrollButton.h"
@@ -183,6 +184,7 @@ TEST(PassDrag, ADragOnAnOutsideButtonScrollsTheList) {
 }
 
 TEST(ImageCycle, CyclesAndRemembersAcrossRuns) {
+    GlobalStateGuard guard; // outermost: the store installed before each engine stays
     TempDir dir;
     const std::string file = (dir.Path() / "save.sqlite").string();
     std::vector<std::string> seen;
