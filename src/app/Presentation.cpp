@@ -1,6 +1,8 @@
 #include "app/Presentation.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "app/Game.h"
 #include "backend/headless/NullAudio.h"
@@ -25,8 +27,18 @@ struct Presentation::Impl {
     std::unique_ptr<SdlTextCache> text;
     std::unique_ptr<SceneDrawer> drawer;
     bool quit = false;
+    bool presented = false;
 
     explicit Impl(Game& g) : game(g) {}
+
+    // A window nobody can see is not drawn at all; once it shows again (or the
+    // window system dropped its picture) the next frame is drawn whole.
+    void Draw() {
+        presented = false;
+        if (!window->Visible()) return;
+        if (window->TakeRedrawRequest()) drawer->Invalidate();
+        presented = drawer->DrawFrame(*game.GetEngine().ActiveScene());
+    }
 
     // A picture of the current frame, drawn offscreen at `scale` times the layout.
     bool Capture(const std::string& path, int scale, std::string& error) {
@@ -95,7 +107,7 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
         const PixelSize out = impl_->window->GetRenderer().OutputSize();
         Screen::Set(out.w, out.h, false);
     });
-    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.GetEngine().ActiveScene()); });
+    engine.AddDrawHook([this] { impl_->Draw(); });
     return true;
 }
 
@@ -109,12 +121,24 @@ void Presentation::UseHeadless() {
 
 int Presentation::RunWindow() {
     using clock = std::chrono::steady_clock;
+    // A present waits for the display; a frame that shows nothing new waits here
+    // instead, so an idle game keeps the display's pace without spinning.
+    const auto period = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(impl_->window->RefreshRate(), 1)));
     auto last = clock::now();
+    auto next = last + period;
     for (;;) {
         const auto now = clock::now();
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
         last = now;
         if (!WindowFrame(dt)) break;
+        const auto done = clock::now();
+        if (impl_->presented || next < done - period) {
+            next = done + period;
+        } else {
+            std::this_thread::sleep_until(next);
+            next += period;
+        }
     }
     Log::Info("Window closed");
     return 0;
@@ -125,6 +149,8 @@ bool Presentation::WindowFrame(float dt) {
     impl_->game.Frame(std::min(dt, kMaxFrameSeconds));
     return !impl_->quit && !impl_->window->CloseRequested();
 }
+
+bool Presentation::LastFramePresented() const { return impl_->presented; }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {
     const Vec2 px = impl_->window->GetRenderer().Mapping().ToPixel(layoutPoint);

@@ -25,6 +25,9 @@ public:
     // One frame of the window: input, the game's step, drawing. False once the
     // player has asked to quit.
     bool WindowFrame(float dt);
+    // Whether the last frame put a new picture on screen: an unchanged frame and
+    // a hidden window show none.
+    bool LastFramePresented() const;
     // Where a layout point shows in the window, in its screen coordinates.
     Vec2 LayoutToWindow(Vec2 layoutPoint) const;
 

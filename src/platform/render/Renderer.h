@@ -31,6 +31,9 @@ public:
     virtual PixelSize TextureSize(TextureHandle texture) const = 0;
     // One opaque white pixel, for images that have a colour but no picture.
     virtual TextureHandle WhiteTexture() = 0;
+    // True when every pixel of the texture is fully opaque: drawn untinted it
+    // hides whatever is under it.
+    virtual bool TextureOpaque(TextureHandle texture) const = 0;
 
     virtual void BeginFrame(Color clear) = 0;
     virtual void EndFrame() = 0;

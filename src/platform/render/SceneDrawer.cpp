@@ -60,34 +60,62 @@ Fill ToFill(const Image& image) {
 SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets)
     : renderer_(renderer), text_(text), assets_(assets) {}
 
-void SceneDrawer::DrawFrame(Scene& scene, Color clear) {
+bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
+    Record(scene, next_);
+    const PixelSize output = renderer_.OutputSize();
+    if (valid_ && next_ == shown_ && clear == shownClear_ && output == shownOutput_) {
+        ++framesSkipped_;
+        return false;
+    }
     renderer_.BeginFrame(clear);
-    Draw(scene);
+    Make(next_);
     renderer_.EndFrame();
+    std::swap(shown_, next_);
+    shownClear_ = clear;
+    shownOutput_ = renderer_.OutputSize();
+    valid_ = true;
+    ++framesDrawn_;
+    return true;
 }
 
 void SceneDrawer::Draw(Scene& scene) {
-    drawn_ = 0;
-    for (const auto& root : scene.Roots()) DrawObject(*root, RectTransform::kRootRect, {1, 1});
+    DrawList list;
+    Record(scene, list);
+    Make(list);
 }
 
-void SceneDrawer::DrawObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale) {
+void SceneDrawer::Record(Scene& scene, DrawList& list) {
+    list.Clear();
+    for (const auto& root : scene.Roots()) RecordObject(*root, RectTransform::kRootRect, {1, 1}, list);
+}
+
+void SceneDrawer::Make(DrawList& list) {
+    const float pixel = renderer_.Mapping().Scale() > 0 ? 1 / renderer_.Mapping().Scale() : 1;
+    list.Cull([this](TextureHandle t) { return renderer_.TextureOpaque(t); }, pixel);
+    list.Replay(renderer_);
+    culled_ = static_cast<int>(list.HiddenCount());
+    drawn_ = 0;
+    for (const DrawList::Command& c : list.Commands())
+        if (!c.hidden && c.kind != DrawList::Kind::PushClip && c.kind != DrawList::Kind::PopClip) ++drawn_;
+}
+
+void SceneDrawer::RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, DrawList& list) {
     if (!o.ActiveInHierarchy()) return;
     const Rect world = o.rect.WorldRectIn(parentWorld, parentScale);
     const Vec2 scale = parentScale * o.rect.localScale;
     const ScrollRect* scroll = nullptr;
     for (const auto& c : o.Components()) {
-        if (auto* img = dynamic_cast<const Image*>(c.get())) DrawImage(*img, world);
-        else if (auto* label = dynamic_cast<const Label*>(c.get())) DrawLabel(*label, world);
+        if (auto* img = dynamic_cast<const Image*>(c.get())) RecordImage(*img, world, list);
+        else if (auto* label = dynamic_cast<const Label*>(c.get())) RecordLabel(*label, world, list);
         else if (auto* s = dynamic_cast<const ScrollRect*>(c.get())) scroll = s;
     }
     if (o.ChildCount() == 0) return;
-    if (scroll) renderer_.PushClip(scroll->ClipRect());
-    for (const auto& child : o.Children()) DrawObject(*child, world, scale);
-    if (scroll) renderer_.PopClip();
+    if (scroll) list.PushClip(scroll->ClipRect());
+    for (const auto& child : o.Children()) RecordObject(*child, world, scale, list);
+    if (scroll) list.PopClip();
 }
 
-void SceneDrawer::DrawImage(const Image& image, const Rect& world) {
+void SceneDrawer::RecordImage(const Image& image, const Rect& world, DrawList& list) {
     const Color color = image.DrawColor();
     if (color.a <= 0 || world.w == 0 || world.h == 0) return;
     TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
@@ -103,11 +131,10 @@ void SceneDrawer::DrawImage(const Image& image, const Rect& world) {
     }
     std::optional<Fill> fill;
     if (image.fillMethod != Image::FillMethod::None && image.GetFillAmount() < 1) fill = ToFill(image);
-    renderer_.DrawTexture(tex, std::nullopt, dest, color, fill);
-    ++drawn_;
+    list.AddTexture(tex, dest, color, fill);
 }
 
-void SceneDrawer::DrawLabel(const Label& label, const Rect& world) {
+void SceneDrawer::RecordLabel(const Label& label, const Rect& world, DrawList& list) {
     if (label.GetText().empty() || !EnsureFont(label.GetFont())) return;
     const Color color = label.DrawColor();
     if (color.a <= 0) return;
@@ -133,8 +160,7 @@ void SceneDrawer::DrawLabel(const Label& label, const Rect& world) {
     style.align = align.horizontal;
     const TextImage image = text_.Prepare(style, label.GetText());
     if (image.Empty()) return;
-    renderer_.DrawText(image, world, align, color.a);
-    ++drawn_;
+    list.AddText(image, world, align, color.a);
 }
 
 TextureHandle SceneDrawer::Sprite(const std::string& name) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "platform/scene/Color.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderTypes.h"
 
 namespace bakery {
@@ -21,21 +23,36 @@ struct Vec2;
 // Draws a scene's UI in tree order: parents under their children, later siblings
 // over earlier ones, scroll views clipping their content. Pictures and fonts are
 // taken from the loaded archives on first use and kept.
+//
+// A frame is first written down as a draw list. When it equals the frame on
+// screen nothing is drawn or presented: an idle game costs a walk over its tree,
+// not a rasterised screen. Draws hidden under opaque ones are left out.
 class SceneDrawer {
 public:
     SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets);
 
-    // One whole frame: begin, every active graphic, end.
-    void DrawFrame(Scene& scene, Color clear = Color::Black());
-    // The scene's graphics into a frame already begun.
+    // One whole frame: begin, every active graphic, end; skipped when it would
+    // show what is already there. True when the frame was drawn.
+    bool DrawFrame(Scene& scene, Color clear = Color::Black());
+    // The scene's graphics into a frame already begun, always drawn.
     void Draw(Scene& scene);
+    // The screen's picture is gone or stale (the window was exposed, resized,
+    // restored): the next DrawFrame draws whatever the scene shows.
+    void Invalidate() { valid_ = false; }
 
+    // What the last drawn frame made, and how often frames were skipped.
     int DrawnLastFrame() const { return drawn_; }
+    int CulledLastFrame() const { return culled_; }
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    uint64_t FramesSkipped() const { return framesSkipped_; }
+    const DrawList& LastFrame() const { return shown_; }
 
 private:
-    void DrawObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale);
-    void DrawImage(const Image& image, const Rect& world);
-    void DrawLabel(const Label& label, const Rect& world);
+    void Record(Scene& scene, DrawList& list);
+    void Make(DrawList& list);
+    void RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, DrawList& list);
+    void RecordImage(const Image& image, const Rect& world, DrawList& list);
+    void RecordLabel(const Label& label, const Rect& world, DrawList& list);
     TextureHandle Sprite(const std::string& name);
     bool EnsureFont(const std::string& name);
 
@@ -44,7 +61,15 @@ private:
     AssetStore& assets_;
     std::unordered_map<std::string, TextureHandle> sprites_;
     std::set<std::string> missing_;
+    // The frame on screen and the one being built; swapped, so neither is reallocated.
+    DrawList shown_, next_;
+    Color shownClear_;
+    PixelSize shownOutput_;
+    bool valid_ = false;
     int drawn_ = 0;
+    int culled_ = 0;
+    uint64_t framesDrawn_ = 0;
+    uint64_t framesSkipped_ = 0;
 };
 
 } // namespace bakery
