@@ -20,6 +20,13 @@
 #include "platform/ui/UIInput.h"
 
 namespace bakery {
+namespace {
+
+double MonotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
 
 struct Presentation::Impl {
     Game& game;
@@ -28,6 +35,9 @@ struct Presentation::Impl {
     std::unique_ptr<SceneDrawer> drawer;
     bool quit = false;
     bool presented = false;
+    bool redrawAlways = false;
+    uint64_t presentedFrames = 0;
+    std::string shownScene;
 
     explicit Impl(Game& g) : game(g) {}
 
@@ -36,8 +46,20 @@ struct Presentation::Impl {
     void Draw() {
         presented = false;
         if (!window->Visible()) return;
-        if (window->TakeRedrawRequest()) drawer->Invalidate();
+        if (window->TakeRedrawRequest() || redrawAlways) drawer->Invalidate();
         presented = drawer->DrawFrame(*game.GetEngine().ActiveScene());
+        if (!presented) return;
+        ++presentedFrames;
+        NoteShown();
+    }
+
+    // When each scene first reaches the screen, on the clock every process shares,
+    // so a benchmark that started the program can tell how long it took.
+    void NoteShown() {
+        const std::string& name = game.GetEngine().ActiveScene()->Name();
+        if (name == shownScene) return;
+        shownScene = name;
+        Log::Info("Scene " + name + " first shown at " + std::to_string(MonotonicMs()) + " ms");
     }
 
     // A picture of the current frame, drawn offscreen at `scale` times the layout.
@@ -85,8 +107,10 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
     WindowOptions options;
     options.vsync = vsync;
     options.stateFile = WindowState::DefaultPath();
+    const double openAt = MonotonicMs();
     impl_->window = SdlWindow::Create(options, &error);
     if (!impl_->window) return false;
+    const double windowAt = MonotonicMs();
     impl_->text = std::make_unique<SdlTextCache>(impl_->window->GetSdlRenderer());
     impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Shared());
     std::string audioError;
@@ -97,6 +121,8 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
         audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
     }
     impl_->game.SetAudio(std::move(audio));
+    Log::Info("Window open in " + std::to_string(windowAt - openAt) + " ms, sound in " +
+              std::to_string(MonotonicMs() - windowAt) + " ms");
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);
     });
@@ -117,9 +143,11 @@ void Presentation::UseHeadless() {
     ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
         return impl_->Capture(path, scale, err);
     });
+    // Nothing is drawn headless; a scene counts as shown once it has run a frame.
+    engine.AddDrawHook([this] { impl_->NoteShown(); });
 }
 
-int Presentation::RunWindow() {
+int Presentation::RunWindow(double seconds) {
     using clock = std::chrono::steady_clock;
     // A present waits for the display; a frame that shows nothing new waits here
     // instead, so an idle game keeps the display's pace without spinning.
@@ -127,7 +155,8 @@ int Presentation::RunWindow() {
         std::chrono::duration<double>(1.0 / std::max(impl_->window->RefreshRate(), 1)));
     auto last = clock::now();
     auto next = last + period;
-    for (;;) {
+    const auto end = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+    while (seconds <= 0 || clock::now() < end) {
         const auto now = clock::now();
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
         last = now;
@@ -151,6 +180,10 @@ bool Presentation::WindowFrame(float dt) {
 }
 
 bool Presentation::LastFramePresented() const { return impl_->presented; }
+
+void Presentation::RedrawEveryFrame(bool on) { impl_->redrawAlways = on; }
+
+uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {
     const Vec2 px = impl_->window->GetRenderer().Mapping().ToPixel(layoutPoint);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,13 @@ public:
     bool OpenWindow(std::string& error, bool vsync = true);
     // The headless set: null audio, screenshots drawn offscreen on demand.
     void UseHeadless();
-    // The window's frame loop until the player quits; returns the exit code.
-    int RunWindow();
+    // The window's frame loop until the player quits, or for `seconds` of real
+    // time when that is above zero; returns the exit code.
+    int RunWindow(double seconds = 0);
+    // Draws every frame whether or not it changed: what a busy screen costs.
+    void RedrawEveryFrame(bool on);
+    // Frames put on screen since the window opened.
+    uint64_t PresentedFrames() const;
     // One frame of the window: input, the game's step, drawing. False once the
     // player has asked to quit.
     bool WindowFrame(float dt);
