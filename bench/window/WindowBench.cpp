@@ -162,8 +162,11 @@ void RunScenes(double minimalCpu) {
         return;
     }
     auto report = [&](const char* what, const Inside& m) {
-        std::printf("  %-28s cpu %5.1f%%  %5.1fx minimal   presents %5.1f/s   %.2f ms CPU per present\n", what,
-                    m.cpu * 100, minimalCpu > 0 ? m.cpu / minimalCpu : 0, m.presentsPerSecond, m.cpuMsPerPresent);
+        const Presentation::FrameFigures f = screen.ShownFrame();
+        std::printf("  %-28s cpu %5.1f%%  %5.1fx minimal   presents %5.1f/s   %.2f ms CPU per present   "
+                    "%d draws (%d culled) covering %.2f screens\n",
+                    what, m.cpu * 100, minimalCpu > 0 ? m.cpu / minimalCpu : 0, m.presentsPerSecond,
+                    m.cpuMsPerPresent, f.drawn, f.culled, f.screens);
     };
     report("idle, main scene", Measure(screen));
     if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Popup on\n")) return;

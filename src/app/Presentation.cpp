@@ -185,6 +185,12 @@ void Presentation::RedrawEveryFrame(bool on) { impl_->redrawAlways = on; }
 
 uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; }
 
+Presentation::FrameFigures Presentation::ShownFrame() const {
+    const SceneDrawer& d = *impl_->drawer;
+    return {d.DrawnLastFrame(), d.CulledLastFrame(),
+            d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight)};
+}
+
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {
     const Vec2 px = impl_->window->GetRenderer().Mapping().ToPixel(layoutPoint);
     // High-density displays have more renderer pixels than window coordinates.

@@ -28,6 +28,13 @@ public:
     void RedrawEveryFrame(bool on);
     // Frames put on screen since the window opened.
     uint64_t PresentedFrames() const;
+    // The draws of the frame on screen: how many, how many left out as hidden,
+    // and how many screens' worth of area they cover.
+    struct FrameFigures {
+        int drawn = 0, culled = 0;
+        float screens = 0;
+    };
+    FrameFigures ShownFrame() const;
     // One frame of the window: input, the game's step, drawing. False once the
     // player has asked to quit.
     bool WindowFrame(float dt);
