@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PairedTimer.h"
+#include "TickingComponents.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 #include "platform/runtime/Engine.h"
@@ -37,21 +38,6 @@ int CountAnimators(const GameObject& o) {
     int n = o.GetComponent<Animator>() ? 1 : 0;
     for (const auto& child : o.Children()) n += CountAnimators(*child);
     return n;
-}
-
-// What a frame must do at the least for these objects: call Update on each
-// component of an active object that has something to do every frame, gathered
-// once, with none of the engine's bookkeeping.
-std::vector<Component*> Ticking(const GameObject& o) {
-    std::vector<Component*> out;
-    if (!o.ActiveInHierarchy()) return out;
-    for (const auto& c : o.Components())
-        if (c->WantsUpdate()) out.push_back(c.get());
-    for (const auto& child : o.Children()) {
-        auto more = Ticking(*child);
-        out.insert(out.end(), more.begin(), more.end());
-    }
-    return out;
 }
 
 GameObject* Child(GameObject* parent, const char* name, Vec2 size) {
@@ -124,12 +110,8 @@ static void BM_UiIdleShopScreenAgainstBareWalk(benchmark::State& state) {
         UIInput input(engine);
         const int objects = BuildShop(scene);
         engine.RunFor(1); // first layout, the buttons' pops played out
-        std::vector<Component*> ticking;
-        for (const auto& root : scene.Roots()) {
-            animators += CountAnimators(*root);
-            auto more = Ticking(*root);
-            ticking.insert(ticking.end(), more.begin(), more.end());
-        }
+        for (const auto& root : scene.Roots()) animators += CountAnimators(*root);
+        const std::vector<Component*> ticking = TickingComponents(scene);
         PairedTimer timer;
         for (auto _ : state) {
             timer.Game([&] {

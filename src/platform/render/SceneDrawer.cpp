@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
@@ -55,6 +56,13 @@ Fill ToFill(const Image& image) {
     return f;
 }
 
+// As Graphic::DrawColor, with the canvas groups' alpha already known.
+Color Shown(const Graphic& g, float alpha) {
+    Color c = g.GetColor() * g.GetTint();
+    c.a *= alpha;
+    return c;
+}
+
 } // namespace
 
 SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets)
@@ -86,7 +94,7 @@ void SceneDrawer::Draw(Scene& scene) {
 
 void SceneDrawer::Record(Scene& scene, DrawList& list) {
     list.Clear();
-    for (const auto& root : scene.Roots()) RecordObject(*root, RectTransform::kRootRect, {1, 1}, list);
+    for (const auto& root : scene.Roots()) RecordObject(*root, RectTransform::kRootRect, {1, 1}, 1, list);
 }
 
 void SceneDrawer::Make(DrawList& list) {
@@ -99,24 +107,48 @@ void SceneDrawer::Make(DrawList& list) {
         if (!c.hidden && c.kind != DrawList::Kind::PushClip && c.kind != DrawList::Kind::PopClip) ++drawn_;
 }
 
-void SceneDrawer::RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, DrawList& list) {
+void SceneDrawer::RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, float parentAlpha,
+                               DrawList& list) {
     if (!o.ActiveInHierarchy()) return;
     const Rect world = o.rect.WorldRectIn(parentWorld, parentScale);
     const Vec2 scale = parentScale * o.rect.localScale;
+    // The first canvas group of an object counts, as for hit tests and Graphic::DrawColor.
+    float alpha = parentAlpha;
+    for (const auto& c : o.Components())
+        if (RoleOf(*c) == Role::Group) {
+            alpha *= static_cast<const CanvasGroup&>(*c).alpha;
+            break;
+        }
     const ScrollRect* scroll = nullptr;
     for (const auto& c : o.Components()) {
-        if (auto* img = dynamic_cast<const Image*>(c.get())) RecordImage(*img, world, list);
-        else if (auto* label = dynamic_cast<const Label*>(c.get())) RecordLabel(*label, world, list);
-        else if (auto* s = dynamic_cast<const ScrollRect*>(c.get())) scroll = s;
+        switch (RoleOf(*c)) {
+        case Role::Image: RecordImage(static_cast<const Image&>(*c), world, alpha, list); break;
+        case Role::Label: RecordLabel(static_cast<const Label&>(*c), world, alpha, list); break;
+        case Role::Scroll: scroll = static_cast<const ScrollRect*>(c.get()); break;
+        case Role::Group:
+        case Role::None: break;
+        }
     }
     if (o.ChildCount() == 0) return;
     if (scroll) list.PushClip(scroll->ClipRect());
-    for (const auto& child : o.Children()) RecordObject(*child, world, scale, list);
+    for (const auto& child : o.Children()) RecordObject(*child, world, scale, alpha, list);
     if (scroll) list.PopClip();
 }
 
-void SceneDrawer::RecordImage(const Image& image, const Rect& world, DrawList& list) {
-    const Color color = image.DrawColor();
+SceneDrawer::Role SceneDrawer::RoleOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+    Role role = Role::None;
+    if (dynamic_cast<const Image*>(&c)) role = Role::Image;
+    else if (dynamic_cast<const Label*>(&c)) role = Role::Label;
+    else if (dynamic_cast<const ScrollRect*>(&c)) role = Role::Scroll;
+    else if (dynamic_cast<const CanvasGroup*>(&c)) role = Role::Group;
+    roles_.emplace(type, role);
+    return role;
+}
+
+void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha, DrawList& list) {
+    const Color color = Shown(image, alpha);
     if (color.a <= 0 || world.w == 0 || world.h == 0) return;
     TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
     if (!tex.Valid()) return;
@@ -134,9 +166,9 @@ void SceneDrawer::RecordImage(const Image& image, const Rect& world, DrawList& l
     list.AddTexture(tex, dest, color, fill);
 }
 
-void SceneDrawer::RecordLabel(const Label& label, const Rect& world, DrawList& list) {
+void SceneDrawer::RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list) {
     if (label.GetText().empty() || !EnsureFont(label.GetFont())) return;
-    const Color color = label.DrawColor();
+    const Color color = Shown(label, alpha);
     if (color.a <= 0) return;
     TextStyle style;
     style.font = label.GetFont();

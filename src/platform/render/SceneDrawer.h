@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <typeinfo>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 namespace bakery {
 
 class AssetStore;
+class Component;
 class GameObject;
 class Image;
 class Label;
@@ -50,9 +52,13 @@ public:
 private:
     void Record(Scene& scene, DrawList& list);
     void Make(DrawList& list);
-    void RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, DrawList& list);
-    void RecordImage(const Image& image, const Rect& world, DrawList& list);
-    void RecordLabel(const Label& label, const Rect& world, DrawList& list);
+    // `parentAlpha` is what the canvas groups above multiply opacity by: carried
+    // down the walk instead of looked up from every graphic.
+    void RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, float parentAlpha, DrawList& list);
+    void RecordImage(const Image& image, const Rect& world, float alpha, DrawList& list);
+    void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
+    enum class Role { None, Image, Label, Scroll, Group };
+    Role RoleOf(const Component& c);
     TextureHandle Sprite(const std::string& name);
     bool EnsureFont(const std::string& name);
 
@@ -60,6 +66,10 @@ private:
     TextCache& text_;
     AssetStore& assets_;
     std::unordered_map<std::string, TextureHandle> sprites_;
+    // What each component type is to the drawer, found once per type: a cast
+    // through the type hierarchy for every component of every frame was most of
+    // an idle frame's cost.
+    std::unordered_map<const std::type_info*, Role> roles_;
     std::set<std::string> missing_;
     // The frame on screen and the one being built; swapped, so neither is reallocated.
     DrawList shown_, next_;
