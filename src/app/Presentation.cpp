@@ -15,6 +15,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Screen.h"
 #include "platform/system/ScreenCapture.h"
+#include "platform/storage/Settings.h"
 #include "platform/storage/WindowState.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/ui/UIInput.h"
@@ -114,7 +115,7 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
     impl_->text = std::make_unique<SdlTextCache>(impl_->window->GetSdlRenderer());
     impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Shared());
     std::string audioError;
-    std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError);
+    std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError, Settings::Current().audioDriver);
     if (!audio) {
         Log::Warning("No sound: " + audioError);
         Engine& engine = impl_->game.GetEngine();

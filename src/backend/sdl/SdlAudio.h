@@ -21,8 +21,14 @@ public:
     static constexpr int kEffectChannels = 28;
 
     // Null with the reason when no audio device can be opened (the game then runs
-    // with NullAudio).
-    static std::unique_ptr<SdlAudio> Open(std::string* error = nullptr);
+    // with NullAudio). `driver` names the one SDL driver to try ("none": no sound);
+    // empty lets SDL_AUDIODRIVER or SDL's own order decide.
+    static std::unique_ptr<SdlAudio> Open(std::string* error = nullptr, const std::string& driver = {});
+    // Whether asking for a device can find one: false only when nothing names a
+    // driver, the machine lists no sound card and no sound server listens.
+    // Opening ALSA's default device on such a machine costs a tenth of a second
+    // before it fails. `cards` is /proc/asound/cards (empty: unreadable).
+    static bool WorthProbing(bool driverNamed, const std::string& cards, bool soundServer);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
