@@ -11,6 +11,7 @@
 #include "backend/sdl/SdlTextCache.h"
 #include "backend/sdl/SdlWindow.h"
 #include "platform/content/AssetStore.h"
+#include "platform/net/HttpClient.h"
 #include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
 #include "platform/system/Screen.h"
@@ -165,10 +166,14 @@ int Presentation::RunWindow(double seconds) {
         const auto done = clock::now();
         if (impl_->presented || next < done - period) {
             next = done + period;
-        } else {
-            std::this_thread::sleep_until(next);
-            next += period;
+            continue;
         }
+        // While a download runs, its data ends the wait: the loading screen must
+        // not take a display frame per request when nothing on it changes.
+        HttpClient& http = impl_->game.http();
+        if (http.ActiveCount() > 0) http.WaitForNetwork(std::chrono::duration<double>(next - done).count());
+        else std::this_thread::sleep_until(next);
+        if (clock::now() >= next) next += period;
     }
     Log::Info("Window closed");
     return 0;
