@@ -44,8 +44,9 @@ SdlAudio::SdlAudio() : owners_(kMusicChannels + kEffectChannels, nullptr) {
     });
 }
 
-bool SdlAudio::WorthProbing(bool driverNamed, const std::string& cards, bool soundServer) {
-    if (driverNamed || soundServer || cards.empty()) return true;
+bool SdlAudio::WorthProbing(bool driverNamed, bool soundServer, bool kernelSound, const std::string& cards) {
+    if (driverNamed || soundServer) return true;
+    if (!kernelSound) return false;
     return cards.find("no soundcards") == std::string::npos;
 }
 
@@ -57,7 +58,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error, const std::string& 
     const char* named = std::getenv("SDL_AUDIODRIVER");
     const bool driverNamed = (named && *named) || !driver.empty();
     if ((!named || !*named) && driver == "none") return fail("sound is off (audioDriver \"none\")");
-    if (!WorthProbing(driverNamed, ReadText("/proc/asound/cards"), SoundServerListening()))
+    std::error_code ec;
+    const bool kernelSound = std::filesystem::exists("/proc/asound", ec) || std::filesystem::exists("/dev/snd", ec);
+    if (!WorthProbing(driverNamed, SoundServerListening(), kernelSound, ReadText("/proc/asound/cards")))
         return fail("no sound card and no sound server");
     // A hint at normal priority: SDL_AUDIODRIVER in the environment still wins.
     if (driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

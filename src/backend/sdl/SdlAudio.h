@@ -25,10 +25,11 @@ public:
     // empty lets SDL_AUDIODRIVER or SDL's own order decide.
     static std::unique_ptr<SdlAudio> Open(std::string* error = nullptr, const std::string& driver = {});
     // Whether asking for a device can find one: false only when nothing names a
-    // driver, the machine lists no sound card and no sound server listens.
-    // Opening ALSA's default device on such a machine costs a tenth of a second
-    // before it fails. `cards` is /proc/asound/cards (empty: unreadable).
-    static bool WorthProbing(bool driverNamed, const std::string& cards, bool soundServer);
+    // driver, no sound server listens and the kernel has no sound card (no ALSA
+    // at all, or ALSA listing none). Opening ALSA's default device on such a
+    // machine costs a tenth of a second before it fails. `cards` is the text of
+    // /proc/asound/cards, when there is one.
+    static bool WorthProbing(bool driverNamed, bool soundServer, bool kernelSound, const std::string& cards);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

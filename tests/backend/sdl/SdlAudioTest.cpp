@@ -122,20 +122,20 @@ TEST(SdlAudio, ProbesForADeviceOnlyWhereOneCanBe) {
     const std::string none = "--- no soundcards ---\n";
     const std::string one = " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n";
     const struct {
-        bool named;
+        bool named, server, kernel;
         std::string cards;
-        bool server;
         bool probe;
     } cases[] = {
-        {false, none, false, false}, // nothing to play on: no tenth of a second lost
-        {true, none, false, true},   // the player named a driver: try it
-        {false, none, true, true},   // a sound server needs no card
-        {false, one, false, true},
-        {false, "", false, true},    // no /proc/asound: cannot tell, so try
+        {false, false, true, none, false}, // nothing to play on: no tenth of a second lost
+        {false, false, false, "", false},  // no sound in the kernel at all
+        {true, false, false, "", true},    // the player named a driver: try it
+        {false, true, false, "", true},    // a sound server needs no card
+        {false, false, true, one, true},
+        {false, false, true, "", true},    // /dev/snd but no card list: cannot tell, so try
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SdlAudio::WorthProbing(c.named, c.cards, c.server), c.probe)
-            << c.named << " [" << c.cards << "] " << c.server;
+        EXPECT_EQ(SdlAudio::WorthProbing(c.named, c.server, c.kernel, c.cards), c.probe)
+            << c.named << c.server << c.kernel << " [" << c.cards << "]";
 }
 
 TEST(SdlAudio, TheDriverSettingChoosesTheDriverAndNoneMeansNoSound) {
