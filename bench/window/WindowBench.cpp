@@ -144,7 +144,7 @@ bool Play(Game& game, const std::string& steps) {
 }
 
 // The current build, in this process: the idle screens and a busy one.
-void RunScenes(double minimalCpu) {
+void RunScenes(double minimalCpu, double minimalMb) {
     Log::SetEcho(false);
     Options options;
     options.dataDir = FreshDir("inside");
@@ -177,11 +177,16 @@ void RunScenes(double minimalCpu) {
     screen.RedrawEveryFrame(true);
     report("busy: every frame redrawn", Measure(screen));
     screen.RedrawEveryFrame(false);
-    std::printf("  peak RSS of this process    %.1f MB\n", [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return double(u.ru_maxrss) / 1024;
-    }());
+    const double pictures = double(screen.ShownFrame().textureBytes) / (1024 * 1024);
+    std::printf("  pictures decoded %.1f MB; peak RSS of this process %.1f MB, allowed minimal + 1.2 x pictures + 20 "
+                "= %.1f MB\n",
+                pictures,
+                [] {
+                    rusage u{};
+                    getrusage(RUSAGE_SELF, &u);
+                    return double(u.ru_maxrss) / 1024;
+                }(),
+                minimalMb + 1.2 * pictures + 20);
     fs::remove_all(options.dataDir);
     Paths::SetDataDirOverride("");
 }
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
             PrintOutside("--game", RunGame(other, false, "other"), m.cpu, m.peakMb);
             PrintOutside("  headless", RunGame(other, true, "other-headless"), m.cpu, m.peakMb);
         }
-        RunScenes(m.cpu);
+        RunScenes(m.cpu, m.peakMb);
         const Minimal after = RunMinimal(minimal);
         std::printf("  minimal again: cpu %5.1f%%  %.1f fps (the spread between the two is the noise)\n",
                     after.cpu * 100, after.fps);

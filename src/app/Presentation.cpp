@@ -194,7 +194,8 @@ uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; 
 Presentation::FrameFigures Presentation::ShownFrame() const {
     const SceneDrawer& d = *impl_->drawer;
     return {d.DrawnLastFrame(), d.CulledLastFrame(),
-            d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight)};
+            d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight),
+            impl_->window->GetSdlRenderer().TextureBytes()};
 }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {

@@ -33,6 +33,7 @@ public:
     struct FrameFigures {
         int drawn = 0, culled = 0;
         float screens = 0;
+        uint64_t textureBytes = 0; // every picture and text decoded for the window
     };
     FrameFigures ShownFrame() const;
     // One frame of the window: input, the game's step, drawing. False once the

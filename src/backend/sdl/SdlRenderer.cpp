@@ -214,6 +214,13 @@ PixelSize SdlRenderer::TextureSize(TextureHandle handle) const {
     return NativeTexture(handle) ? slots_[handle.index].size : PixelSize{};
 }
 
+uint64_t SdlRenderer::TextureBytes() const {
+    uint64_t bytes = 0;
+    for (const Slot& slot : slots_)
+        if (slot.texture) bytes += uint64_t(slot.size.w) * uint64_t(slot.size.h) * 4;
+    return bytes;
+}
+
 bool SdlRenderer::TextureOpaque(TextureHandle handle) const {
     return NativeTexture(handle) && slots_[handle.index].opaque;
 }

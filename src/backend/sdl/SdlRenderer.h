@@ -43,6 +43,8 @@ public:
     // what an idle frame costs.
     uint64_t PresentCount() const { return presents_; }
     uint64_t DrawCount() const { return draws_; }
+    // What the live textures hold decoded, at 4 bytes a pixel.
+    uint64_t TextureBytes() const;
 
     void DrawTexture(TextureHandle texture, std::optional<PixelRect> source, const Rect& destination,
                      Color tint = Color::White(), std::optional<Fill> fill = std::nullopt) override;
