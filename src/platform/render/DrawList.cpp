@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/RectMath.h"
 #include "platform/render/Renderer.h"
 
 namespace bakery {
@@ -12,30 +13,8 @@ namespace {
 // cull linear in the number of draws.
 constexpr std::size_t kOccluders = 6;
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
 // Fully opaque as the renderer rounds it: 255 of 255.
 bool Solid(float alpha) { return alpha >= 254.5f / 255.0f; }
-
-// A rectangle's extent, made positive: negative sizes draw mirrored.
-Rect Normalised(const Rect& r) {
-    Rect n = r;
-    if (n.w < 0) n = {n.x + n.w, n.y, -n.w, n.h};
-    if (n.h < 0) n = {n.x, n.y + n.h, n.w, -n.h};
-    return n;
-}
 
 constexpr Rect kEverything{-1e9f, -1e9f, 2e9f, 2e9f};
 
@@ -47,15 +26,15 @@ std::vector<Rect> VisibleRects(const std::vector<DrawList::Command>& commands) {
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawList::Command& c = commands[i];
         switch (c.kind) {
-        case DrawList::Kind::PushClip: clips.push_back(Intersect(clips.back(), Normalised(c.rect))); break;
+        case DrawList::Kind::PushClip: clips.push_back(Overlap(clips.back(), Positive(c.rect))); break;
         case DrawList::Kind::PopClip:
             if (clips.size() > 1) clips.pop_back();
             break;
         case DrawList::Kind::Text:
             // Long text runs out of its box; where it lands is what counts.
-            visible[i] = Intersect(clips.back(), c.text.PlacedIn(c.rect, c.align));
+            visible[i] = Overlap(clips.back(), c.text.PlacedIn(c.rect, c.align));
             break;
-        default: visible[i] = Intersect(clips.back(), Normalised(c.rect));
+        default: visible[i] = Overlap(clips.back(), Positive(c.rect));
         }
     }
     return visible;
@@ -137,7 +116,7 @@ void DrawList::Cull(const OpaqueTest& opaque, float slack) {
         c.hidden = false;
         if (c.kind == Kind::PushClip || c.kind == Kind::PopClip) continue;
         const Rect& area = visible[i];
-        if (Empty(area) || std::any_of(occluders.begin(), occluders.end(), [&](const Occluder& o) {
+        if (IsEmpty(area) || std::any_of(occluders.begin(), occluders.end(), [&](const Occluder& o) {
                 return area == o.exact || Inside(area, o.cover);
             })) {
             c.hidden = true;

@@ -7,6 +7,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/RectMath.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/CanvasGroup.h"
@@ -94,7 +95,8 @@ void SceneDrawer::Draw(Scene& scene) {
 
 void SceneDrawer::Record(Scene& scene, DrawList& list) {
     list.Clear();
-    for (const auto& root : scene.Roots()) RecordObject(*root, RectTransform::kRootRect, {1, 1}, 1, list);
+    const Walk top{RectTransform::kRootRect, {1, 1}, 1, RectTransform::kRootRect};
+    for (const auto& root : scene.Roots()) RecordObject(*root, top, list);
 }
 
 void SceneDrawer::Make(DrawList& list) {
@@ -107,13 +109,12 @@ void SceneDrawer::Make(DrawList& list) {
         if (!c.hidden && c.kind != DrawList::Kind::PushClip && c.kind != DrawList::Kind::PopClip) ++drawn_;
 }
 
-void SceneDrawer::RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, float parentAlpha,
-                               DrawList& list) {
+void SceneDrawer::RecordObject(GameObject& o, const Walk& walk, DrawList& list) {
     if (!o.ActiveInHierarchy()) return;
-    const Rect world = o.rect.WorldRectIn(parentWorld, parentScale);
-    const Vec2 scale = parentScale * o.rect.localScale;
+    const Rect world = o.rect.WorldRectIn(walk.parentWorld, walk.parentScale);
+    const Vec2 scale = walk.parentScale * o.rect.localScale;
     // The first canvas group of an object counts, as for hit tests and Graphic::DrawColor.
-    float alpha = parentAlpha;
+    float alpha = walk.parentAlpha;
     for (const auto& c : o.Components())
         if (RoleOf(*c) == Role::Group) {
             alpha *= static_cast<const CanvasGroup&>(*c).alpha;
@@ -122,7 +123,7 @@ void SceneDrawer::RecordObject(GameObject& o, const Rect& parentWorld, Vec2 pare
     const ScrollRect* scroll = nullptr;
     for (const auto& c : o.Components()) {
         switch (RoleOf(*c)) {
-        case Role::Image: RecordImage(static_cast<const Image&>(*c), world, alpha, list); break;
+        case Role::Image: RecordImage(static_cast<const Image&>(*c), world, alpha, walk.clip, list); break;
         case Role::Label: RecordLabel(static_cast<const Label&>(*c), world, alpha, list); break;
         case Role::Scroll: scroll = static_cast<const ScrollRect*>(c.get()); break;
         case Role::Group:
@@ -130,8 +131,9 @@ void SceneDrawer::RecordObject(GameObject& o, const Rect& parentWorld, Vec2 pare
         }
     }
     if (o.ChildCount() == 0) return;
+    const Walk inner{world, scale, alpha, scroll ? Overlap(walk.clip, scroll->ClipRect()) : walk.clip};
     if (scroll) list.PushClip(scroll->ClipRect());
-    for (const auto& child : o.Children()) RecordObject(*child, world, scale, alpha, list);
+    for (const auto& child : o.Children()) RecordObject(*child, inner, list);
     if (scroll) list.PopClip();
 }
 
@@ -147,9 +149,11 @@ SceneDrawer::Role SceneDrawer::RoleOf(const Component& c) {
     return role;
 }
 
-void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha, DrawList& list) {
+void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip,
+                              DrawList& list) {
     const Color color = Shown(image, alpha);
     if (color.a <= 0 || world.w == 0 || world.h == 0) return;
+    if (IsEmpty(Overlap(Positive(world), clip))) return;
     TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
     if (!tex.Valid()) return;
     Rect dest = world;

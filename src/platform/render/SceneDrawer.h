@@ -8,6 +8,7 @@
 #include "platform/scene/Color.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/Vec2.h"
 
 namespace bakery {
 
@@ -19,8 +20,6 @@ class Label;
 class Renderer;
 class Scene;
 class TextCache;
-struct Rect;
-struct Vec2;
 
 // Draws a scene's UI in tree order: parents under their children, later siblings
 // over earlier ones, scroll views clipping their content. Pictures and fonts are
@@ -53,9 +52,17 @@ private:
     void Record(Scene& scene, DrawList& list);
     void Make(DrawList& list);
     // `parentAlpha` is what the canvas groups above multiply opacity by: carried
-    // down the walk instead of looked up from every graphic.
-    void RecordObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale, float parentAlpha, DrawList& list);
-    void RecordImage(const Image& image, const Rect& world, float alpha, DrawList& list);
+    // down the walk instead of looked up from every graphic. `clip` is where
+    // anything can show (the layout, narrowed by scroll views): a picture wholly
+    // outside it is not written down, so it is not decoded before it is shown.
+    struct Walk {
+        Rect parentWorld;
+        Vec2 parentScale;
+        float parentAlpha;
+        Rect clip;
+    };
+    void RecordObject(GameObject& o, const Walk& walk, DrawList& list);
+    void RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip, DrawList& list);
     void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
     enum class Role { None, Image, Label, Scroll, Group };
     Role RoleOf(const Component& c);

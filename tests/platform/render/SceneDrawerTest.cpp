@@ -154,3 +154,20 @@ TEST(SceneDrawer, DrawsUnderAnOpaquePanelAreNotMade) {
     EXPECT_EQ(s.renderer->DrawCount(), 1u + 5u);
     EXPECT_EQ(s.drawer->CulledLastFrame(), 0);
 }
+
+TEST(SceneDrawer, APictureIsNotLoadedUntilSomeOfItCanShow) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    Log::Clear();
+    // Wholly right of the layout: nothing of it is on screen.
+    GameObject* off = s.Add(*s.engine.ActiveScene(), "Later", nullptr, {810, 10, -110, 10}, Color::White());
+    off->GetComponent<Image>()->sprite = "not_in_any_archive";
+    s.engine.Step(1.0f / 60);
+    EXPECT_FALSE(Log::Contains("not_in_any_archive")) << "looked for a picture nobody can see";
+    const size_t written = s.drawer->LastFrame().Size();
+    off->rect.SetInset(790, 10, -90, 10); // ten units come into view
+    s.engine.Step(1.0f / 60);
+    EXPECT_TRUE(Log::Contains("Missing sprite \"not_in_any_archive\"")) << "the picture was not looked for once shown";
+    // Missing, it draws nothing, but the frame was still checked against the scene.
+    EXPECT_EQ(s.drawer->LastFrame().Size(), written);
+}
