@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/content/AssetStore.h"
 #include "platform/system/Log.h"
@@ -80,6 +81,11 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
     Make(next_);
     renderer_.EndFrame();
     std::swap(shown_, next_);
+    if (shownScene_ != &scene || shownSceneName_ != scene.Name()) {
+        if (shownScene_) DropUnusedSprites();
+        shownScene_ = &scene;
+        shownSceneName_ = scene.Name();
+    }
     shownClear_ = clear;
     shownOutput_ = renderer_.OutputSize();
     valid_ = true;
@@ -215,6 +221,20 @@ TextureHandle SceneDrawer::Sprite(const std::string& name) {
     }
     sprites_[name] = tex;
     return tex;
+}
+
+void SceneDrawer::DropUnusedSprites() {
+    std::unordered_set<uint32_t> used;
+    for (const DrawList::Command& c : shown_.Commands())
+        if (c.kind == DrawList::Kind::Texture) used.insert(c.texture.index);
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (used.count(it->second.index)) {
+            ++it;
+            continue;
+        }
+        renderer_.DestroyTexture(it->second);
+        it = sprites_.erase(it);
+    }
 }
 
 bool SceneDrawer::EnsureFont(const std::string& name) {

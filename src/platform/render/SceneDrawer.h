@@ -67,6 +67,8 @@ private:
     enum class Role { None, Image, Label, Scroll, Group };
     Role RoleOf(const Component& c);
     TextureHandle Sprite(const std::string& name);
+    // Once a new scene is on screen, the pictures only the old one showed go.
+    void DropUnusedSprites();
     bool EnsureFont(const std::string& name);
 
     Renderer& renderer_;
@@ -82,6 +84,9 @@ private:
     DrawList shown_, next_;
     Color shownClear_;
     PixelSize shownOutput_;
+    // A new scene may be made where the last one was freed; its name tells them apart.
+    const Scene* shownScene_ = nullptr;
+    std::string shownSceneName_;
     bool valid_ = false;
     int drawn_ = 0;
     int culled_ = 0;

@@ -3,7 +3,11 @@
 #include <array>
 #include <functional>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "backend/sdl/SdlRenderer.h"
+#include "support/TempDir.h"
 #include "backend/sdl/SdlTextCache.h"
 #include "platform/content/AssetStore.h"
 #include "platform/render/SceneDrawer.h"
@@ -170,4 +174,32 @@ TEST(SceneDrawer, APictureIsNotLoadedUntilSomeOfItCanShow) {
     EXPECT_TRUE(Log::Contains("Missing sprite \"not_in_any_archive\"")) << "the picture was not looked for once shown";
     // Missing, it draws nothing, but the frame was still checked against the scene.
     EXPECT_EQ(s.drawer->LastFrame().Size(), written);
+}
+
+TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    test::TempDir dir;
+    for (const auto& [name, size] : {std::pair{"logo", 32}, std::pair{"panel", 8}}) {
+        SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(png);
+        SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 200, 100, 50, 255));
+        ASSERT_EQ(IMG_SavePNG(png, (dir.Path() / (std::string(name) + ".png")).c_str()), 0);
+        SDL_FreeSurface(png);
+    }
+    ASSERT_TRUE(s.assets.MountFolder("textures", dir.Path().string()));
+    auto show = [&](const char* scene, const char* sprite) {
+        Scene& next = s.engine.ResetScene(scene);
+        GameObject* o = next.CreateObject("Picture");
+        o->rect.SetInset(100, 100, 100, 100);
+        o->AddComponent<Image>()->sprite = sprite;
+        s.engine.Step(1.0f / 60);
+    };
+    show("Splash", "logo");
+    const uint64_t white = 0; // no plain-colour image asked for it
+    EXPECT_EQ(s.renderer->TextureBytes(), 32u * 32 * 4 + white);
+    show("Main", "panel");
+    EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "the splash's logo is still held";
+    show("Main2", "panel");
+    EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "a picture still shown was dropped";
 }
