@@ -233,21 +233,28 @@ TextureHandle SdlRenderer::WhiteTexture() {
     return white_;
 }
 
-void SdlRenderer::BeginFrame(Color clear) {
+void SdlRenderer::BeginFrame(Color clear, bool layoutCovered) {
     ++frame_;
     RefreshOutputSize();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     PixelRect vp = mapping_.Viewport();
     ClipBox box{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
                 static_cast<int>(std::lround(vp.x + vp.w)), static_cast<int>(std::lround(vp.y + vp.h))};
-    SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_Rect fill{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderFillRect(renderer_, &fill);
+    const bool bars = box.x0 > 0 || box.y0 > 0 || box.x1 < mapping_.Output().w || box.y1 < mapping_.Output().h;
+    // Every pixel filled is work for a software rasteriser: what the frame covers
+    // anyway is not cleared first.
+    if (bars || !layoutCovered) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (!layoutCovered) {
+        SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_Rect fill{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_RenderFillRect(renderer_, &fill);
+    }
 
     clips_.assign(1, box);
     ApplyClip();

@@ -36,7 +36,7 @@ public:
     TextureHandle WhiteTexture() override;
     bool TextureOpaque(TextureHandle texture) const override;
 
-    void BeginFrame(Color clear) override;
+    void BeginFrame(Color clear, bool layoutCovered = false) override;
     void EndFrame() override;
     uint64_t FrameNumber() const override { return frame_; }
     // Frames shown and draws made since creation, for tests and benchmarks of

@@ -111,6 +111,7 @@ void DrawList::Cull(const OpaqueTest& opaque, float slack) {
         float Area() const { return exact.w * exact.h; }
     };
     std::vector<Occluder> occluders;
+    coverage_ = {};
     for (std::size_t i = commands_.size(); i-- > 0;) {
         Command& c = commands_[i];
         c.hidden = false;
@@ -126,6 +127,7 @@ void DrawList::Cull(const OpaqueTest& opaque, float slack) {
                            (c.kind == Kind::Texture && Solid(c.color.a) && (!c.fill || c.fill->amount >= 1) &&
                             opaque(c.texture));
         if (!solid) continue;
+        if (area.w * area.h > coverage_.w * coverage_.h) coverage_ = area;
         const Occluder o{area, {area.x + slack, area.y + slack, area.w - 2 * slack, area.h - 2 * slack}};
         if (occluders.size() < kOccluders) {
             occluders.push_back(o);

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Color.h"
 #include "platform/scene/Vec2.h"
+#include "platform/render/RectMath.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/TextImage.h"
 
@@ -49,6 +50,9 @@ public:
     using OpaqueTest = std::function<bool(TextureHandle)>;
     void Cull(const OpaqueTest& opaque, float slack);
 
+    // After Cull: whether a visible opaque draw covers the whole of `area`.
+    bool Covers(const Rect& area) const { return coverage_.w > 0 && Inside(area, coverage_); }
+
     // Makes the draws not hidden, into a frame already begun.
     void Replay(Renderer& renderer) const;
 
@@ -61,6 +65,7 @@ public:
 
 private:
     std::vector<Command> commands_;
+    Rect coverage_; // the largest visible opaque draw, as drawn
 };
 
 } // namespace bakery

@@ -77,7 +77,8 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
         ++framesSkipped_;
         return false;
     }
-    renderer_.BeginFrame(clear);
+    Cull(next_);
+    renderer_.BeginFrame(clear, next_.Covers(RectTransform::kRootRect));
     Make(next_);
     renderer_.EndFrame();
     std::swap(shown_, next_);
@@ -96,6 +97,7 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
 void SceneDrawer::Draw(Scene& scene) {
     DrawList list;
     Record(scene, list);
+    Cull(list);
     Make(list);
 }
 
@@ -105,9 +107,12 @@ void SceneDrawer::Record(Scene& scene, DrawList& list) {
     for (const auto& root : scene.Roots()) RecordObject(*root, top, list);
 }
 
-void SceneDrawer::Make(DrawList& list) {
+void SceneDrawer::Cull(DrawList& list) {
     const float pixel = renderer_.Mapping().Scale() > 0 ? 1 / renderer_.Mapping().Scale() : 1;
     list.Cull([this](TextureHandle t) { return renderer_.TextureOpaque(t); }, pixel);
+}
+
+void SceneDrawer::Make(DrawList& list) {
     list.Replay(renderer_);
     culled_ = static_cast<int>(list.HiddenCount());
     drawn_ = 0;

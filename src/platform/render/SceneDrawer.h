@@ -50,6 +50,7 @@ public:
 
 private:
     void Record(Scene& scene, DrawList& list);
+    void Cull(DrawList& list);
     void Make(DrawList& list);
     // `parentAlpha` is what the canvas groups above multiply opacity by: carried
     // down the walk instead of looked up from every graphic. `clip` is where

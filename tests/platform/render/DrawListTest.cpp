@@ -130,3 +130,30 @@ TEST(DrawList, ListsDifferWhenAnythingAPlayerWouldSeeDiffers) {
     DrawList b = Build({{Step::Texture, kOpaque, kSmall, Color::White(), Fill{FillMethod::Radial360, 0.31f}}});
     EXPECT_FALSE(a == b);
 }
+
+TEST(DrawList, OnlyAVisibleOpaqueDrawOverTheWholeLayoutCoversIt) {
+    const Rect layout{0, 0, 800, 480};
+    const struct {
+        const char* name;
+        TextureHandle texture;
+        Rect rect;
+        float alpha;
+        bool clipped;
+        bool covers;
+    } cases[] = {
+        {"opaque background", kOpaque, layout, 1, false, true},
+        {"larger than the layout", kOpaque, {-10, -10, 820, 500}, 1, false, true},
+        {"a strip short", kOpaque, {0, 0, 800, 470}, 1, false, false},
+        {"see-through picture", kSeeThrough, layout, 1, false, false},
+        {"faded", kOpaque, layout, 0.5f, false, false},
+        {"inside a smaller clip", kOpaque, layout, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        DrawList list;
+        if (c.clipped) list.PushClip({0, 0, 400, 480});
+        list.AddTexture(c.texture, c.rect, Color(1, 1, 1, c.alpha), std::nullopt);
+        if (c.clipped) list.PopClip();
+        list.Cull(IsOpaque, 1);
+        EXPECT_EQ(list.Covers(layout), c.covers) << c.name;
+    }
+}
