@@ -159,6 +159,9 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     };
     switch (e.type) {
     case SDL_QUIT: RequestClose(out); break;
+    // The renderer lost what it had drawn (a driver reset, a display change).
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose(out);
         switch (e.window.event) {
