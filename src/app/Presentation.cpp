@@ -192,6 +192,7 @@ void Presentation::RedrawEveryFrame(bool on) { impl_->redrawAlways = on; }
 uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; }
 
 Presentation::FrameFigures Presentation::ShownFrame() const {
+    if (!impl_->window) return {}; // headless: nothing is on a screen
     const SceneDrawer& d = *impl_->drawer;
     return {d.DrawnLastFrame(), d.CulledLastFrame(),
             d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight),
