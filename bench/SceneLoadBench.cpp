@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -60,7 +61,7 @@ void RegisterBenchTypes() {
         .Field("onClick", &BenchItem::onClick)
         .Method("Ping", &BenchItem::Ping);
     Register<BenchBadge>(TypeRegistry::Global(), "BenchBadge").Field("text", &BenchBadge::text);
-    TemplateLibrary::Global().Add("BenchRow", RowTemplate(), "BenchRow.json");
+    if (!TemplateLibrary::Global().Add("BenchRow", RowTemplate(), "BenchRow.json")) std::abort();
 }
 
 // 200 rows of 10 objects under one list, written out in full.
@@ -125,8 +126,8 @@ void BM_SceneLoadAgainstParsingTheExpandedText(benchmark::State& state) {
         timer.Game([&] {
             // The scene is torn down inside, as the baseline's document is.
             Scene scene("Bench");
-            const LoadResult r = SceneLoader::Load(scene, text, file);
-            if (!r) state.SkipWithError(r.error.c_str());
+            const Status r = SceneLoader::Load(scene, text, file);
+            if (!r) state.SkipWithError(r.Error().c_str());
             objects = scene.Roots().empty() ? 0 : scene.Roots()[0]->ChildCount();
         });
         timer.Baseline([&] {
