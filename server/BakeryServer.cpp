@@ -1,19 +1,49 @@
 #include "BakeryServer.h"
 
+#include "AccountBook.h"
+#include "AccountPages.h"
+#include "AccountService.h"
 #include "ArchiveService.h"
+#include "LevelReportService.h"
 #include "NotificationService.h"
+#include "PasswordHasher.h"
+#include "RedeemService.h"
 #include "RequestLog.h"
+#include "ServerStore.h"
 #include "TimeService.h"
 
 #include <httplib.h>
 
+#include <stdexcept>
+
 namespace bakery {
 
-BakeryServer::BakeryServer(const ServerOptions& options)
-    : options_(options), server_(std::make_unique<httplib::Server>()) {
+namespace {
+
+std::unique_ptr<httplib::Server> MakeListener(const ServerOptions& options) {
+    if (options.tlsCert.empty()) return std::make_unique<httplib::Server>();
+    auto secure = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+    if (!secure->is_valid())
+        throw std::runtime_error("cannot use the certificate " + options.tlsCert + " with the key " + options.tlsKey);
+    return secure;
+}
+
+} // namespace
+
+BakeryServer::BakeryServer(const ServerOptions& options) : options_(options), server_(MakeListener(options)) {
+    auto store = ServerStore::Open(options_.storePath, options_.database);
+    if (!store) throw std::runtime_error(store.Error());
+    store_ = std::move(*store);
+    hasher_ = std::make_unique<PasswordHasher>(options_.hashIterations);
+    accounts_ = std::make_unique<AccountBook>(*store_, options_.defaultKey);
+
     // The catch-all archive route goes last: routes are tried in the order added.
     services_.push_back(std::make_unique<NotificationService>(options_.notification));
     services_.push_back(std::make_unique<TimeService>());
+    services_.push_back(std::make_unique<RedeemService>(*store_, options_.redeemKey));
+    services_.push_back(std::make_unique<LevelReportService>(*store_));
+    services_.push_back(std::make_unique<AccountService>(*accounts_, options_.defaultKey));
+    services_.push_back(std::make_unique<AccountPages>(*store_, *hasher_));
     if (!options_.archivesDir.empty())
         services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     for (auto& service : services_) service->Register(*server_);
