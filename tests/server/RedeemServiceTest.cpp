@@ -66,7 +66,9 @@ TEST(RedeemService, CodesAddedByTheAdminCommandAreRedeemedAsTheirRewardWordOnce)
     for (const auto& step : steps) EXPECT_EQ(Redeem(server.Port(), step.code, step.device), step.answer) << step.code;
 
     // The log says what happened, never which code or device.
-    for (const std::string& line : AllLines(server)) {
+    std::vector<std::string> lines = AllLines(server);
+    EXPECT_GE(lines.size(), std::size(steps));
+    for (const std::string& line : lines) {
         for (const char* secret : {"SPRING", "spring", "bread for all", "3f1c2a8e", "9d0e1f2a"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         for (const auto& step : steps) EXPECT_EQ(line.find(Enc(step.code)), std::string::npos) << line;
