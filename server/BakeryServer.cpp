@@ -15,6 +15,7 @@
 #include <httplib.h>
 
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace bakery {
 
@@ -53,6 +54,14 @@ BakeryServer::BakeryServer(const ServerOptions& options) : options_(options), se
     // Headers and body go out in separate writes; with Nagle on, a small answer on
     // a reused connection waits for the client's delayed ACK (40 ms on Linux).
     server_->set_tcp_nodelay(true);
+    // Many players start at once: the library's accept queue of 5 drops their SYNs,
+    // and the retries back off for tens of seconds. A deeper queue (set again once
+    // bound) and more workers keep a burst of a few hundred clients flowing.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
 
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +
@@ -70,6 +79,7 @@ int BakeryServer::Bind(std::string& error) {
         port = -1;
     }
     if (port < 0) error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+    else if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     return port;
 }
 

@@ -34,7 +34,10 @@ public:
     void Stop();
 
 private:
+    static constexpr size_t kWorkers = 32;
+
     ServerOptions options_;
+    int listenSocket_ = -1;
     std::unique_ptr<ServerStore> store_;
     std::unique_ptr<PasswordHasher> hasher_;
     std::unique_ptr<AccountBook> accounts_;
