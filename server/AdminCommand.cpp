@@ -73,13 +73,13 @@ bool AdminCommand::IsCommand(const std::string& word) {
 }
 
 const char* AdminCommand::Usage() {
-    return "       bakery-server code-add CODE REWARD [--per-device] STORE\n"
-           "       bakery-server account-add EMAIL SCREEN_NAME [--verified] [--hash-iterations N] STORE\n"
-           "           (the password is the first line of standard input)\n"
-           "       bakery-server account-verify EMAIL STORE\n"
-           "  STORE is --store FILE or --database CONNECTION. REWARD is one of ADD_MONEY_10000,\n"
-           "  ADD_MONEY_1000, ADD_MONEY_100, LEVEL_UP. A code is used once, or once per device\n"
-           "  with --per-device.\n";
+    return "admin commands on the store (STORE is --store FILE or --database CONNECTION):\n"
+           "  bakery-server code-add CODE REWARD [--per-device] STORE\n"
+           "  bakery-server account-add EMAIL SCREEN_NAME [--verified] [--hash-iterations N] STORE\n"
+           "      (the password is the first line of standard input)\n"
+           "  bakery-server account-verify EMAIL STORE\n"
+           "  REWARD is ADD_MONEY_10000, ADD_MONEY_1000, ADD_MONEY_100 or LEVEL_UP. A code is\n"
+           "  used once in all, or once per device with --per-device.\n";
 }
 
 int AdminCommand::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
