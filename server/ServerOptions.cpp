@@ -19,7 +19,7 @@ const char* ServerOptions::Usage() {
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     ServerOptions options;
-    bool haveText = false, haveFile = false;
+    bool haveText = false, haveFile = false, haveStore = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) {
@@ -54,6 +54,7 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             haveFile = true;
         } else if (name == "--store") {
             options.storePath = value;
+            haveStore = true;
         } else if (name == "--database") {
             options.database = value;
         } else if (name == "--tls-cert") {
@@ -77,6 +78,10 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             error = "unknown argument: " + name;
             return std::nullopt;
         }
+    }
+    if (haveStore && !options.database.empty()) {
+        error = "give either --store or --database, not both";
+        return std::nullopt;
     }
     if (options.tlsCert.empty() != options.tlsKey.empty()) {
         error = "give both --tls-cert and --tls-key, or neither";

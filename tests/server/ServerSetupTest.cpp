@@ -36,6 +36,7 @@ TEST(ServerSetup, OptionMistakesStopTheServerWithUsage) {
         {"--redeem-key", "0123456789abcdef0123456789abcdef0"},
         {"--hash-iterations", "10"},
         {"--hash-iterations", "many"},
+        {"--store", "a.sqlite", "--database", "host=/tmp"},
     };
     for (const auto& args : cases) {
         ServerCommand run = ServerCommand::Run(args);
