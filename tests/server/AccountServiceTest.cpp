@@ -1,5 +1,6 @@
 #include "FormPost.h"
 #include "ServerCommand.h"
+#include "StoreFile.h"
 
 #include "server/AccountBook.h"
 #include "server/ServerCipher.h"
@@ -81,6 +82,11 @@ TEST_F(AccountServiceTest, LoginCheckAndLogoutSpeakTheGamesFormats) {
         EXPECT_EQ(Check("passkeyLogin.php", userId, passKey).body, "0") << "the old key is spent";
         passKey = *next;
     }
+    const std::string stored = StoreFileBytes(store_);
+    EXPECT_NE(stored.find("rye@example.com"), std::string::npos) << "the store file was read";
+    for (const std::string& secret : {kPassword, kDevice, passKey, login["passkey"].get<std::string>()})
+        EXPECT_EQ(stored.find(secret), std::string::npos) << "stored in the clear: " << secret;
+
     EXPECT_EQ(Check("logout.php", userId, "0123456789abcdef0123456789abcdef").body, "0");
     EXPECT_EQ(Check("logout.php", userId, passKey).body, "1");
     EXPECT_EQ(Check("passkeyLogin.php", userId, passKey).body, "0");

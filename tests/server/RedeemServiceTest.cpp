@@ -1,5 +1,6 @@
 #include "FormPost.h"
 #include "ServerCommand.h"
+#include "StoreFile.h"
 
 #include "server/ServerCipher.h"
 #include "support/ServerProcess.h"
@@ -64,6 +65,11 @@ TEST(RedeemService, CodesAddedByTheAdminCommandAreRedeemedAsTheirRewardWordOnce)
         {"NO SUCH CODE", "9d0e1f2a-3b4c-4d5e-8f60-7a8b9c0d1e2f", "INVALID"},
     };
     for (const auto& step : steps) EXPECT_EQ(Redeem(server.Port(), step.code, step.device), step.answer) << step.code;
+
+    const std::string stored = StoreFileBytes(store);
+    EXPECT_NE(stored.find("ADD_MONEY_1000"), std::string::npos) << "the store file was read";
+    for (const char* secret : {"SPRING", "bread for all", "3f1c2a8e", "9d0e1f2a"})
+        EXPECT_EQ(stored.find(secret), std::string::npos) << "stored in the clear: " << secret;
 
     // The log says what happened, never which code or device.
     std::vector<std::string> lines = AllLines(server);
