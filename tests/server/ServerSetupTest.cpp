@@ -89,23 +89,42 @@ TEST(ServerSetup, ServesHttpsWithTheCertificateItIsGiven) {
     EXPECT_EQ(wrongKey.exitCode, 1) << wrongKey.output;
 }
 
-TEST(ServerSetup, RunsOnAPostgresStoreSharedWithTheAdminCommands) {
-    PostgresInstance* postgres = PostgresInstance::Shared();
-    if (!postgres) GTEST_SKIP() << "PostgreSQL cases skipped: " << PostgresInstance::Problem();
-    const std::string connection = postgres->NewDatabase();
-    ServerCommand added = ServerCommand::Run({"code-add", "PG-CODE", "ADD_MONEY_100", "--database", connection});
+class SharedStore : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SharedStore, TwoServersAndTheAdminCommandsWorkOnOneStore) {
+    TempDir dir;
+    std::vector<std::string> store = {"--store", (dir.Path() / "store.sqlite").string()};
+    if (GetParam() == "postgres") {
+        PostgresInstance* postgres = PostgresInstance::Shared();
+        if (!postgres) GTEST_SKIP() << "PostgreSQL cases skipped: " << PostgresInstance::Problem();
+        store = {"--database", postgres->NewDatabase()};
+    }
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), store.begin(), store.end());
+        return args;
+    };
+    ServerCommand added = ServerCommand::Run(with({"code-add", "SHARED", "ADD_MONEY_100"}));
     ASSERT_EQ(added.exitCode, 0) << added.output;
 
-    // Two servers on one database: the maker's side on more than one machine.
-    ServerProcess one({"--port", "0", "--database", connection});
-    ServerProcess two({"--port", "0", "--database", connection});
+    // The maker's side on more than one process (or machine).
+    ServerProcess one(with({"--port", "0"}));
+    ServerProcess two(with({"--port", "0"}));
     ASSERT_NE(one.Port(), 0);
     ASSERT_NE(two.Port(), 0);
     httplib::Client a("127.0.0.1", one.Port()), b("127.0.0.1", two.Port());
-    EXPECT_EQ(RedeemWord(a, kRedeemKey, "PG-CODE"), "ADD_MONEY_100");
-    EXPECT_EQ(RedeemWord(b, kRedeemKey, "PG-CODE"), "USED");
+    EXPECT_EQ(RedeemWord(a, kRedeemKey, "SHARED"), "ADD_MONEY_100");
+    EXPECT_EQ(RedeemWord(b, kRedeemKey, "SHARED"), "USED");
+    ASSERT_EQ(ServerCommand::Run(with({"code-add", "LATER", "LEVEL_UP"})).exitCode, 0);
+    EXPECT_EQ(RedeemWord(b, kRedeemKey, "LATER"), "LEVEL_UP");
+    EXPECT_EQ(RedeemWord(a, kRedeemKey, "LATER"), "USED");
+}
 
+INSTANTIATE_TEST_SUITE_P(Stores, SharedStore, ::testing::Values(std::string("sqlite"), std::string("postgres")),
+                         [](const auto& info) { return info.param; });
+
+TEST(ServerSetup, AnUnreachableDatabaseStopsTheServerWithoutShowingItsPassword) {
     ServerCommand broken = ServerCommand::Run({"--port", "0", "--database", "host=/nonexistent port=1 password=hunter2"});
     EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.output.find("cannot connect"), std::string::npos) << broken.output;
     EXPECT_EQ(broken.output.find("hunter2"), std::string::npos) << broken.output;
 }
