@@ -71,7 +71,9 @@ std::string AccountPages::CheckNewAccount(const std::string& email, const std::s
     if (email.size() > 254 || !plain || at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos ||
         email.find('.', at) == std::string::npos || email.back() == '.')
         return "That is not an e-mail address.";
-    if (screenName.empty() || screenName.size() > 32) return "A screen name has 1 to 32 characters.";
+    if (!FormField::IsCleanText(email)) return "That is not an e-mail address.";
+    if (screenName.empty() || screenName.size() > 32 || !FormField::IsCleanText(screenName))
+        return "A screen name has 1 to 32 characters.";
     if (password.size() < 7 || password.size() > 1024) return "A password must be more than 6 characters.";
     return {};
 }

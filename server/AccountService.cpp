@@ -55,7 +55,8 @@ void AccountService::Login(const httplib::Request& request, httplib::Response& r
         return FormField::Refuse(response, "needs one email, password, device_id and product");
     auto plainEmail = ServerCipher::Decrypt(*email, key_);
     auto plainPassword = ServerCipher::Decrypt(*password, key_);
-    if (!plainEmail || !plainPassword) return FormField::Refuse(response, "the fields are not cipher text");
+    if (!plainEmail || !plainPassword || !FormField::IsCleanText(*plainEmail))
+        return FormField::Refuse(response, "the fields are not cipher text of an address and a password");
 
     auto login = book_.SignIn(*plainEmail, *plainPassword, *device, *product);
     if (!login) return StoreFailed(response, "login", login.Error());

@@ -47,6 +47,8 @@ Result<SqlRows> PostgresDatabase::Run(std::string_view sql, const std::vector<st
     std::vector<const char*> values;
     std::vector<int> lengths;
     for (const std::string& p : params) {
+        // Text parameters end at a NUL byte: a value would be cut short, silently.
+        if (p.find('\0') != std::string::npos) return R::Fail("a value holds a NUL byte");
         values.push_back(p.c_str());
         lengths.push_back(static_cast<int>(p.size()));
     }

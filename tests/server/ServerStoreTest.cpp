@@ -101,6 +101,9 @@ TEST_P(ServerStoreTest, AccountsAreFoundByAddressInAnyCaseAndKeepTheirState) {
     EXPECT_EQ((*found)->lockedUntil, 99);
 
     EXPECT_FALSE(Store().SetVerified("nobody@example.com", true).Ok());
+    // A NUL byte must never cut an address short onto someone else's account.
+    auto cut = Store().FindAccount(std::string("baker@example.com\0evil", 22));
+    EXPECT_TRUE(!cut.Ok() || !cut->has_value());
     auto missing = Store().FindAccount("' OR '1'='1");
     ASSERT_TRUE(missing.Ok());
     EXPECT_FALSE(missing->has_value());
