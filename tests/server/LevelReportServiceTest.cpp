@@ -1,8 +1,12 @@
 #include "FormPost.h"
 
+#include "server/LevelReportService.h"
+#include "server/ServerStore.h"
 #include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace bakery;
 using namespace bakery::test;
@@ -56,4 +60,31 @@ TEST(LevelReportService, RefusesReportsThatAreNotTheGamesForm) {
     FormAnswer missing = PostForm(server.Port(), kPath, {{"id", "0"}, {"level", "2"}, {"money", "1.00"}});
     EXPECT_EQ(missing.status, 400) << "no premium field";
     EXPECT_EQ(Report(server.Port(), "0", "100", "999999999.99").status, 200);
+}
+
+TEST(LevelReportService, StoresTheMoneyAsExactCents) {
+    auto store = ServerStore::Open(":memory:", "");
+    ASSERT_TRUE(store.Ok()) << store.Error();
+    httplib::Server server;
+    LevelReportService service(**store, [] { return int64_t{1'800'000'000}; });
+    service.Register(server);
+    int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    // Bound means listening: the requests below wait in the queue until the loop runs.
+    std::thread listener([&] { server.listen_after_bind(); });
+
+    const struct {
+        const char* money;
+        const char* cents;
+    } cases[] = {{"12.05", "1205"}, {"-3.50", "-350"}, {"-0.50", "-50"}, {"0.00", "0"}, {"999999999.99", "99999999999"}};
+    for (const auto& c : cases) {
+        FormAnswer answer = Report(port, "0", "7", c.money);
+        ASSERT_EQ(answer.status, 200) << c.money;
+        auto row = (*store)->Database().Run("SELECT level, money_cents, reported_at FROM level_reports WHERE player_id = $1",
+                                            {answer.body});
+        ASSERT_TRUE(row.Ok() && row->rows.size() == 1) << c.money;
+        EXPECT_EQ(row->rows[0], (std::vector<std::string>{"7", c.cents, "1800000000"})) << c.money;
+    }
+    server.stop();
+    listener.join();
 }
