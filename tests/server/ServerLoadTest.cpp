@@ -26,10 +26,12 @@ const std::string kRedeemKey = "e8f27a4c19d05b3e6a7c2f81d49b0e53";
 constexpr int kClients = 200;
 
 // One player's start-up and a little play, as the game would send it.
-int PlayOnce(int port, int client, std::vector<double>& latencies) {
+int PlayOnce(int port, int client, bool keepAlive, std::vector<double>& latencies) {
     httplib::Client http("127.0.0.1", port);
     http.set_connection_timeout(30);
     http.set_read_timeout(30);
+    // The game's HTTP client keeps its connection; an idle one holds a server worker.
+    http.set_keep_alive(keepAlive);
     int failures = 0;
     auto timed = [&](auto&& request) {
         auto start = std::chrono::steady_clock::now();
@@ -42,7 +44,7 @@ int PlayOnce(int port, int client, std::vector<double>& latencies) {
         if (!time) std::cerr << "time: " << httplib::to_string(time.error()) << "\n";
         return time && time->status == 200 && !time->body.empty();
     });
-    const std::string device = "load-device-" + std::to_string(client);
+    const std::string device = "load-device-" + std::to_string(client) + (keepAlive ? "-kept" : "");
     timed([&] {
         FormAnswer answer = PostForm(http, "/scripts/redeem/process-code.php",
                                      {{"device_id", *ServerCipher::Encrypt(device, kRedeemKey)},
@@ -87,37 +89,40 @@ TEST_P(ServerLoad, TwoHundredClientsAtOnceAllGetTheirAnswers) {
     ServerProcess server(args);
     ASSERT_NE(server.Port(), 0);
 
-    std::mutex mutex;
-    std::condition_variable go;
-    bool started = false;
-    std::atomic<int> failures = 0;
-    std::vector<std::vector<double>> latencies(kClients);
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c)
-        clients.emplace_back([&, c] {
-            {
-                std::unique_lock lock(mutex);
-                go.wait(lock, [&] { return started; });
-            }
-            failures += PlayOnce(server.Port(), c, latencies[c]);
-        });
-    auto start = std::chrono::steady_clock::now();
-    {
-        std::lock_guard lock(mutex);
-        started = true;
-    }
-    go.notify_all();
-    for (auto& t : clients) t.join();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (bool keepAlive : {false, true}) {
+        std::mutex mutex;
+        std::condition_variable go;
+        bool started = false;
+        std::atomic<int> failures = 0;
+        std::vector<std::vector<double>> latencies(kClients);
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c)
+            clients.emplace_back([&, c] {
+                {
+                    std::unique_lock lock(mutex);
+                    go.wait(lock, [&] { return started; });
+                }
+                failures += PlayOnce(server.Port(), c, keepAlive, latencies[c]);
+            });
+        auto start = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(mutex);
+            started = true;
+        }
+        go.notify_all();
+        for (auto& t : clients) t.join();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::vector<double> all;
-    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    ASSERT_EQ(all.size(), static_cast<size_t>(kClients * 4));
-    EXPECT_EQ(failures, 0);
-    std::cout << GetParam() << ": " << kClients << " clients, " << all.size() << " requests in " << seconds << " s ("
-              << all.size() / seconds << " requests/s); latency median " << all[all.size() / 2] << " ms, 99th "
-              << all[all.size() * 99 / 100] << " ms, worst " << all.back() << " ms\n";
+        std::vector<double> all;
+        for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(all.size(), static_cast<size_t>(kClients * 4));
+        EXPECT_EQ(failures, 0) << (keepAlive ? "kept connections" : "a connection per request");
+        std::cout << GetParam() << (keepAlive ? ", kept connections: " : ", a connection per request: ") << kClients
+                  << " clients, " << all.size() << " requests in " << seconds << " s (" << all.size() / seconds
+                  << " requests/s); latency median " << all[all.size() / 2] << " ms, 99th "
+                  << all[all.size() * 99 / 100] << " ms, worst " << all.back() << " ms\n";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerLoad, ::testing::Values(std::string("sqlite"), std::string("postgres")),
