@@ -2,6 +2,7 @@
 
 #include "online/AssetManager.h"
 #include "online/SplashController.h"
+#include "online/account/AccountTypes.h"
 #include "platform/data/TypeBuilder.h"
 
 namespace bakery {
@@ -21,6 +22,7 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Field("loadingContainer", &AssetManager::loadingContainer)
         .Field("progressBar", &AssetManager::progressBar);
     Register<LoadScene>(registry, "LoadScene").Method("retryButton", &LoadScene::retryButton);
+    RegisterAccountTypes(registry);
 }
 
 } // namespace bakery
