@@ -5,12 +5,15 @@
 
 #include "core/Level.h"
 #include "core/Money.h"
+#include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
 namespace bakery {
+
+class RedeemCode;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -86,11 +89,14 @@ public:
     Ref<GameObject> objSpeedUpOvensButton;
     Ref<GameObject> objTV_NoInternet;
     Ref<GameObject> objTV_NoAds;
+    Ref<RedeemCode> redeemCode;
 
     static GameController* SharedInstance();
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
     void LoadData();
@@ -99,6 +105,16 @@ public:
     void SaveData();
     void TriggerSave() { saveTimer = 0; }
     void Print(const std::string& msg);
+
+    // GameControllerOnline.cpp: the redeem-code answers and the level report.
+    void HandleRedeemCodeServerResponse(const std::string& response);
+    void SubmitLevelData();
+    static std::string URL_LEVEL_DATA();
+
+private:
+    Task WWW_SubmitLevelData();
+    ScopedConnection redeemListener_;
+    ScopedConnection levelReportListener_;
 };
 
 } // namespace bakery

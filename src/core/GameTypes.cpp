@@ -7,6 +7,7 @@
 #include "catalog/InventorySystem.h"
 #include "core/BUTTON_NetWorth.h"
 #include "core/GameController.h"
+#include "online/RedeemCode.h"
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
 #include "core/UI_Money.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
         .Field("objSpeedUpOvensButton", &GameController::objSpeedUpOvensButton)
         .Field("objTV_NoInternet", &GameController::objTV_NoInternet)
         .Field("objTV_NoAds", &GameController::objTV_NoAds)
+        .Field("redeemCode", &GameController::redeemCode)
         .Method("TriggerSave", &GameController::TriggerSave)
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)
