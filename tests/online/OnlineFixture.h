@@ -16,6 +16,14 @@
 
 namespace bakery::test {
 
+// The fields of a URL-encoded form body (the fake server answers before httplib reads them).
+inline std::string FormField(const httplib::Request& req, const std::string& name) {
+    httplib::Params params;
+    httplib::detail::parse_query_text(req.body, params);
+    const auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
 // A stand-in for the maker's services on a loopback port: each test says how a path
 // answers, and every request body that arrived is kept, in arrival order.
 class FakeServer {
@@ -23,22 +31,25 @@ public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     FakeServer() {
-        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
             Handler h;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 bodies_[req.path].push_back(req.body);
                 headers_[req.path] = req.headers;
                 auto it = handlers_.find(req.path);
-                if (it == handlers_.end()) return httplib::Server::HandlerResponse::Unhandled;
-                h = it->second;
+                if (it != handlers_.end()) h = it->second;
             }
-            h(req, res);
-            return httplib::Server::HandlerResponse::Handled;
-        });
+            if (h)
+                h(req, res);
+            else
+                res.status = 404;
+        };
+        server_.Post(".*", dispatch);
+        server_.Get(".*", dispatch);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~FakeServer() {
         server_.stop();
