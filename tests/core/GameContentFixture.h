@@ -8,6 +8,7 @@
 
 #include "catalog/CatalogFixture.h"
 #include "core/GameTypes.h"
+#include "online/OnlineTypes.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TypeRegistry.h"
@@ -41,6 +42,7 @@ struct GameContent {
         RegisterPlatformTypes(TypeRegistry::Global());
         RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
+        RegisterOnlineTypes(TypeRegistry::Global());
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(ContentPath("prefabs"))) {
             if (entry.path().extension() != ".json") continue;
