@@ -1,5 +1,6 @@
 #include "online/account/AccountTypes.h"
 
+#include "online/account/AccountHome.h"
 #include "online/account/LoginManager.h"
 #include "online/account/MasterController.h"
 #include "platform/data/TypeBuilder.h"
@@ -12,6 +13,11 @@ void RegisterAccountTypes(TypeRegistry& registry) {
     Register<MasterController>(registry, "MasterController")
         .Field("loginScene", &MasterController::loginScene)
         .Method("logout", &MasterController::logout);
+    Register<AccountHome>(registry, "AccountHome")
+        .Field("welcomeText", &AccountHome::welcomeText)
+        .Field("gameScene", &AccountHome::gameScene)
+        .Method("ButtonPlay", &AccountHome::ButtonPlay)
+        .Method("ButtonSignOut", &AccountHome::ButtonSignOut);
     Register<LoginManager>(registry, "LoginManager")
         .Field("uiLogin", &LoginManager::uiLogin)
         .Field("uiNotVerified", &LoginManager::uiNotVerified)

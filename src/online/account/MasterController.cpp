@@ -39,6 +39,12 @@ bool MasterController::IsUsableKey(std::string_view key) {
 }
 
 void MasterController::Awake() {
+    // The login scene holds one too; when it is opened again the survivor stays the only one.
+    if (MasterController* existing = Shared().Get(); existing && existing != this) {
+        duplicate_ = true;
+        GetGameObject()->Destroy();
+        return;
+    }
     Shared().Set(this);
     if (SERVER_URL.empty()) SERVER_URL = Settings::Current().AccountServer();
     GetGameObject()->DontDestroyOnLoad();

@@ -38,7 +38,9 @@ public:
     static MasterController* SharedInstance();
 
     void Awake() override;
-    void Start() override { loadData(); }
+    void Start() override {
+        if (!duplicate_) loadData();
+    }
     void Update(float dt) override;
 
     void loadData();
@@ -66,6 +68,7 @@ private:
     void ClearSession();
     RequestHandle check_;
     uint64_t session_ = 0;
+    bool duplicate_ = false;
 };
 
 // The reset button's account step (nothing to do when no account controller runs).
