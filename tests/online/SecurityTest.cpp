@@ -4,6 +4,8 @@
 
 #include "online/SecureData.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/Settings.h"
+#include "support/TempDir.h"
 #include "platform/system/Log.h"
 
 using namespace bakery;
@@ -115,4 +117,27 @@ TEST(SecureData, DamagedEntriesReadAsAbsent) {
     SecureData::SaveString("Coins", "12abc", false);
     EXPECT_EQ(SecureData::LoadInt("Coins", 5, false), 5) << "not a whole number";
     EXPECT_GE(Log::Count(LogLevel::Warning), 7);
+}
+
+TEST(Security, KeyTextsAreInstallationSettingsWithTheDocumentedDefaults) {
+    const Settings defaults;
+    EXPECT_EQ(defaults.defaultPrivateKey, "7c1e5f03ab8d4e62b90f1a7d3c5e8b24");
+    EXPECT_EQ(defaults.redeemCodeSubmissionPrivateKey, "e8f27a4c19d05b3e6a7c2f81d49b0e53");
+    EXPECT_EQ(defaults.preferenceKeyEncryptionKey, "Qm7rTz2Wb-Kx9LpN4vHs-Jd6GfY8cEaU");
+    EXPECT_EQ(defaults.preferenceValueEncryptionKey, "Hn3Bw-Zq8Rt5Mk1Ye7Vu-Dc4Sx9Pg2Ja");
+
+    test::TempDir dir;
+    const auto file = dir.Write("settings.json", R"({"defaultPrivateKey": "0123456789abcdef0123456789abcdef",
+                                                     "accountServerUrl": "http://127.0.0.1:9/accounts"})");
+    const Settings loaded = Settings::Load(file.string());
+    EXPECT_EQ(loaded.defaultPrivateKey, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(loaded.AccountServer(), "http://127.0.0.1:9/accounts/");
+    EXPECT_EQ(defaults.AccountServer(), defaults.serverUrl + "/") << "by default the same scheme as the other services";
+
+    const Settings saved = Settings::Current();
+    Settings::Current() = loaded;
+    EXPECT_EQ(Ok(Security::Encrypt("hello")), Ok(Security::Encrypt("hello", std::string_view(loaded.defaultPrivateKey))));
+    EXPECT_NE(Ok(Security::Encrypt("hello")), "7CFrLOaJJFI4UEX5ihfsmw==");
+    Settings::Current() = saved;
+    EXPECT_EQ(Ok(Security::Encrypt("hello")), "7CFrLOaJJFI4UEX5ihfsmw==");
 }
