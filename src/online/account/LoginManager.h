@@ -36,6 +36,12 @@ public:
 
     void Awake() override { SetState(uiStateEnum::Login); }
     void Start() override;
+    // A hidden screen's request ends with it, so the next showing may send again.
+    void OnDisable() override {
+        login_.Cancel();
+        login_ = {};
+        sending_ = false;
+    }
 
     void buttonLoginPressed();
     void buttonCreateAccountPressed();

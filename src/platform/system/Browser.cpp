@@ -1,6 +1,7 @@
 #include "platform/system/Browser.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include "platform/system/Log.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct State {
     bool allow = false;
     std::vector<std::string> opened;
+    std::vector<pid_t> launched; // reaped as later addresses are opened
 };
 
 State& Current() {
@@ -35,9 +37,12 @@ void Browser::Open(const std::string& url) {
     // No shell: the address is one argument, whatever characters it holds.
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    std::erase_if(Current().launched, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
         Log::Warning("Could not start the browser for " + url);
+    else
+        Current().launched.push_back(pid);
 }
 
 void Browser::AllowLaunch(bool allow) { Current().allow = allow; }
