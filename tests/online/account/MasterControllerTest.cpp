@@ -112,7 +112,7 @@ TEST(MasterController, OneCheckInFlightAndALateAnswerIsDropped) {
     EXPECT_EQ(t.service.server.Bodies(kCheck).size(), 1u);
 
     t.account->testLoginStatus();
-    t.account->EndSession(); // signed out while the answer is on its way
+    EndAccountSessionForReset(); // a game reset while the answer is on its way
     EXPECT_TRUE(t.Settle());
     EXPECT_EQ(t.account->passKey, "");
     EXPECT_FALSE(t.account->loggedIn);
