@@ -107,11 +107,12 @@ struct AccountSession : EngineTest {
     }
 
     void StartAccount() {
-        account = scene.CreateObject("Account")->AddComponent<MasterController>();
+        account = engine.ActiveScene()->CreateObject("Account")->AddComponent<MasterController>();
         engine.Step(0.016f);
     }
+    // On the active scene: a sign-out may have switched to a new one.
     void StartLogin() {
-        GameObject* root = scene.CreateObject("Login");
+        GameObject* root = engine.ActiveScene()->CreateObject("Login");
         login = root->AddComponent<LoginManager>();
         const char* panels[] = {"Form", "NotVerified", "Loading", "Failed", "ServerError"};
         Ref<GameObject>* refs[] = {&login->uiLogin, &login->uiNotVerified, &login->uiLoading,
