@@ -13,7 +13,7 @@ using namespace bakery::test;
 namespace {
 
 struct SceneFile : ContentSession {
-    LoadResult Load(const std::string& name) {
+    Status Load(const std::string& name) {
         return SceneLoader::Load(scene, ReadContentFile(ContentPath("scenes/main/" + name)), name,
                                  TemplateLibrary::Global());
     }
@@ -23,8 +23,8 @@ struct SceneFile : ContentSession {
 
 TEST(AccountScenes, TheSignInSceneIsWiredToEveryPanelAndField) {
     SceneFile t;
-    const LoadResult r = t.Load("LoginFNKScene.json");
-    ASSERT_TRUE(r.ok) << r.error;
+    const Status r = t.Load("LoginFNKScene.json");
+    ASSERT_TRUE(r.Ok()) << r.Error();
     auto* login = t.scene.FindFirst<LoginManager>(true);
     ASSERT_NE(login, nullptr);
     EXPECT_NE(t.scene.FindFirst<MasterController>(true), nullptr);
@@ -43,8 +43,8 @@ TEST(AccountScenes, TheSignInSceneIsWiredToEveryPanelAndField) {
 
 TEST(AccountScenes, TheSignedInSceneGreetsThePlayer) {
     SceneFile t;
-    const LoadResult r = t.Load("MainScene.json");
-    ASSERT_TRUE(r.ok) << r.error;
+    const Status r = t.Load("MainScene.json");
+    ASSERT_TRUE(r.Ok()) << r.Error();
     auto* home = t.scene.FindFirst<AccountHome>(true);
     ASSERT_NE(home, nullptr);
     t.engine.Step(0.016f);
