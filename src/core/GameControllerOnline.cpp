@@ -5,6 +5,7 @@
 #include "online/LevelReport.h"
 #include "online/RedeemCode.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
@@ -73,8 +74,7 @@ Task GameController::WWW_SubmitLevelData() {
     if (!http) co_return;
     const int32_t sentId = GamePrefs().GetInt("PlayerLevelDataUserID", 0);
     RequestHandle request = http->PostForm(URL_LEVEL_DATA(), LevelReport::Form(sentId, playerLevel.level, playerMoney));
-    while (!request.IsDone()) co_await NextFrame{};
-    const HttpResponse response = request.Response();
+    const HttpResponse response = co_await AwaitRequest{request};
     request = {};
     if (response.isNetworkError || response.isHttpError) {
         Log::Info("Error Response: " + response.error);

@@ -1,6 +1,7 @@
 #include "online/InternetConnectivity.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/system/Services.h"
 
 namespace bakery {
@@ -12,10 +13,9 @@ Task InternetConnectivity::TestConnection(std::function<void(bool)> action, std:
         co_return;
     }
     RequestHandle request = http->Get(URL_SERVER);
-    while (!request.IsDone()) co_await NextFrame{};
-    const HttpResponse response = request.Response();
+    const HttpResponse response = co_await AwaitRequest{request};
     request = {};
-    action(!response.isNetworkError && !response.isHttpError);
+    action(response.isDone && !response.isNetworkError && !response.isHttpError);
 }
 
 } // namespace bakery

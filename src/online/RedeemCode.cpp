@@ -2,6 +2,7 @@
 
 #include "online/Security.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 #include "platform/system/Services.h"
@@ -40,8 +41,7 @@ Task RedeemCode::RedeemCodeSubmission(HttpFormFields form) {
     }
     RequestHandle request = http->PostForm(
         URL_PROCESS_CODE, form, {{"Accept", "*/*"}, {"Accept-Encoding", "text/plain"}, {"User-Agent", "runscope/0.1"}});
-    while (!request.IsDone()) co_await NextFrame{};
-    const HttpResponse response = request.Response();
+    const HttpResponse response = co_await AwaitRequest{request};
     request = {};
     if (response.isNetworkError || response.isHttpError) {
         Log::Error("WWW Error Response: " + response.error);

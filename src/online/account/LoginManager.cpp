@@ -5,6 +5,7 @@
 #include "online/account/MasterController.h"
 #include "online/account/RegexUtilities.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Browser.h"
@@ -123,8 +124,7 @@ Task LoginManager::LoginRequest(std::string email, std::string password) {
     }
     const std::string server = account ? account->SERVER_URL : Settings::Current().AccountServer();
     login_ = http->PostForm(server + "/AccountScripts/login.php", *form);
-    while (!login_.IsDone()) co_await NextFrame{};
-    const HttpResponse response = login_.Response();
+    const HttpResponse response = co_await AwaitRequest{login_};
     login_ = {};
     sending_ = false;
     if (response.isNetworkError || response.isHttpError) {

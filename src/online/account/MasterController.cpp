@@ -7,6 +7,7 @@
 #include "online/Security.h"
 #include "online/account/AccountAnswers.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SharedInstance.h"
@@ -158,8 +159,7 @@ Task MasterController::PasskeyCheck(uint64_t session) {
         co_return;
     }
     check_ = http->PostForm(SERVER_URL + "/AccountScripts/passkeyLogin.php", *form);
-    while (!check_.IsDone()) co_await NextFrame{};
-    const HttpResponse response = check_.Response();
+    const HttpResponse response = co_await AwaitRequest{check_};
     check_ = {};
     if (session != session_) co_return; // signed out or in again meanwhile
     if (response.isNetworkError || response.isHttpError) {
