@@ -106,7 +106,7 @@ public:
     void TriggerSave() { saveTimer = 0; }
     void Print(const std::string& msg);
 
-    // GameControllerOnline.cpp: the redeem-code answers and the level report.
+    // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);
     void SubmitLevelData();
     static std::string URL_LEVEL_DATA();

@@ -1,5 +1,6 @@
 #include "online/OnlineTypes.h"
 
+#include "core/GameController.h"
 #include "online/AssetManager.h"
 #include "online/POPUP_RedeemCode.h"
 #include "online/RedeemCode.h"
@@ -16,6 +17,7 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
     Register<SplashController>(registry, "SplashController")
         .Field("objNotification", &SplashController::objNotification)
         .Field("objClearCacheNotice", &SplashController::objClearCacheNotice)
+        .Field("clearCacheText", &SplashController::clearCacheText)
         .Field("messageText", &SplashController::messageText)
         .Field("loadScene", &SplashController::loadScene)
         .Method("ButtonContinue", &SplashController::ButtonContinue)
@@ -41,6 +43,8 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Method("Later", &SurveyController::Later)
         .Method("OpenRatingURL", &SurveyController::OpenRatingURL)
         .Method("OpenFeedbackURL", &SurveyController::OpenFeedbackURL);
+    // The game controller's redeem field is set here, so the core never needs the online headers.
+    Register<GameController>(registry, "GameController").Field("redeemCode", &GameController::redeemCode);
     RegisterAccountTypes(registry);
 }
 

@@ -20,7 +20,7 @@ SharedInstance<SurveyController>& Shared() {
     return shared;
 }
 
-int32_t Status() { return GamePrefs().GetInt(SurveyController::DATA_TAG, 0); }
+int32_t SurveyStatus() { return GamePrefs().GetInt(SurveyController::DATA_TAG, 0); }
 void SetStatus(int32_t value) { GamePrefs().SetInt(SurveyController::DATA_TAG, value); }
 
 bool PopupShown() {
@@ -47,7 +47,7 @@ void SurveyController::Awake() {
 void SurveyController::Start() {
     url = AndroidRatingURI;
     if (const size_t at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, AppInfo::Identifier());
-    if (Status() == 1) {
+    if (SurveyStatus() == 1) {
         delay = RESTART_DELAY;
         triggered = true;
         Log::Info("Triggering survey in " + std::to_string(static_cast<int>(RESTART_DELAY)) + " seconds...");
@@ -69,7 +69,7 @@ bool SurveyController::EnableTrigger(float delaySeconds) {
         Log::Warning("Survey system unsupported on this platform.");
         return false;
     }
-    if (Status() != 0 && Status() != 1) return false;
+    if (SurveyStatus() != 0 && SurveyStatus() != 1) return false;
     SetStatus(1);
     triggered = true;
     delay = delaySeconds;
