@@ -36,8 +36,8 @@ Settings Settings::Load(const std::string& path) {
         return s;
     }
     static const char* known[] = {"serverUrl", "archiveBaseUrl", "archiveDirectory", "archiveVersion",
-                                  "textureVariant", "httpConnectTimeoutSeconds", "httpTotalTimeoutSeconds",
-                                  "defaultPrivateKey", "redeemCodeSubmissionPrivateKey",
+                                  "textureVariant", "audioDriver", "httpConnectTimeoutSeconds",
+                                  "httpTotalTimeoutSeconds", "defaultPrivateKey", "redeemCodeSubmissionPrivateKey",
                                   "preferenceKeyEncryptionKey", "preferenceValueEncryptionKey",
                                   "accountServerUrl", "accountWebUrl", "supportUrl", "ratingUrl"};
     for (const auto& [k, _] : j.items()) {
@@ -50,6 +50,7 @@ Settings Settings::Load(const std::string& path) {
     Take(j, "archiveDirectory", s.archiveDirectory, path);
     Take(j, "archiveVersion", s.archiveVersion, path);
     Take(j, "textureVariant", s.textureVariant, path);
+    Take(j, "audioDriver", s.audioDriver, path);
     Take(j, "httpConnectTimeoutSeconds", s.httpConnectTimeoutSeconds, path);
     Take(j, "httpTotalTimeoutSeconds", s.httpTotalTimeoutSeconds, path);
     for (auto [key, field] : {std::pair{"defaultPrivateKey", &s.defaultPrivateKey},
