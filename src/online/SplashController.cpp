@@ -1,5 +1,6 @@
 #include "online/SplashController.h"
 
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/ArchiveLoader.h"
 #include "platform/runtime/Engine.h"
@@ -31,8 +32,7 @@ Task SplashController::NotificationCheck() {
     }
     request_ = http->PostForm(URL_NotificationCheck,
                               {{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
-    while (!request_.IsDone()) co_await NextFrame{};
-    const HttpResponse response = request_.Response();
+    const HttpResponse response = co_await AwaitRequest{request_};
     request_ = {};
     if (response.isNetworkError || response.isHttpError) {
         Log::Info("Error Response: " + response.error);
