@@ -36,7 +36,7 @@ void TakeInTemplates(AssetStore& assets) {
 }
 
 bool BuildFromArchive(Scene& scene, const std::string& sceneFile) {
-    AssetStore& assets = AssetStore::Shared();
+    AssetStore& assets = AssetStore::Current();
     TakeInAnimations(assets);
     TakeInTemplates(assets);
     auto text = assets.Read(sceneFile);

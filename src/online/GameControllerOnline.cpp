@@ -9,7 +9,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
-#include "platform/system/Services.h"
+
 
 namespace bakery {
 namespace {
@@ -68,7 +68,7 @@ std::string GameController::URL_LEVEL_DATA() {
 void GameController::SubmitLevelData() { StartCoroutine(WWW_SubmitLevelData()); }
 
 Task GameController::WWW_SubmitLevelData() {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     if (!http) co_return;
     const int32_t sentId = GamePrefs().GetInt("PlayerLevelDataUserID", 0);
     RequestHandle request = http->PostForm(URL_LEVEL_DATA(), LevelReport::Form(sentId, playerLevel.level, playerMoney));

@@ -2,12 +2,12 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/AwaitRequest.h"
-#include "platform/system/Services.h"
+
 
 namespace bakery {
 
 Task InternetConnectivity::TestConnection(std::function<void(bool)> action, std::string URL_SERVER) {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     if (!http) {
         action(false);
         co_return;

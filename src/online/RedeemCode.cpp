@@ -5,7 +5,7 @@
 #include "platform/runtime/AwaitRequest.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
-#include "platform/system/Services.h"
+
 
 namespace bakery {
 
@@ -33,7 +33,7 @@ void RedeemCode::ProcessRedeemCode(const std::string& code) {
 }
 
 Task RedeemCode::RedeemCodeSubmission(HttpFormFields form) {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     if (!http) {
         Log::Error("WWW Error Response: no network service in this run");
         OnServerResponse.Raise("ERROR");

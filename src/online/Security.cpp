@@ -65,7 +65,7 @@ std::string Security::CreateKey() {
 std::string Security::CreateSalt(int num) {
     std::string salt;
     for (int i = 0; i < num; ++i)
-        salt += kSaltAlphabet[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(kSaltAlphabet.size())))];
+        salt += kSaltAlphabet[static_cast<size_t>(Random::Current().Range(0, static_cast<int>(kSaltAlphabet.size())))];
     return salt;
 }
 

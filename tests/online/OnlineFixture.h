@@ -12,7 +12,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Engine.h"
-#include "platform/system/Services.h"
+#include "platform/content/ArchiveLoader.h"
 
 namespace bakery::test {
 
@@ -90,10 +90,12 @@ private:
 struct Network {
     HttpClient http;
     explicit Network(Engine& engine) {
-        Services::Set(&http, nullptr);
+        HttpClient::SetCurrent(&http);
+    ArchiveLoader::SetCurrent(nullptr);
         engine.AddFrameStartHook([this] { http.Poll(); });
     }
-    ~Network() { Services::Set(nullptr, nullptr); }
+    ~Network() { HttpClient::SetCurrent(nullptr);
+    ArchiveLoader::SetCurrent(nullptr); }
 
     // Steps frames, giving the network real time, until `done` or the time is up.
     static bool RunUntil(Engine& engine, HttpClient& http, const std::function<bool()>& done, double seconds = 5) {

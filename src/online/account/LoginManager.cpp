@@ -10,7 +10,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Browser.h"
 #include "platform/system/Log.h"
-#include "platform/system/Services.h"
+
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "core/GamePrefs.h"
@@ -113,7 +113,7 @@ void LoginManager::submitLoginToServer() {
 
 Task LoginManager::LoginRequest(std::string email, std::string password) {
     MasterController* account = MasterController::SharedInstance();
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     const std::string deviceID = account ? account->deviceID : GamePrefs().GetString("DeviceID");
     Result<HttpFormFields> form = AccountAnswers::LoginForm(email, password, deviceID);
     if (!http || !form) {

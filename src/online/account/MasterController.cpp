@@ -14,7 +14,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
-#include "platform/system/Services.h"
+
 
 namespace bakery {
 namespace {
@@ -151,7 +151,7 @@ void MasterController::testLoginStatus() {
 }
 
 Task MasterController::PasskeyCheck(uint64_t session) {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     Result<HttpFormFields> form = AccountAnswers::SessionForm(*this);
     if (!http || !form) {
         loginConfirmed = false;
@@ -182,7 +182,7 @@ Task MasterController::PasskeyCheck(uint64_t session) {
 }
 
 void MasterController::SendLogout() {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     if (!http || communicationToken.empty() || userID <= 0) return;
     Result<HttpFormFields> form = AccountAnswers::SessionForm(*this);
     if (!form) return;
