@@ -83,11 +83,12 @@ const char* kNoInternet = "No Internet?|\nError! Unable to process that code.\n"
 
 } // namespace
 
-TEST(OnlineServer, ACodeRewardsOnceThenSaysAlreadyRedeemedAndUnknownCodesAreNotRecognised) {
+TEST(OnlineServer, CodesGiveTheirRewardOnceThenSayAlreadyRedeemedAndUnknownOnesAreNotRecognised) {
     RedeemAgainstServer t;
     ASSERT_NE(t.server.process->Port(), 0);
     t.server.Admin({"code-add", "OVEN FRESH", "ADD_MONEY_100"});
     t.server.Admin({"code-add", "EVERY BAKER", "ADD_MONEY_1000", "--per-device"});
+    t.server.Admin({"code-add", "RISE", "LEVEL_UP"});
     const struct { const char* code; const char* shown; const char* money; } steps[] = {
         {"OVEN FRESH", kReceived100, "$600.00"},
         {"OVEN FRESH", kAlready, "$600.00"},
@@ -95,11 +96,13 @@ TEST(OnlineServer, ACodeRewardsOnceThenSaysAlreadyRedeemedAndUnknownCodesAreNotR
         {"NEVER ADDED", kInvalid, "$600.00"},
         {"EVERY BAKER", "Money Received!|\nYou received $1,000\n", "$1,600.00"},
         {"EVERY BAKER", kAlready, "$1,600.00"},
+        {"RISE", "(none)", "$1,600.00"},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(t.Submit(s.code), s.shown) << s.code;
         EXPECT_EQ(t.Money(), s.money) << s.code;
     }
+    EXPECT_EQ(t.controller->playerLevel.level, 2);
 }
 
 TEST(OnlineServer, APerDeviceCodeStillWorksOnAnotherDevice) {
