@@ -24,9 +24,13 @@ BakeryServer::BakeryServer(const ServerOptions& options)
     // a reused connection waits for the client's delayed ACK (40 ms on Linux).
     server_->set_tcp_nodelay(true);
 
+    // The path and the sizes only: a query string can carry what a form would.
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +
-                          std::to_string(response.status));
+        const std::string_view target = request.target;
+        const std::size_t sent = response.content_length_ ? response.content_length_ : response.body.size();
+        RequestLog::Write(request.method + " " + RequestLog::Quote(target.substr(0, target.find('?'))) + " " +
+                          std::to_string(response.status) + " in=" + std::to_string(request.body.size()) +
+                          " out=" + std::to_string(sent));
     });
 }
 

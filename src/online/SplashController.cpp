@@ -29,8 +29,14 @@ Task SplashController::NotificationCheck() {
         LoadNextScene();
         co_return;
     }
-    request_ = http->PostForm(URL_NotificationCheck,
-                              {{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
+    HttpRequest check;
+    check.method = HttpMethod::Post;
+    check.url = URL_NotificationCheck;
+    check.body = HttpRequest::EncodeForm({{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
+    check.contentType = "application/x-www-form-urlencoded";
+    // The news is worth no longer a wait than the logo itself.
+    check.totalTimeoutSeconds = kLogoSeconds;
+    request_ = http->Send(std::move(check));
     while (!request_.IsDone()) co_await NextFrame{};
     const HttpResponse response = request_.Response();
     request_ = {};

@@ -16,8 +16,12 @@ struct Settings {
     std::string archiveVersion = "1";
     // "", "1x", "2x" or "4x": forces the texture variant.
     std::string textureVariant;
-    double httpConnectTimeoutSeconds = 10;
-    double httpTotalTimeoutSeconds = 60;
+    // A game waits seconds, not minutes: a server that answers at all connects at once.
+    double httpConnectTimeoutSeconds = 3;
+    double httpTotalTimeoutSeconds = 20;
+    // Values outside these ranges are brought inside them, with a warning.
+    static constexpr double kMinConnectSeconds = 0.1, kMaxConnectSeconds = 30;
+    static constexpr double kMinTotalSeconds = 0.5, kMaxTotalSeconds = 600;
 
     // Loads the file if there is one; errors are logged and the defaults kept.
     static Settings Load(const std::string& path);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -130,11 +129,14 @@ TEST_F(HttpClientTest, FormFieldsArriveDecodedAtTheNotificationService) {
     ASSERT_TRUE(client.RunUntilDone(handle, 5));
     EXPECT_EQ(handle.Response().body, "Fresh bread today");
 
+    // Every field arrives (the log names them), and no value reaches the log.
     std::string line = server->NextLine("notifications request ");
     ASSERT_FALSE(line.empty());
-    auto received = nlohmann::json::parse(line.substr(std::string("notifications request ").size()));
-    ASSERT_EQ(received.size(), fields.size()) << line;
-    for (const auto& [name, value] : fields) EXPECT_EQ(received.value(name, "<missing>"), value) << name;
+    EXPECT_NE(line.find("fields=empty,gid,note,platform,version "), std::string::npos) << line;
+    for (const auto& [name, value] : fields)
+        if (!value.empty()) {
+            EXPECT_EQ(line.find(value), std::string::npos) << name << ": " << line;
+        }
 }
 
 TEST(HttpClientWire, HeadersAndFormBodyGoOutAsGiven) {
