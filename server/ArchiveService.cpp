@@ -105,6 +105,10 @@ void ArchiveService::Register(httplib::Server& server) {
         const std::uint64_t total = size;
         ByteRange range;
         if (request.has_header("Range")) range = ByteRange::Parse(request.get_header_value("Range"), total);
+        // The library would cut the body once more by the ranges it read, and trusts them
+        // past the end of the file: the answer built here is final. (The request object
+        // is the library's own non-const one, handed over as const.)
+        const_cast<httplib::Request&>(request).ranges.clear();
         if (range.kind == ByteRange::Kind::Unsatisfiable) {
             response.status = 416;
             response.set_header("Content-Range", "bytes */" + std::to_string(total));
