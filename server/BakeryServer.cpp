@@ -1,7 +1,9 @@
 #include "BakeryServer.h"
 
 #include "ArchiveService.h"
+#include "ConnectionThreads.h"
 #include "NotificationService.h"
+#include "RequestHeadGate.h"
 #include "RequestLog.h"
 #include "TimeService.h"
 
@@ -20,6 +22,14 @@ BakeryServer::BakeryServer(const ServerOptions& options)
     // An idle keep-alive connection holds a worker, and stopping waits for the
     // workers: keep that wait short.
     server_->set_keep_alive_timeout(1);
+    // One request per connection: every request then passes the head gate (the
+    // listener's accept), which bounds the time, lines and bytes of its headers; a
+    // second request on a kept connection would reach its worker unchecked.
+    server_->set_keep_alive_max_count(1);
+    server_->new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
+    RequestHeadGate::Limits limits = RequestHeadGate::Instance().GetLimits();
+    limits.headTime = std::chrono::milliseconds(static_cast<long long>(options_.headerSeconds * 1000));
+    RequestHeadGate::Instance().SetLimits(limits);
     // Headers and body go out in separate writes; with Nagle on, a small answer on
     // a reused connection waits for the client's delayed ACK (40 ms on Linux).
     server_->set_tcp_nodelay(true);

@@ -2,6 +2,7 @@
 #include "ServerOptions.h"
 #include "Service.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace bakery {
 // Run until Stop is called from another thread.
 class BakeryServer {
 public:
+    // Connections served at once, each on its own thread; more wait for a free one.
+    static constexpr std::size_t kMaxConnectionThreads = 2048;
+
     explicit BakeryServer(const ServerOptions& options);
     ~BakeryServer();
     BakeryServer(const BakeryServer&) = delete;

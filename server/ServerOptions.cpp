@@ -9,8 +9,10 @@ namespace bakery {
 const char* ServerOptions::Usage() {
     return "usage: bakery-server [--host ADDRESS] [--port N] [--archives DIR]\n"
            "                     [--notification TEXT | --notification-file FILE]\n"
+           "                     [--header-seconds S]\n"
            "  --port 0 (the default) picks a free port; the chosen one is printed as\n"
-           "  \"listening on HOST:PORT\".\n";
+           "  \"listening on HOST:PORT\". --header-seconds (default 10, 0.1 to 600) is how\n"
+           "  long a client may take to send the headers of a request.\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -33,6 +35,14 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.port = port;
+        } else if (name == "--header-seconds") {
+            double seconds = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (ec != std::errc() || end != value.data() + value.size() || !(seconds >= 0.1 && seconds <= 600)) {
+                error = "--header-seconds needs a number from 0.1 to 600, not \"" + value.substr(0, 40) + "\"";
+                return std::nullopt;
+            }
+            options.headerSeconds = seconds;
         } else if (name == "--archives") {
             options.archivesDir = value;
         } else if (name == "--notification") {

@@ -11,6 +11,7 @@ struct ServerOptions {
     int port = 0; // 0: the system picks a free port
     std::string archivesDir; // empty: no archives are served
     std::string notification; // what the notification service answers; empty: nothing to say
+    double headerSeconds = 10; // the time a client has to send a request's headers
 
     // Fills the options from the arguments after the program name; on a mistake
     // returns nothing and puts the reason into error.

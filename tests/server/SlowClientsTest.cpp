@@ -1,0 +1,167 @@
+// Clients that send slowly, send too much, or come in a crowd: every other client
+// is still answered within a second.
+#include "server/RequestHeadGate.h"
+
+#include "support/ClientCrowd.h"
+#include "support/RawHttp.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace bakery;
+using namespace bakery::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kTime = "GET /scripts/universal/gettime.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+std::string Lines(int count, std::size_t width) {
+    std::string head = "GET /scripts/universal/gettime.php HTTP/1.1\r\n";
+    for (int i = 0; i < count; ++i) head += "X-" + std::to_string(i) + ": " + std::string(width, 'v') + "\r\n";
+    return head + "\r\n";
+}
+
+// Time requests, one after another on a thread, each timed from connect to close.
+class Prober {
+public:
+    explicit Prober(int port) : thread_([this, port] {
+        while (!stop_) {
+            const auto started = std::chrono::steady_clock::now();
+            const std::string answer = RawHttp::Exchange(port, kTime, 5.0);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            {
+                std::lock_guard lock(mutex_);
+                times_.push_back(RawHttp::StatusOf(answer) == 200 ? seconds : 99.0);
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }) {}
+    std::vector<double> Stop() {
+        stop_ = true;
+        thread_.join();
+        std::lock_guard lock(mutex_);
+        return times_;
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::vector<double> times_;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(RequestHeadGate, JudgesRequestHeadsByTheirEndLinesAndBytes) {
+    RequestHeadGate::Limits limits;
+    limits.headLines = 3;
+    limits.headBytes = 64;
+    struct Case {
+        std::string bytes;
+        bool atEnd;
+        RequestHeadGate::Verdict verdict;
+    };
+    using V = RequestHeadGate::Verdict;
+    const Case cases[] = {
+        {"GET / HTTP/1.1\r\nHost: a\r\n\r\n", false, V::Ready},
+        {"GET / HTTP/1.1\nHost: a\n\n", false, V::Ready},
+        {"GET / HTTP/1.1\r\nHost: a\r\n\r\nbody bytes", false, V::Ready},
+        {"GET / HTTP/1.1\r\nHost: a\r\n", false, V::Waiting},
+        {"GET / HTTP/1.1\r\nHost: a\r\n", true, V::Closed},
+        {"", true, V::Closed},
+        {"GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\nC: 3\r\n", false, V::TooLarge},
+        {"GET / HTTP/1.1\r\nA: " + std::string(60, 'x'), false, V::TooLarge},
+        {"GET / HTTP/1.1\r\nA: " + std::string(40, 'x') + "\r\n\r\n", false, V::Ready},
+        {"GET / HTTP/1.1\r\nA: " + std::string(50, 'x') + "\r\n\r\n", false, V::TooLarge},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RequestHeadGate::Judge(c.bytes.data(), c.bytes.size(), c.atEnd, limits), c.verdict) << c.bytes;
+}
+
+TEST(SlowClients, HeadsOverTheLimitsAreRefusedAtTheGate) {
+    ServerProcess server({"--port", "0"});
+    ASSERT_NE(server.Port(), 0);
+    struct Case {
+        int lines;
+        std::size_t width;
+        int status;
+    };
+    // 100 lines and 64 KiB are the limits; one line of the library's own limit is fine.
+    for (const Case& c : {Case{50, 20, 200}, Case{150, 4, 431}, Case{20, 4000, 431}, Case{1, 8000, 200}}) {
+        const std::string answer = RawHttp::Exchange(server.Port(), Lines(c.lines, c.width), 5.0);
+        EXPECT_EQ(RawHttp::StatusOf(answer), c.status) << c.lines << " x " << c.width;
+    }
+    // 140 MB of headers once took the server from 8 MB to 1 GB; now they end at the gate.
+    ClientCrowd flood;
+    std::vector<std::string> pieces{"GET / HTTP/1.1\r\n"};
+    for (int i = 0; i < 2000; ++i) pieces.push_back("X-Flood: " + std::string(1000, 'f') + "\r\n");
+    flood.Add(pieces);
+    EXPECT_TRUE(flood.Run(server.Port(), 10));
+    EXPECT_EQ(RawHttp::StatusOf(flood.Clients()[0].response), 431);
+}
+
+TEST(SlowClients, TricklingClientsNeitherBlockOthersNorOutstayTheHeaderTime) {
+    ServerProcess server({"--port", "0", "--header-seconds", "1.5"});
+    ASSERT_NE(server.Port(), 0);
+    // Far more slow clients than the old pool of workers, each sending a header line
+    // every half second: they would hold their connections forever.
+    ClientCrowd slow;
+    for (int i = 0; i < 60; ++i) {
+        std::vector<std::string> pieces{"GET /scripts/universal/gettime.php HTTP/1.1\r\n"};
+        for (int line = 0; line < 20; ++line) pieces.push_back("X-Slow: " + std::to_string(line) + "\r\n");
+        slow.Add(pieces, 500ms);
+    }
+    Prober prober(server.Port());
+    const bool allClosed = slow.Run(server.Port(), 6);
+    const std::vector<double> times = prober.Stop();
+
+    EXPECT_TRUE(allClosed) << "every slow client is cut off at the header time";
+    for (const auto& c : slow.Clients()) {
+        EXPECT_EQ(RawHttp::StatusOf(c.response), 408) << c.response;
+        EXPECT_LT(c.seconds, 3.0);
+    }
+    ASSERT_GE(times.size(), 5u);
+    EXPECT_LT(*std::max_element(times.begin(), times.end()), 1.0) << "other clients answered within a second";
+}
+
+TEST(SlowClients, AThousandDownloadsAndFiftySlowClientsAtOnce) {
+    TempDir dir;
+    std::string archive(256 * 1024, '\0');
+    for (std::size_t i = 0; i < archive.size(); ++i) archive[i] = static_cast<char>(i * 7);
+    dir.Write("archives/bakery/1/Android/textures.4x", archive);
+    ServerProcess server({"--port", "0", "--archives", (dir.Path() / "archives").string(), "--header-seconds", "5"});
+    ASSERT_NE(server.Port(), 0);
+
+    ClientCrowd crowd;
+    const std::string get = "GET /bakery/1/Android/textures.4x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (int i = 0; i < 1000; ++i) crowd.Add({get});
+    for (int i = 0; i < 50; ++i) crowd.Add({"GET / HTTP/1.1\r\n", "X-A: 1\r\n", "X-B: 2\r\n", "X-C: 3\r\n"}, 2000ms);
+    Prober prober(server.Port());
+    const auto started = std::chrono::steady_clock::now();
+    crowd.Run(server.Port(), 30);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::vector<double> times = prober.Stop();
+
+    int complete = 0;
+    for (std::size_t i = 0; i < 1000; ++i) {
+        const std::string& r = crowd.Clients()[i].response;
+        complete += RawHttp::StatusOf(r) == 200 && r.size() > archive.size() &&
+                    r.compare(r.size() - archive.size(), archive.size(), archive) == 0;
+    }
+    EXPECT_EQ(complete, 1000);
+    ASSERT_GE(times.size(), 3u);
+    const double worst = *std::max_element(times.begin(), times.end());
+    EXPECT_LT(worst, 1.0) << "other clients answered within a second";
+    std::cout << "1000 downloads of 256 KiB and 50 slow clients: " << seconds << " s; " << times.size()
+              << " other requests, slowest " << worst * 1000 << " ms\n";
+}
