@@ -96,3 +96,35 @@ TEST(ScriptPlay, HeadlessStartsAgainstTheServerDownloadOnceThenUseTheCache) {
     EXPECT_NE(second.output.find("/Android/scenes/main taken from the cache"), std::string::npos);
     EXPECT_NE(second.output.find("frames in scene Main"), std::string::npos);
 }
+
+TEST(ScriptPlay, ScriptsAndSecondsThatCouldNeverEndOrNeverStartExitTwo) {
+    TempDir dir;
+    const std::string data = " --headless --data-dir " + (dir.Path() / "data").string();
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    };
+    auto script = [&](const std::string& name, const std::string& text) {
+        return " --script " + dir.Write(name, text).string();
+    };
+    const Case cases[] = {
+        {" --seconds nan", 2, "--seconds needs a number"},
+        {" --seconds inf", 2, "--seconds needs a number"},
+        {" --script " + dir.Path().string(), 2, "not a file"},
+        {" --script /dev/zero", 2, "not a file"},
+        {script("big.txt", std::string(2 << 20, '#')), 2, "larger than"},
+        {script("inf.txt", "wait inf\n"), 2, "line 1: wait: \"inf\" is not a number of seconds"},
+        {script("nan.txt", "frames 1\nhold Canvas nan\n"), 2, "line 2: hold: \"nan\""},
+        {script("frames.txt", "frames 2147483648\n"), 2, "line 1: frames: \"2147483648\" is not a whole number"},
+        {script("half.txt", "frames 1.5\n"), 2, "is not a whole number"},
+        {script("drag.txt", "drag Canvas 1 inf\n"), 2, "drag needs numbers DX DY"},
+        {script("active.txt", "expect-active Canvas maybe\n"), 2, "expect-active takes on or off"},
+        {script("ok.txt", "frames 3\nwait 0.1\n"), 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Bakery(data + c.args);
+        EXPECT_EQ(run.code, c.code) << c.args.substr(0, 120) << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args.substr(0, 120) << "\n" << run.output;
+    }
+}
