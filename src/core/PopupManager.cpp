@@ -1,6 +1,7 @@
 #include "core/PopupManager.h"
 
 #include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/scene/SharedInstance.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
@@ -28,6 +29,15 @@ void SetText(const Ref<Label>& label, const std::string& text) {
 PopupManager* PopupManager::SharedInstance() { return Shared().Get(); }
 
 void PopupManager::Awake() { HidePopup(); }
+
+void PopupManager::Start() {
+    static bool told = false;
+    PreferenceStore* store = PreferenceStore::Current();
+    if (told || !store || !store->OpenFailed()) return;
+    told = true;
+    Display(ButtonThemes::None, ButtonThemes::Normal, "", "OK", nullptr, nullptr, "Not saved",
+            "Your saved game could not be opened, so progress from now on will not be kept.", "");
+}
 
 void PopupManager::Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,
                            std::string textButtonR, std::function<void()> actionButtonL,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/ServerProcess.h"
@@ -127,4 +128,25 @@ TEST(ScriptPlay, ScriptsAndSecondsThatCouldNeverEndOrNeverStartExitTwo) {
         EXPECT_EQ(run.code, c.code) << c.args.substr(0, 120) << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args.substr(0, 120) << "\n" << run.output;
     }
+}
+
+TEST(ScriptPlay, ASaveThatCannotBeOpenedIsToldOnScreenAndLeftAlone) {
+    TempDir dir;
+    // A folder where the save belongs: the store cannot open it, and must not replace it.
+    std::filesystem::create_directories(dir.Path() / "data/save.sqlite/keep");
+    const auto script = dir.Write("s.txt", "wait 9\n"
+                                           "expect-active Main/PopupManager/Panel on\n"
+                                           "expect-text Main/PopupManager/Panel/TitleBar/Label Not saved\n"
+                                           "tap Main/PopupManager/Panel/ButtonR\n"
+                                           "wait 0.6\n"
+                                           "expect-active Main/PopupManager/Panel off\n");
+    const ProgramRun run = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + script.string());
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data/save.sqlite/keep"));
+
+    // A save that opens gives no such notice.
+    TempDir fresh;
+    const auto plain = fresh.Write("s.txt", "wait 9\nexpect-active Main/PopupManager/Panel off\n");
+    const ProgramRun ok = Bakery("--headless --data-dir " + (fresh.Path() / "data").string() + " --script " + plain.string());
+    EXPECT_EQ(ok.code, 0) << ok.output;
 }

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "platform/system/Log.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +54,8 @@ void WriteRows(sqlite3* db, const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bakery::Log::SetEcho(false);
+    bakery::Log::Clear();
     static const std::string path = "/tmp/bakery-prefs-fuzz-" + std::to_string(::getpid()) + ".sqlite";
     for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
     sqlite3* db = nullptr;

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "platform/system/Log.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bakery::Log::SetEcho(false);
+    bakery::Log::Clear();
     static const std::string path = "/tmp/bakery-settings-fuzz-" + std::to_string(::getpid()) + ".json";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
