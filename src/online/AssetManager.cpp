@@ -186,7 +186,7 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
     const std::string name = RemapVariantName(bundleName);
     if (!manifest->Contains(name)) {
         Log::Error("Archive '" + name + "' is not in the manifest; it is not loaded");
-        DisplayError("The game content is incomplete: " + name + " is missing.\nPlease try again later.");
+        DisplayError("Part of the game content is missing.\nPlease try again later.");
         co_return;
     }
     const std::string hash = manifest->Hash(name);
@@ -218,7 +218,7 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
     if (!req->error.empty()) {
         Log::Error(req->error);
         if (req->hashMismatch)
-            DisplayError("The content on the server does not match its list.\nPlease try again later.");
+            DisplayError("The server's content does not match.\nPlease try again later.");
         else
             DisplayError();
         co_await NextFrame{};

@@ -56,7 +56,7 @@ void WriteRows(sqlite3* db, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bakery::Log::SetEcho(false);
     bakery::Log::Clear();
-    static const std::string path = "/tmp/bakery-prefs-fuzz-" + std::to_string(::getpid()) + ".sqlite";
+    static const std::string path = "/dev/shm/bakery-prefs-fuzz-" + std::to_string(::getpid()) + ".sqlite";
     for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bakery::Log::SetEcho(false);
     bakery::Log::Clear();
-    static const std::string path = "/tmp/bakery-settings-fuzz-" + std::to_string(::getpid()) + ".json";
+    static const std::string path = "/dev/shm/bakery-settings-fuzz-" + std::to_string(::getpid()) + ".json";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
