@@ -9,6 +9,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 namespace bakery {
 
 BakeryServer::BakeryServer(const ServerOptions& options)
@@ -35,6 +37,12 @@ BakeryServer::BakeryServer(const ServerOptions& options)
     server_->set_tcp_nodelay(true);
 
     // The path and the sizes only: a query string can carry what a form would.
+    // The library listens with a backlog of 5: a burst of clients arriving before the
+    // first accept would see connections dropped and retried a second later.
+    server_->set_socket_options([this](int fd) {
+        httplib::default_socket_options(fd);
+        listenerFd_ = fd;
+    });
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         const std::string_view target = request.target;
         const std::size_t sent = response.content_length_ ? response.content_length_ : response.body.size();
@@ -54,6 +62,7 @@ int BakeryServer::Bind(std::string& error) {
         port = -1;
     }
     if (port < 0) error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+    else if (listenerFd_ >= 0) ::listen(listenerFd_, SOMAXCONN);
     return port;
 }
 

@@ -36,6 +36,7 @@ private:
     ServerOptions options_;
     std::unique_ptr<httplib::Server> server_;
     std::vector<std::unique_ptr<Service>> services_;
+    int listenerFd_ = -1;
 };
 
 } // namespace bakery

@@ -1,9 +1,27 @@
 #include "ConnectionThreads.h"
 
-#include <thread>
+#include <pthread.h>
+
 #include <utility>
 
 namespace bakery {
+namespace {
+
+struct Start {
+    ConnectionThreads* owner;
+    std::function<void()> task;
+};
+
+void* Run(void* data) {
+    Start* start = static_cast<Start*>(data);
+    ConnectionThreads* owner = start->owner;
+    std::function<void()> task = std::move(start->task);
+    delete start;
+    owner->Work(std::move(task));
+    return nullptr;
+}
+
+} // namespace
 
 void ConnectionThreads::enqueue(std::function<void()> fn) {
     std::unique_lock lock(mutex_);
@@ -13,20 +31,27 @@ void ConnectionThreads::enqueue(std::function<void()> fn) {
     }
     ++running_;
     lock.unlock();
-    try {
-        std::thread([this, fn]() mutable { Work(std::move(fn)); }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the connection waits for one that ends.
-        lock.lock();
-        --running_;
-        if (running_ == 0) {
-            // Nobody would ever take it; serve it here rather than drop it.
-            lock.unlock();
-            fn();
-            return;
-        }
-        waiting_.push_back(std::move(fn));
+    // A small stack: with the default 8 MB, starting a thread while a thousand
+    // others run took near 3 ms, and a burst of clients queued behind the starts.
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStackBytes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto* start = new Start{this, fn};
+    pthread_t thread;
+    const int failed = pthread_create(&thread, &attributes, Run, start);
+    pthread_attr_destroy(&attributes);
+    if (!failed) return;
+    delete start;
+    lock.lock();
+    --running_;
+    if (running_ == 0) {
+        // No thread to be had and none that would take it later: serve it here.
+        lock.unlock();
+        fn();
+        return;
     }
+    waiting_.push_back(std::move(fn));
 }
 
 void ConnectionThreads::Work(std::function<void()> fn) {

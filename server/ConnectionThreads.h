@@ -21,8 +21,13 @@ public:
     // Waits for every connection in hand to end.
     void shutdown() override;
 
-private:
+    // Serves fn, then whatever waits, until nothing does.
     void Work(std::function<void()> fn);
+
+private:
+    // Enough for the library's parsing and routing of the longest request line the
+    // head gate lets through, with room to spare under the sanitizers.
+    static constexpr std::size_t kStackBytes = std::size_t(4) << 20;
 
     const std::size_t maxThreads_;
     std::mutex mutex_;

@@ -30,6 +30,8 @@ RequestHeadGate::Limits RequestHeadGate::GetLimits() const {
 RequestHeadGate::Verdict RequestHeadGate::Judge(const char* bytes, std::size_t size, bool atEnd,
                                                 const Limits& limits) {
     std::string_view text(bytes, size);
+    const std::size_t firstEnd = text.find('\n');
+    if ((firstEnd == std::string_view::npos ? size : firstEnd) > limits.requestLineBytes) return Verdict::TooLong;
     std::size_t lines = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\n') continue;
@@ -84,6 +86,10 @@ bool RequestHeadGate::Check(Held& held, std::vector<char>& buffer) {
                           " lines or " + std::to_string(limits_.headBytes) + " bytes");
         Refuse(held.fd, "431 Request Header Fields Too Large");
         return true;
+    case Verdict::TooLong:
+        RequestLog::Write("refused a request line over " + std::to_string(limits_.requestLineBytes) + " bytes");
+        Refuse(held.fd, "414 URI Too Long");
+        return true;
     case Verdict::Closed: ::close(held.fd); return true;
     }
     return true;
@@ -91,13 +97,8 @@ bool RequestHeadGate::Check(Held& held, std::vector<char>& buffer) {
 
 int RequestHeadGate::Accept(int listener, sockaddr* address, socklen_t* length) {
     std::unique_lock lock(mutex_);
-    if (listener != widened_) {
-        // The library listens with a backlog of 5: a burst of clients would see their
-        // connections dropped and retried a second later. Listening again widens it.
-        ::listen(listener, SOMAXCONN);
-        widened_ = listener;
-    }
-    std::vector<char> buffer(limits_.headBytes + 1);
+    buffer_.resize(limits_.headBytes + 1);
+    std::vector<char>& buffer = buffer_;
     std::vector<pollfd> polled;
     while (ready_.empty()) {
         polled.assign(1, pollfd{listener, POLLIN, 0});

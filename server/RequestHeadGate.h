@@ -13,7 +13,8 @@ namespace bakery {
 // here, in one poll loop, until the whole head of its request (request line and
 // headers) has arrived; only then does a worker see it, and it reads the head from
 // the socket's buffer at once. A connection whose head takes too long, has too many
-// lines or too many bytes is answered 408 or 431 and closed, so slow or bloated
+// lines or too many bytes is answered 408 or 431 (a request line that is too long 414)
+// and closed, so slow or bloated
 // clients cost a descriptor each and never a worker.
 class RequestHeadGate {
 public:
@@ -21,6 +22,9 @@ public:
         std::chrono::milliseconds headTime{10000};
         std::size_t headBytes = 64 * 1024;
         std::size_t headLines = 100;
+        // The library routes the target through regular expressions that recurse once
+        // per character: a long one would run a worker out of stack.
+        std::size_t requestLineBytes = 1024;
         std::size_t heldConnections = 4096;
     };
 
@@ -32,7 +36,7 @@ public:
     // listener is shut down (-1, errno EINVAL).
     int Accept(int listener, sockaddr* address, socklen_t* length);
 
-    enum class Verdict { Waiting, Ready, TooLarge, Closed };
+    enum class Verdict { Waiting, Ready, TooLarge, TooLong, Closed };
     // What the bytes received so far say about a request head.
     static Verdict Judge(const char* bytes, std::size_t size, bool atEnd, const Limits& limits);
 
@@ -52,7 +56,7 @@ private:
     Limits limits_;
     std::vector<Held> held_;
     std::deque<Held> ready_;
-    int widened_ = -1;
+    std::vector<char> buffer_;
 };
 
 } // namespace bakery

@@ -140,7 +140,13 @@ TEST_F(ArchiveServiceTest, TheLogNamesThePathStatusAndSizesButNoQuery) {
     EXPECT_NE(line.find(" 200 in=0 out=8"), std::string::npos) << line;
     EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 
-    Get("/" + std::string(5000, 'n'));
+    // The longest request line let through is routed on a worker's stack; a longer one
+    // (which once ran the worker out of stack) never reaches a worker.
+    const std::string longest(1024 - std::string("GET / HTTP/1.1\r").size(), 'n');
+    EXPECT_EQ(RawHttp::StatusOf(Get("/" + longest)), 404);
     line = server->NextLine("GET /nnn");
     EXPECT_LT(line.size(), 300u) << "a long path is cut in the log";
+    for (std::size_t length : {longest.size() + 1, std::size_t(8000), std::size_t(100000)})
+        EXPECT_EQ(RawHttp::StatusOf(Get("/" + std::string(length, 'n'))), 414) << length;
+    EXPECT_EQ(RawHttp::StatusOf(Get("/DVTbundles/1.0/Android/Android")), 200) << "the server is still up";
 }

@@ -34,7 +34,8 @@ std::string Lines(int count, std::size_t width) {
 // Time requests, one after another on a thread, each timed from connect to close.
 class Prober {
 public:
-    explicit Prober(int port) : thread_([this, port] {
+    explicit Prober(int port, std::chrono::milliseconds startAfter = {}) : thread_([this, port, startAfter] {
+        std::this_thread::sleep_for(startAfter);
         while (!stop_) {
             const auto started = std::chrono::steady_clock::now();
             const std::string answer = RawHttp::Exchange(port, kTime, 5.0);
@@ -66,6 +67,7 @@ TEST(RequestHeadGate, JudgesRequestHeadsByTheirEndLinesAndBytes) {
     RequestHeadGate::Limits limits;
     limits.headLines = 3;
     limits.headBytes = 64;
+    limits.requestLineBytes = 30;
     struct Case {
         std::string bytes;
         bool atEnd;
@@ -83,6 +85,9 @@ TEST(RequestHeadGate, JudgesRequestHeadsByTheirEndLinesAndBytes) {
         {"GET / HTTP/1.1\r\nA: " + std::string(60, 'x'), false, V::TooLarge},
         {"GET / HTTP/1.1\r\nA: " + std::string(40, 'x') + "\r\n\r\n", false, V::Ready},
         {"GET / HTTP/1.1\r\nA: " + std::string(50, 'x') + "\r\n\r\n", false, V::TooLarge},
+        {"GET /" + std::string(30, 'p') + " HTTP/1.1\r\n\r\n", false, V::TooLong},
+        {"GET /" + std::string(30, 'p'), false, V::TooLong},
+        {"GET /" + std::string(10, 'p') + " HTTP/1.1\r\n\r\n", false, V::Ready},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RequestHeadGate::Judge(c.bytes.data(), c.bytes.size(), c.atEnd, limits), c.verdict) << c.bytes;
@@ -146,7 +151,8 @@ TEST(SlowClients, AThousandDownloadsAndFiftySlowClientsAtOnce) {
     const std::string get = "GET /bakery/1/Android/textures.4x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     for (int i = 0; i < 1000; ++i) crowd.Add({get});
     for (int i = 0; i < 50; ++i) crowd.Add({"GET / HTTP/1.1\r\n", "X-A: 1\r\n", "X-B: 2\r\n", "X-C: 3\r\n"}, 2000ms);
-    Prober prober(server.Port());
+    // Probing starts once the crowd is in: the measure is of a server holding them all.
+    Prober prober(server.Port(), 500ms);
     const auto started = std::chrono::steady_clock::now();
     crowd.Run(server.Port(), 30);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -162,6 +168,9 @@ TEST(SlowClients, AThousandDownloadsAndFiftySlowClientsAtOnce) {
     ASSERT_GE(times.size(), 3u);
     const double worst = *std::max_element(times.begin(), times.end());
     EXPECT_LT(worst, 1.0) << "other clients answered within a second";
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
     std::cout << "1000 downloads of 256 KiB and 50 slow clients: " << seconds << " s; " << times.size()
-              << " other requests, slowest " << worst * 1000 << " ms\n";
+              << " other requests, median " << sorted[sorted.size() / 2] * 1000 << " ms, slowest " << worst * 1000
+              << " ms (request " << (std::max_element(times.begin(), times.end()) - times.begin()) << ")\n";
 }
