@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +57,7 @@ void RegisterBenchTypes() {
                R"(", "rect": {"inset": [2, 2, 2, 2]}, "components": [{"type": "BenchBadge", "text": "cell"}]})";
     }
     row += "]}";
-    TemplateLibrary::Global().Add("BenchRow", row, "BenchRow.json");
+    if (!TemplateLibrary::Global().Add("BenchRow", row, "BenchRow.json")) std::abort();
 }
 
 // 200 rows of 10 objects under one list, written out in full.
@@ -108,8 +109,8 @@ void BM_SceneLoad(benchmark::State& state) {
     const std::string file = "Bench.json";
     for (auto _ : state) {
         Scene scene("Bench");
-        const LoadResult r = SceneLoader::Load(scene, text, file);
-        if (!r) state.SkipWithError(r.error.c_str());
+        const Status r = SceneLoader::Load(scene, text, file);
+        if (!r) state.SkipWithError(r.Error().c_str());
         benchmark::DoNotOptimize(scene.Roots().data());
         // The scene is torn down inside the loop, as the baseline's document is.
     }

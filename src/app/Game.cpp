@@ -134,11 +134,11 @@ int Game::RunHeadless() {
         while (engine_->Clock().time < end) Frame(kHeadlessStep);
     }
     if (!options_.screenshot.empty()) {
-        std::string error;
-        if (ScreenCapture::Save(options_.screenshot, options_.screenshotScale, error)) {
+        const Status saved = ScreenCapture::Save(options_.screenshot, options_.screenshotScale);
+        if (saved) {
             std::printf("screenshot written to %s\n", options_.screenshot.c_str());
         } else {
-            std::fprintf(stderr, "bakery: screenshot %s: %s\n", options_.screenshot.c_str(), error.c_str());
+            std::fprintf(stderr, "bakery: screenshot %s: %s\n", options_.screenshot.c_str(), saved.Error().c_str());
             code = code ? code : 1;
         }
     }

@@ -42,7 +42,9 @@ bool GameScriptHost::TypeInto(GameObject& object, const std::string& text) {
 }
 
 bool GameScriptHost::Screenshot(const std::string& file, std::string& error) {
-    return ScreenCapture::Save(file, game_.options().screenshotScale, error);
+    const Status saved = ScreenCapture::Save(file, game_.options().screenshotScale);
+    if (!saved) error = saved.Error();
+    return saved.Ok();
 }
 
 std::string GameScriptHost::PreferenceText(const std::string& key, bool& found) {

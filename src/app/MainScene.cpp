@@ -32,7 +32,8 @@ void TakeInTemplates(AssetStore& assets) {
         auto text = assets.Read("prefabs/" + entry);
         if (!text) continue;
         const std::string name = entry.substr(entry.rfind('/') + 1, entry.size() - entry.rfind('/') - 1 - 5);
-        TemplateLibrary::Global().Add(name, *text, "prefabs/" + entry);
+        // A broken template is logged by the library; the others still serve.
+        (void)TemplateLibrary::Global().Add(name, *text, "prefabs/" + entry);
     }
 }
 
@@ -45,9 +46,9 @@ bool BuildMain(Scene& scene) {
         Log::Error(std::string(kSceneFile) + ": not in the loaded archives");
         return false;
     }
-    const LoadResult r = SceneLoader::Load(scene, *text, kSceneFile, TemplateLibrary::Global());
-    if (!r.ok) Log::Error(r.error);
-    return r.ok;
+    const Status r = SceneLoader::Load(scene, *text, kSceneFile, TemplateLibrary::Global());
+    if (!r.Ok()) Log::Error(r.Error());
+    return r.Ok();
 }
 
 } // namespace

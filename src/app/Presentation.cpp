@@ -29,16 +29,17 @@ struct Presentation::Impl {
     explicit Impl(Game& g) : game(g) {}
 
     // A picture of the current frame, drawn offscreen at `scale` times the layout.
-    bool Capture(const std::string& path, int scale, std::string& error) {
+    Status Capture(const std::string& path, int scale) {
+        std::string error;
         auto renderer = SdlRenderer::CreateOffscreen(scale, &error);
-        if (!renderer) return false;
+        if (!renderer) return Status::Fail(error);
         SdlTextCache cache(*renderer);
         SceneDrawer drawer(*renderer, cache, AssetStore::Shared());
         renderer->BeginFrame(Color::Black());
         drawer.Draw(*game.GetEngine().ActiveScene());
         const bool ok = renderer->SavePng(path, &error);
         renderer->EndFrame();
-        return ok;
+        return ok ? Status() : Status::Fail(error);
     }
 
     void Route(const InputEvent& e) {
@@ -85,9 +86,7 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
         audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
     }
     impl_->game.SetAudio(std::move(audio));
-    ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
-        return impl_->Capture(path, scale, err);
-    });
+    InstallCapturer();
     Engine& engine = impl_->game.GetEngine();
     engine.AddFrameStartHook([this] {
         Keyboard::NextFrame();
@@ -99,12 +98,14 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
     return true;
 }
 
+void Presentation::InstallCapturer() {
+    ScreenCapture::Install([this](const std::string& path, int scale) { return impl_->Capture(path, scale); });
+}
+
 void Presentation::UseHeadless() {
     Engine& engine = impl_->game.GetEngine();
     impl_->game.SetAudio(std::make_unique<NullAudio>([&engine] { return engine.Clock().time; }));
-    ScreenCapture::Install([this](const std::string& path, int scale, std::string& err) {
-        return impl_->Capture(path, scale, err);
-    });
+    InstallCapturer();
 }
 
 int Presentation::RunWindow() {

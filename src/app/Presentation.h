@@ -33,6 +33,7 @@ public:
     static constexpr float kMaxFrameSeconds = 0.25f;
 
 private:
+    void InstallCapturer();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

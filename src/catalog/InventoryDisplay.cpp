@@ -64,13 +64,13 @@ void InventoryDisplay::LoadUI() {
         // A copy: a row's own start-up might change the inventory under us.
         const auto stacks = inventory->inventory;
         for (const auto& stack : stacks) {
-            GameObject* row = templates.Instantiate(panelTemplate, *content);
-            if (!row) continue;
-            if (auto* panel = row->GetComponent<InventoryItemPanel>()) panel->Init(stack, inventory);
+            Result<GameObject*> row = templates.Instantiate(panelTemplate, *content);
+            if (!row) continue; // already logged
+            if (auto* panel = (*row)->GetComponent<InventoryItemPanel>()) panel->Init(stack, inventory);
             else Log::Error("InventoryDisplay: template '" + panelTemplate + "' has no InventoryItemPanel");
         }
     }
-    templates.Instantiate(emptyEntryTemplate, *content);
+    (void)templates.Instantiate(emptyEntryTemplate, *content); // a failure is logged
 }
 
 } // namespace bakery

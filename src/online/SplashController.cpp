@@ -1,5 +1,6 @@
 #include "online/SplashController.h"
 
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/ArchiveLoader.h"
 #include "platform/runtime/Engine.h"
@@ -37,8 +38,7 @@ Task SplashController::NotificationCheck() {
     // The news is worth no longer a wait than the logo itself.
     check.totalTimeoutSeconds = kLogoSeconds;
     request_ = http->Send(std::move(check));
-    while (!request_.IsDone()) co_await NextFrame{};
-    const HttpResponse response = request_.Response();
+    const HttpResponse response = co_await AwaitRequest{request_};
     request_ = {};
     if (response.isNetworkError || response.isHttpError) {
         Log::Info("Error Response: " + response.error);

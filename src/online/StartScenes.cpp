@@ -98,10 +98,10 @@ bool BuildSplash(Scene& s) {
     splash->messageText = message;
     splash->fadeOut = MakeFadeOut;
     Ref<SplashController> ref(splash);
-    (void)logoButton->onClick.Add([ref] {
+    logoButton->onClick.AddUnowned([ref] {
         if (ref) ref->ButtonLogoTouch();
     });
-    (void)cont->onClick.Add([ref] {
+    cont->onClick.AddUnowned([ref] {
         if (ref) ref->ButtonContinue();
     });
     return true;
@@ -138,7 +138,7 @@ bool BuildAssetLoading(Scene& s) {
 
     auto* sequence = canvas->AddComponent<LoadScene>();
     Ref<LoadScene> seqRef(sequence);
-    (void)retry->onClick.Add([seqRef] {
+    retry->onClick.AddUnowned([seqRef] {
         if (seqRef) seqRef->retryButton();
     });
 

@@ -24,11 +24,11 @@ void TakeScreenshot::Update(float) {
     Log::Info("Taking Screenshot...");
     const std::string dir = Paths::PicturesDir();
     Paths::Ensure(dir);
-    std::string error;
-    if (ScreenCapture::Save(dir + "/" + FileName(Screen::Width(), getEpochTimeNow()), 3, error))
+    const Status saved = ScreenCapture::Save(dir + "/" + FileName(Screen::Width(), getEpochTimeNow()), 3);
+    if (saved)
         Log::Info("Screenshot Saved.");
     else
-        Log::Warning("Screenshot failed: " + error);
+        Log::Warning("Screenshot failed: " + saved.Error());
 }
 
 } // namespace bakery

@@ -90,11 +90,9 @@ struct SessionTest : EngineTest {
         assets->files["catalog.json"] = std::move(catalogText);
         AssetStore::Shared().Mount("testdata", assets);
     }
-    ~SessionTest() {
-        AssetStore::Shared().Unmount("testdata");
-        PreferenceStore::SetCurrent(nullptr);
-        Log::SetEcho(true);
-    }
+    // Components go while the store and assets they use still exist; the state
+    // guard uninstalls both afterwards.
+    ~SessionTest() { engine.ResetScene(""); }
 
     // withController false: only the catalog and the inventories.
     void Build(bool withController = true) {

@@ -13,13 +13,11 @@ namespace {
 
 struct RealCatalog : SessionTest {
     RealCatalog() {
-        AssetStore::Shared().Unmount("data");
         EXPECT_TRUE(AssetStore::Shared().MountFolder("data", BAKERY_SOURCE_DIR "/content/data"));
         scene.BeginBatch();
         catalog = scene.CreateObject("Catalog")->AddComponent<Catalog>();
         scene.EndBatch();
     }
-    ~RealCatalog() { AssetStore::Shared().Unmount("data"); }
 };
 
 } // namespace

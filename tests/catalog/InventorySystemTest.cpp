@@ -10,7 +10,7 @@ namespace {
 // Bakery inventory with cookies and brownies (stack limit 10) and loaf (4).
 struct Stock : SessionTest {
     int events = 0;
-    Connection listener;
+    ScopedConnection listener;
     const Item* cookies;
     const Item* brownies;
 
@@ -140,7 +140,7 @@ TEST(InventorySystem, RemovingByItemAndExactly) {
 TEST(InventorySystem, EveryChangeIsSavedBeforeItsEventAndLoadsBack) {
     Stock t;
     std::vector<std::string> seen;
-    Connection check = t.bakeryInv->OnInventoryChange.Add([&] {
+    ScopedConnection check = t.bakeryInv->OnInventoryChange.Add([&] {
         seen.push_back(t.store->GetString("Bakery1ItemHash") + ":" + std::to_string(t.store->GetInt("Bakery1Quantity")));
     });
     t.bakeryInv->Add(t.cookies, 4, true);

@@ -32,22 +32,18 @@ inline std::string ReadContentFile(const std::filesystem::path& path) {
 }
 
 // The game's real registrations, templates and animations, as the main scene gets
-// them; cleared again afterwards so other suites start from nothing.
+// them; the fixture's state guard clears them again afterwards.
 struct GameContent {
     GameContent() {
-        TypeRegistry::Global().Clear();
-        TemplateLibrary::Global().Clear();
-        AnimationLibrary::Global().Clear();
         RegisterPlatformTypes(TypeRegistry::Global());
         RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(ContentPath("prefabs"))) {
             if (entry.path().extension() != ".json") continue;
-            std::string error;
-            EXPECT_TRUE(TemplateLibrary::Global().Add(entry.path().stem().string(), ReadContentFile(entry.path()),
-                                                      "prefabs/" + entry.path().filename().string(), &error))
-                << error;
+            const Status added = TemplateLibrary::Global().Add(entry.path().stem().string(), ReadContentFile(entry.path()),
+                                                               "prefabs/" + entry.path().filename().string());
+            EXPECT_TRUE(added) << added.Error();
         }
         for (const auto& entry : fs::directory_iterator(ContentPath("animations"))) {
             if (entry.path().extension() != ".json") continue;
@@ -56,11 +52,6 @@ struct GameContent {
                       "");
         }
     }
-    ~GameContent() {
-        AnimationLibrary::Global().Clear();
-        TemplateLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
-    }
 };
 
 // A session (catalog, inventories, controller on demand) plus the real content.
@@ -68,10 +59,9 @@ struct ContentSession : SessionTest {
     GameContent content;
 
     GameObject* Place(const std::string& prefab, const std::string& overrides = {}) {
-        std::string error;
-        GameObject* o = TemplateLibrary::Global().Instantiate(prefab, scene, overrides, &error);
-        EXPECT_NE(o, nullptr) << error;
-        return o;
+        Result<GameObject*> o = TemplateLibrary::Global().Instantiate(prefab, scene, overrides);
+        EXPECT_TRUE(o) << o.Error();
+        return o ? *o : nullptr;
     }
 };
 

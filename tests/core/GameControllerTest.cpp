@@ -24,7 +24,7 @@ TEST(GameController, NewGameFromAnEmptyStore) {
     Session t;
     int finished = 0;
     t.Build();
-    Connection c = t.controller->OnFinishedLoadingData.Add([&] {
+    ScopedConnection c = t.controller->OnFinishedLoadingData.Add([&] {
         ++finished;
         EXPECT_TRUE(t.pantry->isLoaded) << "raised after the inventories loaded";
     });

@@ -14,7 +14,7 @@ struct States : EngineTest {
     MainStateController* controller;
     GameObject *bakery, *kitchen, *shared;
     int changes = 0;
-    Connection conn;
+    ScopedConnection conn;
 
     States() {
         GameObject* root = scene.CreateObject("Main");

@@ -76,7 +76,7 @@ void Setup() {
         .Method("SetText", &Probe::SetText)
         .Method("SetKind", &Probe::SetKind);
     Register<Label>(TypeRegistry::Global(), "Label").Field("text", &Label::text);
-    TemplateLibrary::Global().Add("Row", R"({"name": "Row", "components": [{"type": "Probe", "target": "Title"}],
+    (void)TemplateLibrary::Global().Add("Row", R"({"name": "Row", "components": [{"type": "Probe", "target": "Title"}],
         "children": [{"name": "Title", "components": [{"type": "Label", "text": "?"}]}]})",
                                   "Row.json");
 }
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t split = input.find("\n===\n");
     TemplateLibrary& templates = TemplateLibrary::Global();
     if (split != std::string_view::npos) {
-        templates.Add("Fuzzed", input.substr(0, split), "Fuzzed.json");
+        (void)templates.Add("Fuzzed", input.substr(0, split), "Fuzzed.json");
         scenePart = input.substr(split + 5);
     }
 
@@ -119,19 +119,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameObject* holder = scene.CreateObject("Holder");
 
     size_t before = CountObjects(scene);
-    const LoadResult r = SceneLoader::Load(scene, scenePart, "Fuzz.json");
-    CheckFailure(r.ok, r.error, before, scene);
+    const Status r = SceneLoader::Load(scene, scenePart, "Fuzz.json");
+    CheckFailure(r.Ok(), r.Error(), before, scene);
 
     before = CountObjects(scene);
-    std::string error;
-    GameObject* row = templates.Instantiate("Row", *holder, scenePart, &error);
-    CheckFailure(row != nullptr, error, before, scene);
+    Result<GameObject*> row = templates.Instantiate("Row", *holder, scenePart);
+    CheckFailure(row.Ok(), row.Error(), before, scene);
 
     if (templates.Has("Fuzzed")) {
         before = CountObjects(scene);
-        GameObject* fuzzed = templates.Instantiate("Fuzzed", scene, {}, &error);
-        CheckFailure(fuzzed != nullptr, error, before, scene);
-        templates.Add("Fuzzed", "{}", "Fuzzed.json");
+        Result<GameObject*> fuzzed = templates.Instantiate("Fuzzed", scene, {});
+        CheckFailure(fuzzed.Ok(), fuzzed.Error(), before, scene);
+        (void)templates.Add("Fuzzed", "{}", "Fuzzed.json");
     }
 
     // Press every button once, then let a frame run and tear everything down.

@@ -6,6 +6,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
+#include "support/GlobalStateGuard.h"
 
 namespace bakery::test {
 
@@ -32,7 +33,7 @@ private:
 };
 
 struct EngineTest {
-    EngineTest() { Log::Clear(); }
+    GlobalStateGuard guard; // first: made before and gone after everything below
     std::vector<std::string> journal; // outlives the probes that write to it
     Engine engine;
     Scene& scene = engine.ResetScene("Test");

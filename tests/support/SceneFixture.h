@@ -11,6 +11,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TypeBuilder.h"
+#include "support/GlobalStateGuard.h"
 
 namespace bakery {
 
@@ -101,27 +102,21 @@ inline void RegisterTestTypes(TypeRegistry& registry) {
 class SceneFixture : public ::testing::Test {
 protected:
     SceneFixture() {
-        Log::Clear();
         Log::SetEcho(false);
-        TypeRegistry::Global().Clear();
-        TemplateLibrary::Global().Clear();
         RegisterTestTypes(TypeRegistry::Global());
         g_journal = &journal;
     }
     ~SceneFixture() override {
         engine.ResetScene("");
         g_journal = nullptr;
-        TemplateLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
-        Log::SetEcho(true);
     }
 
-    LoadResult Load(const std::string& json, const std::string& file = "Test.json") {
+    Status Load(const std::string& json, const std::string& file = "Test.json") {
         return SceneLoader::Load(scene, json, file);
     }
     void AddTemplate(const std::string& name, const std::string& json) {
-        std::string error;
-        ASSERT_TRUE(TemplateLibrary::Global().Add(name, json, name + ".json", &error)) << error;
+        const Status added = TemplateLibrary::Global().Add(name, json, name + ".json");
+        ASSERT_TRUE(added) << added.Error();
     }
     Widget* W(const std::string& path) {
         GameObject* o = engine.ActiveScene()->Find(path);
@@ -134,6 +129,7 @@ protected:
         return s.str();
     }
 
+    GlobalStateGuard guard; // first: made before and gone after everything below
     std::vector<std::string> journal;
     Engine engine;
     Scene& scene = engine.ResetScene("Test");

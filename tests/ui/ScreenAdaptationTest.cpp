@@ -13,15 +13,10 @@
 #include "ui/RescaleForAspectRatio.h"
 #include "ui/ScaleCamera.h"
 #include "ui/TakeScreenshot.h"
+#include "support/GlobalStateGuard.h"
 
 using namespace bakery;
 using namespace bakery::test;
-
-namespace {
-struct ScreenReset {
-    ~ScreenReset() { Screen::Set(800, 480); }
-};
-} // namespace
 
 TEST(Remap, IsLinearAndUnclamped) {
     EXPECT_FLOAT_EQ(ExtensionMethods::Remap(100, 95, 105, 1, -1), 0);
@@ -30,7 +25,7 @@ TEST(Remap, IsLinearAndUnclamped) {
 }
 
 TEST(ScaleCamera, KeepsTheWidthAndCapsTheHeight) {
-    ScreenReset reset;
+    GlobalStateGuard reset; // the screen size goes back afterwards
     const struct {
         int w, h;
         float half;
@@ -54,7 +49,7 @@ TEST(ScaleCamera, KeepsTheWidthAndCapsTheHeight) {
 }
 
 TEST(RescaleForAspectRatio, TakesTheNearestEntryAndKeepsEarlierOnTies) {
-    ScreenReset reset;
+    GlobalStateGuard reset; // the screen size goes back afterwards
     const struct {
         int w, h;
         float scale;
@@ -85,7 +80,7 @@ TEST(RescaleForAspectRatio, TakesTheNearestEntryAndKeepsEarlierOnTies) {
 }
 
 TEST(HideOnAspectRatio, HidesOnTheWrongShapeOnly) {
-    ScreenReset reset;
+    GlobalStateGuard reset; // the screen size goes back afterwards
     const struct {
         int w, h;
         bool greater;
@@ -134,14 +129,15 @@ TEST(TakeScreenshot, SpaceSavesANamedPictureInThePicturesFolder) {
     EXPECT_NEAR(double(TakeScreenshot::getEpochTimeNow()), double(int32_t(unix - 28800)), 2.0);
     EXPECT_EQ(TakeScreenshot::FileName(1280, 12345), "Screenshot_1280_12345.png");
 
+    GlobalStateGuard guard; // outermost: what is installed here survives the fixture's
     TempDir dir;
     Paths::SetDataDirOverride(dir.Path().string());
     std::string saved;
     int savedScale = 0;
-    ScreenCapture::Install([&](const std::string& path, int scale, std::string&) {
+    ScreenCapture::Install([&](const std::string& path, int scale) {
         saved = path;
         savedScale = scale;
-        return true;
+        return Status();
     });
     EngineTest t;
     t.scene.CreateObject("shot")->AddComponent<TakeScreenshot>();
@@ -153,6 +149,4 @@ TEST(TakeScreenshot, SpaceSavesANamedPictureInThePicturesFolder) {
     EXPECT_EQ(savedScale, 3);
     EXPECT_EQ(std::filesystem::path(saved).parent_path(), std::filesystem::path(Paths::PicturesDir()));
     EXPECT_TRUE(Log::Contains("Taking Screenshot...") && Log::Contains("Screenshot Saved."));
-    ScreenCapture::Install({});
-    Paths::SetDataDirOverride("");
 }

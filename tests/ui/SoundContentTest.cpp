@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/SoundManager.h"
 #include "ui/UiTypes.h"
+#include "support/GlobalStateGuard.h"
 
 using namespace bakery;
 
@@ -42,28 +43,18 @@ std::shared_ptr<Archive> OpenArchive(const std::string& name) {
 // The real registrations, the built "sounds" and "prefabs" archives, NullAudio.
 struct ShippedSounds {
     ShippedSounds() {
-        Log::Clear();
-        TypeRegistry::Global().Clear();
-        TemplateLibrary::Global().Clear();
         RegisterPlatformTypes(TypeRegistry::Global());
         RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         if (auto prefabs = OpenArchive("prefabs")) prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
         // Sources read their clips from the shared store, as in the game.
-        AssetStore::Shared().Unmount("sounds");
         if (auto sounds = OpenArchive("sounds"))
             AssetStore::Shared().Mount("sounds", std::make_shared<ArchiveSource>(sounds));
         AudioService::Set(&audio);
-        GameController::isPaused = false;
     }
-    ~ShippedSounds() {
-        engine.ResetScene("");
-        AudioService::Set(nullptr);
-        AssetStore::Shared().Unmount("sounds");
-        TemplateLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
-    }
+    ~ShippedSounds() { engine.ResetScene(""); } // every source goes before the audio system
 
+    test::GlobalStateGuard guard; // first: made before and gone after everything below
     NullAudio audio{[this] { return engine.Clock().time; }};
     AssetStore prefabStore;
     Engine engine;
@@ -76,11 +67,11 @@ TEST(SoundContent, TheSoundManagerTemplatePlaysEveryNameTheGameUses) {
     ShippedSounds t;
     auto text = t.prefabStore.Read("prefabs/SoundManager.json");
     ASSERT_TRUE(text) << "SoundManager.json is not in the prefabs archive";
-    std::string error;
-    ASSERT_TRUE(TemplateLibrary::Global().Add("SoundManager", *text, "prefabs/SoundManager.json", &error)) << error;
-    const LoadResult r =
+    const Status added = TemplateLibrary::Global().Add("SoundManager", *text, "prefabs/SoundManager.json");
+    ASSERT_TRUE(added) << added.Error();
+    const Status r =
         SceneLoader::Load(t.scene, R"({"objects": [{"template": "SoundManager"}]})", "Main.json", TemplateLibrary::Global());
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.Ok()) << r.Error();
     t.engine.Step(0.016f);
 
     SoundManager* manager = SoundManager::SharedInstance();

@@ -19,16 +19,12 @@ namespace {
 struct SoundManagerTest : AudioTest {
     SoundManagerTest() {
         PreferenceStore::SetCurrent(&prefs);
-        GameController::isPaused = false;
         root = scene.CreateObject("Sounds");
         manager = root->AddComponent<SoundManager>();
         for (const char* name : {"bell", "button"})
             manager->sounds.push_back({name, Ref<AudioSourceComponent>(AddSource(name, name, root))});
     }
-    ~SoundManagerTest() {
-        GameController::isPaused = false;
-        PreferenceStore::SetCurrent(nullptr);
-    }
+    ~SoundManagerTest() { engine.ResetScene(""); } // before the store its sounds save to
     float Db(AudioBus bus) { return audio.Mixer().Decibels(bus); }
 
     PreferenceStore prefs{""};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/UiFixture.h"
+#include "support/GlobalStateGuard.h"
 #include "support/TempDir.h"
 #include "core/MainStateController.h"
 #include "platform/storage/PreferenceStore.h"
@@ -180,6 +181,7 @@ TEST(PassDrag, ADragOnAnOutsideButtonScrollsTheList) {
 }
 
 TEST(ImageCycle, CyclesAndRemembersAcrossRuns) {
+    GlobalStateGuard guard; // outermost: the store installed before each engine stays
     TempDir dir;
     const std::string file = (dir.Path() / "save.sqlite").string();
     std::vector<std::string> seen;

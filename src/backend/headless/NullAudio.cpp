@@ -9,15 +9,12 @@ namespace bakery {
 
 NullAudio::NullAudio(Clock clock) : clock_(std::move(clock)) {}
 
-bool NullAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.empty()) {
-        if (error) *error = "Sound '" + name + "' is empty";
-        return false;
-    }
+Status NullAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return Status::Fail("Sound '" + name + "' is empty");
     std::optional<double> length;
     if (auto wav = WavInfo::Read(bytes)) length = wav->Seconds();
     clips_[name] = length;
-    return true;
+    return {};
 }
 
 std::unique_ptr<AudioSource> NullAudio::CreateSource(const std::string& clip, AudioBus bus) {

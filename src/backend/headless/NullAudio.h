@@ -28,7 +28,7 @@ public:
     // Without a clock, time stands at what SetTime last gave.
     explicit NullAudio(Clock clock = {});
 
-    bool LoadClip(const std::string& name, std::span<const uint8_t> bytes, std::string* error = nullptr) override;
+    Status LoadClip(const std::string& name, std::span<const uint8_t> bytes) override;
     bool HasClip(const std::string& name) const override { return clips_.count(name) > 0; }
     std::unique_ptr<AudioSource> CreateSource(const std::string& clip, AudioBus bus) override;
 

@@ -48,13 +48,10 @@ SdlAudio::~SdlAudio() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-bool SdlAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes, std::string* error) {
+Status SdlAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) {
-        if (error) *error = "Sound '" + name + "' cannot be read: " + Mix_GetError();
-        return false;
-    }
+    if (!chunk) return Status::Fail("Sound '" + name + "' cannot be read: " + Mix_GetError());
     auto it = clips_.find(name);
     if (it != clips_.end()) {
         Mix_FreeChunk(it->second); // stops whatever still plays it
@@ -62,7 +59,7 @@ bool SdlAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes,
     } else {
         clips_.emplace(name, chunk);
     }
-    return true;
+    return {};
 }
 
 std::unique_ptr<AudioSource> SdlAudio::CreateSource(const std::string& clip, AudioBus bus) {

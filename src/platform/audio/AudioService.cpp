@@ -32,12 +32,12 @@ bool AudioService::PrepareClip(const std::string& clip) {
     if (Missing().count(clip)) return false;
     const std::string asset = "sounds/" + clip + ".ogg";
     auto bytes = AssetStore::Shared().Read(asset);
-    std::string error;
     if (!bytes) {
         Log::Warning("Sound clip '" + clip + "' not found (" + asset + ")");
-    } else if (!g_audio->LoadClip(clip, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
-                                  &error)) {
-        Log::Warning("Sound clip '" + clip + "' cannot be used: " + error);
+    } else if (Status loaded =
+                   g_audio->LoadClip(clip, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+               !loaded) {
+        Log::Warning("Sound clip '" + clip + "' cannot be used: " + loaded.Error());
     } else {
         return true;
     }

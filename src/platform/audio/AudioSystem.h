@@ -7,6 +7,7 @@
 #include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
@@ -16,8 +17,9 @@ class AudioSystem {
 public:
     virtual ~AudioSystem() = default;
 
-    // WAV or OGG bytes. A second load under a name replaces the first.
-    virtual bool LoadClip(const std::string& name, std::span<const uint8_t> bytes, std::string* error = nullptr) = 0;
+    // WAV or OGG bytes. A second load under a name replaces the first. A failure
+    // names the clip.
+    virtual Status LoadClip(const std::string& name, std::span<const uint8_t> bytes) = 0;
     virtual bool HasClip(const std::string& name) const = 0;
     // A source for a clip not (yet) loaded plays nothing until it is.
     virtual std::unique_ptr<AudioSource> CreateSource(const std::string& clip, AudioBus bus) = 0;

@@ -87,10 +87,10 @@ ObjectBuilder::ObjectBuilder(Scene& scene, const TemplateLibrary& templates)
 
 ObjectBuilder::~ObjectBuilder() = default;
 
-bool ObjectBuilder::Parse(std::string_view text, const std::string& file, json& out, std::string& error) {
+Result<json> ObjectBuilder::Parse(std::string_view text, const std::string& file) {
+    std::string error;
     try {
-        out = json::parse(text.begin(), text.end());
-        return true;
+        return json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
         std::string what = e.what();
@@ -101,7 +101,7 @@ bool ObjectBuilder::Parse(std::string_view text, const std::string& file, json& 
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
     }
-    return false;
+    return Result<json>::Fail(std::move(error));
 }
 
 void ObjectBuilder::FailAt(Site site, const std::string& message) {
@@ -399,7 +399,7 @@ void ObjectBuilder::AddComponents(const json& node, Scope scope, GameObject& obj
                 }
             }
 
-            Component* c = object.Attach(info->create());
+            Component* c = object.Attach(types_.Create(*info));
             for (const Value& v : values) {
                 site_ = Site{v.scope, &object, {}, info->name};
                 auto reader = info->fields.find(v.key);

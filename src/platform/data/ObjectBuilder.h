@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
@@ -25,8 +26,8 @@ public:
     ObjectBuilder(Scene& scene, const TemplateLibrary& templates);
     ~ObjectBuilder() override;
 
-    // Parses JSON text; on a syntax error `error` names the file, line and column.
-    static bool Parse(std::string_view text, const std::string& file, nlohmann::json& out, std::string& error);
+    // Parses JSON text; a syntax error names the file, line and column.
+    static Result<nlohmann::json> Parse(std::string_view text, const std::string& file);
 
     // {"objects": [...]} as new roots of the scene. `file` must outlive the builder.
     void BuildScene(const nlohmann::json& document, const std::string& file);

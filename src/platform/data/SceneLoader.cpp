@@ -10,26 +10,26 @@
 
 namespace bakery {
 
-LoadResult SceneLoader::Load(Scene& scene, std::string_view json, const std::string& fileName) {
+Status SceneLoader::Load(Scene& scene, std::string_view json, const std::string& fileName) {
     return Load(scene, json, fileName, TemplateLibrary::Global());
 }
 
-LoadResult SceneLoader::Load(Scene& scene, std::string_view json, const std::string& fileName,
-                             const TemplateLibrary& templates) {
-    LoadResult result;
-    nlohmann::json document;
-    if (!ObjectBuilder::Parse(json, fileName, document, result.error)) return result;
+Status SceneLoader::Load(Scene& scene, std::string_view json, const std::string& fileName,
+                         const TemplateLibrary& templates) {
+    Result<nlohmann::json> parsed = ObjectBuilder::Parse(json, fileName);
+    if (!parsed) return Status::Fail(parsed.Error());
+    const nlohmann::json& document = *parsed;
     scene.BeginBatch();
     ObjectBuilder builder(scene, templates);
+    bool ok = false;
     try {
         builder.BuildScene(document, fileName);
-        result.ok = builder.Finish();
+        ok = builder.Finish();
     } catch (const std::exception& e) {
         builder.Abort(e.what());
     }
-    result.error = builder.Error();
     scene.EndBatch();
-    return result;
+    return ok ? Status() : Status::Fail(builder.Error());
 }
 
 } // namespace bakery

@@ -25,12 +25,14 @@ TemplateLibrary& TemplateLibrary::Global() {
     return library;
 }
 
-bool TemplateLibrary::Add(const std::string& name, std::string_view json, const std::string& fileName,
-                          std::string* error) {
+Status TemplateLibrary::Add(const std::string& name, std::string_view json, const std::string& fileName) {
     auto entry = std::make_unique<Entry>();
     entry->file = fileName;
     std::string message;
-    if (ObjectBuilder::Parse(json, fileName, entry->root, message)) {
+    if (Result<nlohmann::json> parsed = ObjectBuilder::Parse(json, fileName); !parsed) {
+        message = parsed.Error();
+    } else {
+        entry->root = std::move(parsed).Value();
         if (!entry->root.is_object())
             message = fileName + ": a template must be one object, found " + JsonTypeName(entry->root);
         else if (entry->root.contains("template"))
@@ -38,11 +40,10 @@ bool TemplateLibrary::Add(const std::string& name, std::string_view json, const 
     }
     if (!message.empty()) {
         Log::Error(message);
-        if (error) *error = message;
-        return false;
+        return Status::Fail(std::move(message));
     }
     entries_[name] = std::move(entry);
-    return true;
+    return {};
 }
 
 bool TemplateLibrary::Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
@@ -61,23 +62,29 @@ TemplateLibrary::Source TemplateLibrary::Find(std::string_view name) const {
     return {&it->second->root, &it->second->file};
 }
 
-GameObject* TemplateLibrary::Instantiate(std::string_view name, GameObject& parent, std::string_view overrides,
-                                         std::string* error) const {
-    return Build(name, *parent.GetScene(), &parent, overrides, error);
+Result<GameObject*> TemplateLibrary::Instantiate(std::string_view name, GameObject& parent,
+                                                 std::string_view overrides) const {
+    return Build(name, *parent.GetScene(), &parent, overrides);
 }
 
-GameObject* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, std::string_view overrides,
-                                         std::string* error) const {
-    return Build(name, scene, nullptr, overrides, error);
+Result<GameObject*> TemplateLibrary::Instantiate(std::string_view name, Scene& scene, std::string_view overrides) const {
+    return Build(name, scene, nullptr, overrides);
 }
 
-GameObject* TemplateLibrary::Build(std::string_view name, Scene& scene, GameObject* parent, std::string_view overrides,
-                                   std::string* error) const {
+Result<GameObject*> TemplateLibrary::Build(std::string_view name, Scene& scene, GameObject* parent,
+                                           std::string_view overrides) const {
     const std::string label = "overrides of " + std::string(name);
     std::string message;
     GameObject* root = nullptr;
     nlohmann::json patch;
-    if (overrides.empty() || ObjectBuilder::Parse(overrides, label, patch, message)) {
+    bool patchRead = true;
+    if (!overrides.empty()) {
+        Result<nlohmann::json> parsed = ObjectBuilder::Parse(overrides, label);
+        patchRead = parsed.Ok();
+        if (parsed) patch = std::move(parsed).Value();
+        else message = parsed.Error();
+    }
+    if (patchRead) {
         scene.BeginBatch();
         ObjectBuilder builder(scene, *this);
         try {
@@ -92,7 +99,7 @@ GameObject* TemplateLibrary::Build(std::string_view name, Scene& scene, GameObje
     }
     if (!root) {
         Log::Error(message);
-        if (error) *error = message;
+        return Result<GameObject*>::Fail(std::move(message));
     }
     return root;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/Result.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -27,9 +28,8 @@ public:
 
     // Keeps (or replaces) a template. Only the syntax and the root's shape are
     // checked here; the rest when it is first built, as its templates and types may
-    // be registered later. False with `error` (also logged) otherwise.
-    bool Add(const std::string& name, std::string_view json, const std::string& fileName,
-             std::string* error = nullptr);
+    // be registered later. A failure is also logged.
+    Status Add(const std::string& name, std::string_view json, const std::string& fileName);
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
     void Clear();
@@ -37,11 +37,10 @@ public:
     // Builds an instance as the last child of `parent` (or as a root of `scene`) in
     // one batch: every Awake once its references are set, then OnEnable. `overrides`
     // is JSON text in the scene file's "overrides" form; its references start at the
-    // scene root. Null on failure, with nothing left behind and the error logged.
-    GameObject* Instantiate(std::string_view name, GameObject& parent, std::string_view overrides = {},
-                            std::string* error = nullptr) const;
-    GameObject* Instantiate(std::string_view name, Scene& scene, std::string_view overrides = {},
-                            std::string* error = nullptr) const;
+    // scene root. A failure leaves nothing behind and is also logged, so a caller
+    // with nothing more to say may ignore it.
+    Result<GameObject*> Instantiate(std::string_view name, GameObject& parent, std::string_view overrides = {}) const;
+    Result<GameObject*> Instantiate(std::string_view name, Scene& scene, std::string_view overrides = {}) const;
 
     // For the builder: the parsed root object and the file it came from.
     struct Source {
@@ -52,8 +51,8 @@ public:
 
 private:
     struct Entry;
-    GameObject* Build(std::string_view name, Scene& scene, GameObject* parent, std::string_view overrides,
-                      std::string* error) const;
+    Result<GameObject*> Build(std::string_view name, Scene& scene, GameObject* parent,
+                              std::string_view overrides) const;
 
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
 };

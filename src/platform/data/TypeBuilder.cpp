@@ -185,11 +185,10 @@ void ReadBinding(const nlohmann::json& j, LoadContext& ctx, std::function<void(s
     const std::string type = j["component"].get<std::string>();
     const std::string method = j["method"].get<std::string>();
     ctx.ResolveObject(j["target"].get<std::string>(), [&ctx, type, method, arg, add](GameObject* target) {
-        std::string error;
         const TypeRegistry& registry = TypeRegistry::Global();
-        auto call = registry.Bind(target, type, method, arg, error);
+        Result<std::function<void()>> call = registry.Bind(target, type, method, arg);
         if (!call) {
-            ctx.Fail(error);
+            ctx.Fail(call.Error());
             return;
         }
         // A binding to a component its target lacks would only warn at the first click.
@@ -200,7 +199,7 @@ void ReadBinding(const nlohmann::json& j, LoadContext& ctx, std::function<void(s
             ctx.Fail("target \"" + target->Path() + "\" has no component " + type);
             return;
         }
-        add(std::move(call));
+        add(std::move(call).Value());
     });
 }
 

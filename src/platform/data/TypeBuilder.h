@@ -1,4 +1,5 @@
 #pragma once
+#include <typeinfo>
 // Typed registration of components for the data loader. Include only from the .cpp
 // files that register types: it brings in the full JSON header.
 #include <memory>
@@ -138,7 +139,8 @@ struct FieldCodec<Event<A...>> {
         }
         for (const auto& b : j)
             ReadBinding(b, ctx, [&out](std::function<void()> call) {
-                (void)out.Add([call = std::move(call)](A...) { call(); });
+                // The event and its bindings come from the same data and die together.
+                out.AddUnowned([call = std::move(call)](A...) { call(); });
             });
     }
 };
@@ -149,6 +151,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {
         info_.create = [] { return std::unique_ptr<Component>(new T()); };
         info_.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info_.cppType = &typeid(T);
     }
 
     template <typename V, typename Owner>

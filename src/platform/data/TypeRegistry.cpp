@@ -21,26 +21,18 @@ const char* ToString(Argument::Kind kind) {
 namespace {
 // Fits a constant from data to what the method takes: an integer also serves a
 // float, and a text names an enumeration member.
-bool Coerce(const MethodInfo& m, std::string_view method, const Argument& arg, Argument& out, std::string& error) {
-    out = arg;
+Result<Argument> Coerce(const MethodInfo& m, std::string_view method, const Argument& arg) {
     if (m.argument == Argument::Kind::Int && arg.kind == Argument::Kind::String && !m.enumMembers.empty()) {
         for (const auto& [n, v] : m.enumMembers)
-            if (n == arg.s) {
-                out = Argument::Int(v);
-                return true;
-            }
-        error = "unknown enum member \"" + arg.s + "\" for method \"" + std::string(method) + "\"";
-        return false;
+            if (n == arg.s) return Argument::Int(v);
+        return Result<Argument>::Fail("unknown enum member \"" + arg.s + "\" for method \"" + std::string(method) +
+                                      "\"");
     }
-    if (m.argument == Argument::Kind::Float && arg.kind == Argument::Kind::Int) {
-        out = Argument::Float(float(arg.i));
-        return true;
-    }
-    if (m.argument != arg.kind) {
-        error = "method \"" + std::string(method) + "\" takes " + ToString(m.argument) + ", given " + ToString(arg.kind);
-        return false;
-    }
-    return true;
+    if (m.argument == Argument::Kind::Float && arg.kind == Argument::Kind::Int) return Argument::Float(float(arg.i));
+    if (m.argument != arg.kind)
+        return Result<Argument>::Fail("method \"" + std::string(method) + "\" takes " + ToString(m.argument) +
+                                      ", given " + ToString(arg.kind));
+    return arg;
 }
 } // namespace
 
@@ -62,11 +54,24 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 }
 
 const TypeInfo* TypeRegistry::TypeOf(const Component& c) const {
-    // The latest registration that matches is the most derived, as bases register first.
+    if (const TypeInfo* made = c.RegisteredType()) return made;
+    // Components added in code (built-in screens, tests) carry no type: their exact
+    // C++ type is a pointer comparison; only a subclass nobody registered needs the
+    // cast search, where the latest match is the most derived (bases register first).
+    const std::type_info& exact = typeid(c);
+    for (const TypeInfo* t : order_)
+        if (t->cppType && *t->cppType == exact) return t;
     const TypeInfo* best = nullptr;
     for (const TypeInfo* t : order_)
         if (t->isInstance && t->isInstance(c)) best = t;
     return best;
+}
+
+std::unique_ptr<Component> TypeRegistry::Create(const TypeInfo& type) const {
+    if (!type.create) return nullptr;
+    std::unique_ptr<Component> c = type.create();
+    if (c) c->SetRegisteredType(&type);
+    return c;
 }
 
 std::vector<std::string> TypeRegistry::Names() const {
@@ -75,23 +80,21 @@ std::vector<std::string> TypeRegistry::Names() const {
     return out;
 }
 
-std::function<void()> TypeRegistry::Bind(GameObject* target, std::string_view type, std::string_view method,
-                                         const Argument& arg, std::string& error) const {
+Result<std::function<void()>> TypeRegistry::Bind(GameObject* target, std::string_view type, std::string_view method,
+                                                 const Argument& arg) const {
+    using Bound = Result<std::function<void()>>;
     const TypeInfo* info = Find(type);
-    if (!info) {
-        error = "unknown component type \"" + std::string(type) + "\"";
-        return {};
-    }
+    if (!info) return Bound::Fail("unknown component type \"" + std::string(type) + "\"");
     auto m = info->methods.find(method);
-    if (m == info->methods.end()) {
-        error = "unknown method \"" + std::string(method) + "\" of component type \"" + std::string(type) + "\"";
-        return {};
-    }
-    Argument bound;
-    if (!Coerce(m->second, method, arg, bound, error)) return {};
+    if (m == info->methods.end())
+        return Bound::Fail("unknown method \"" + std::string(method) + "\" of component type \"" + std::string(type) +
+                           "\"");
+    Result<Argument> fitted = Coerce(m->second, method, arg);
+    if (!fitted) return Bound::Fail(fitted.Error());
+    const Argument bound = *fitted;
     Ref<GameObject> ref(target);
     const MethodInfo* call = &m->second;
-    return [ref, info, call, bound] {
+    return std::function<void()>([ref, info, call, bound] {
         GameObject* o = ref.Get();
         if (!o) return;
         for (const auto& c : o->Components())
@@ -100,7 +103,7 @@ std::function<void()> TypeRegistry::Bind(GameObject* target, std::string_view ty
                 return;
             }
         Log::Warning("Call of " + info->name + " on " + o->Path() + " skipped: no such component");
-    };
+    });
 }
 
 bool TypeRegistry::InvokeOn(GameObject& target, std::string_view method, const Argument& arg) const {
@@ -116,14 +119,13 @@ bool TypeRegistry::InvokeOn(GameObject& target, std::string_view method, const A
         auto m = t->methods.find(method);
         if (m == t->methods.end()) continue;
         // A mismatched constant would reach the method as a default value.
-        Argument fitted;
-        std::string error;
-        if (!Coerce(m->second, method, arg, fitted, error)) {
+        Result<Argument> fitted = Coerce(m->second, method, arg);
+        if (!fitted) {
             Log::Warning("Call of " + t->name + "." + std::string(method) + " on " + target.Path() +
-                         " skipped: " + error);
+                         " skipped: " + fitted.Error());
             continue;
         }
-        m->second.call(*c, fitted);
+        m->second.call(*c, *fitted);
         any = true;
     }
     return any;

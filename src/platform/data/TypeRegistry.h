@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/data/Argument.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
@@ -46,6 +48,8 @@ struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
+    // The C++ type `create` makes; null for a type registered without a builder.
+    const std::type_info* cppType = nullptr;
     std::map<std::string, FieldReader, std::less<>> fields;
     std::map<std::string, MethodInfo, std::less<>> methods;
 };
@@ -56,15 +60,19 @@ public:
 
     TypeInfo& Add(std::string name);
     const TypeInfo* Find(std::string_view name) const;
-    // The registered type of a live component (most derived registration wins).
+    // The registered type of a live component: the one that made it from data, else
+    // the registration of its exact C++ type, else the most derived registered base.
     const TypeInfo* TypeOf(const Component& c) const;
+    // Makes a component of the type and records the type on it. Null when the type
+    // cannot be made.
+    std::unique_ptr<Component> Create(const TypeInfo& type) const;
     std::vector<std::string> Names() const;
 
     // A callable that, each time it runs, finds the named component on `target`
-    // (if both still live) and calls the method. Empty, with `error` set, when the
-    // type or method is unknown or the argument's kind does not match.
-    std::function<void()> Bind(GameObject* target, std::string_view type, std::string_view method,
-                               const Argument& arg, std::string& error) const;
+    // (if both still live) and calls the method. Fails when the type or method is
+    // unknown or the argument's kind does not match.
+    Result<std::function<void()>> Bind(GameObject* target, std::string_view type, std::string_view method,
+                                       const Argument& arg) const;
 
     // Calls `method` on every registered component of `target` that declares it
     // (animation events). False when none did.

@@ -6,30 +6,31 @@
 
 namespace bakery {
 
-// Handle to one listener of one event. Disconnecting twice, or after the event
-// itself is gone, does nothing. A default-constructed Connection is empty.
+// Non-owning handle to one listener of one event. Disconnecting twice, or after
+// the event itself is gone, does nothing. A default-constructed Connection is empty.
 class Connection {
 public:
     Connection() = default;
-    Connection(std::weak_ptr<bool> alive) : alive_(std::move(alive)) {}
+    explicit Connection(std::weak_ptr<bool> flag) : flag_(std::move(flag)) {}
     void Disconnect() {
-        if (auto a = alive_.lock()) *a = false;
-        alive_.reset();
+        if (auto f = flag_.lock()) *f = false;
+        flag_.reset();
     }
     bool Connected() const {
-        auto a = alive_.lock();
-        return a && *a;
+        auto f = flag_.lock();
+        return f && *f;
     }
 
 private:
-    std::weak_ptr<bool> alive_;
+    std::weak_ptr<bool> flag_;
 };
 
-// Owns its connection: the listener goes away with the owner (a component's member).
+// Owns its connection: the listener goes away with the owner (a component's member),
+// so a component can never be called after it is destroyed.
 class ScopedConnection {
 public:
     ScopedConnection() = default;
-    ScopedConnection(Connection c) : c_(std::move(c)) {}
+    explicit ScopedConnection(Connection c) : c_(std::move(c)) {}
     ScopedConnection(ScopedConnection&& o) noexcept : c_(std::exchange(o.c_, {})) {}
     ScopedConnection& operator=(ScopedConnection&& o) noexcept {
         if (this != &o) {
@@ -38,16 +39,13 @@ public:
         }
         return *this;
     }
-    ScopedConnection& operator=(Connection c) {
-        c_.Disconnect();
-        c_ = std::move(c);
-        return *this;
-    }
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;
     ~ScopedConnection() { c_.Disconnect(); }
     void Disconnect() { c_.Disconnect(); }
     bool Connected() const { return c_.Connected(); }
+    // Gives up ownership: the listener then stays until disconnected by hand.
+    Connection Release() { return std::exchange(c_, {}); }
 
 private:
     Connection c_;
@@ -55,7 +53,8 @@ private:
 
 // A list of listeners called synchronously, in the order they were added.
 // Listeners added while the event is being raised are first called by the next
-// raise; listeners removed during a raise are not called once removed.
+// raise; listeners removed during a raise are not called once removed. A listener
+// may disconnect itself, or add and remove others, while it runs.
 template <typename... Args>
 class Event {
 public:
@@ -65,51 +64,63 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    [[nodiscard]] Connection Add(Listener fn) {
+    // The listener stays while the returned connection lives.
+    [[nodiscard]] ScopedConnection Add(Listener fn) { return ScopedConnection(AddUnowned(std::move(fn))); }
+
+    // For listeners whose lifetime is tied to the event's own owner by other means;
+    // the caller must disconnect before anything the listener touches is gone.
+    Connection AddUnowned(Listener fn) {
         if (depth_ == 0) Compact();
-        auto alive = std::make_shared<bool>(true);
-        entries_.push_back({std::move(fn), alive});
-        return Connection(alive);
+        auto entry = std::make_shared<Entry>(Entry{std::move(fn), true});
+        // The handle watches the flag inside the shared entry: one allocation per listener.
+        std::shared_ptr<bool> flag(entry, &entry->connected);
+        entries_.push_back(std::move(entry));
+        return Connection(flag);
     }
 
     void Raise(Args... args) {
         if (entries_.empty()) return;
         ++depth_;
-        // Index loop: entries added during the raise land past `end` and wait for the next one.
+        // Index loop: entries added during the raise land past `end` and wait for the
+        // next one. Entries are only marked while a raise runs, never freed, so the
+        // pointer stays valid even when the listener disconnects itself or the
+        // vector grows.
         const size_t end = entries_.size();
+        bool sawRemoved = false;
         for (size_t i = 0; i < end; ++i) {
-            if (!*entries_[i].alive) continue;
-            // Copy so a listener that disconnects itself does not destroy the callable it runs in.
-            auto alive = entries_[i].alive;
-            Listener fn = entries_[i].fn;
-            fn(args...);
+            Entry* e = entries_[i].get();
+            if (e->connected) e->fn(args...);
+            else sawRemoved = true;
         }
-        if (--depth_ == 0) Compact();
+        if (--depth_ == 0 && (sawRemoved || cleared_)) Compact();
     }
 
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const auto& e : entries_) n += *e.alive;
+        for (const auto& e : entries_) n += e->connected;
         return n;
     }
     bool HasListeners() const { return ListenerCount() > 0; }
 
     void Clear() {
-        for (auto& e : entries_) *e.alive = false;
+        for (auto& e : entries_) e->connected = false;
         if (depth_ == 0) entries_.clear();
+        else cleared_ = true;
     }
 
 private:
     struct Entry {
         Listener fn;
-        std::shared_ptr<bool> alive;
+        bool connected = true;
     };
     void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return !*e.alive; });
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->connected; });
+        cleared_ = false;
     }
 
-    std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<Entry>> entries_;
     int depth_ = 0;
+    bool cleared_ = false;
 };
 
 } // namespace bakery

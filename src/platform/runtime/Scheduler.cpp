@@ -10,6 +10,19 @@ void Scheduler::Push(Entry e) {
     else heap_.push(std::move(e));
 }
 
+namespace {
+
+// Frame steps and delays are floats, whose sums miss by a few ulps (3 x 0.1f falls
+// short of 0.3f). Far below any frame, so an action due on a frame's time runs there.
+constexpr double kDueSlack = 1e-4;
+
+Component* LiveOwner(Handle owner, uint32_t epoch) {
+    auto* c = static_cast<Component*>(HandleTable::Resolve(owner));
+    return c && c->Epoch() == epoch ? c : nullptr;
+}
+
+} // namespace
+
 void Scheduler::After(double due, Handle owner, uint32_t epoch, std::function<void()> action) {
     Push({due, 0, owner, epoch, std::move(action), {}});
 }
@@ -23,9 +36,27 @@ void Scheduler::ResumeNextFrame(uint64_t frame, Handle owner, uint32_t epoch, st
     nextFrame_.push_back({double(frame), seq_++, owner, epoch, {}, co});
 }
 
+void Scheduler::ResumeWhen(std::function<bool()> ready, Handle owner, uint32_t epoch, std::coroutine_handle<> co) {
+    waiting_.push_back({std::move(ready), owner, epoch, co});
+}
+
+void Scheduler::RunReadyWaits() {
+    std::vector<Wait> ready;
+    // A wait whose owner has moved on is dropped here, so its condition is never
+    // asked about state the owner has already let go of.
+    std::erase_if(waiting_, [&](Wait& w) {
+        if (!LiveOwner(w.owner, w.epoch)) return true;
+        if (!w.ready()) return false;
+        ready.push_back(std::move(w));
+        return true;
+    });
+    for (auto& w : ready)
+        if (Component* owner = LiveOwner(w.owner, w.epoch)) owner->ResumeCoroutine(w.co);
+}
+
 void Scheduler::Run(Entry& e) {
-    auto* owner = static_cast<Component*>(HandleTable::Resolve(e.owner));
-    if (!owner || owner->Epoch() != e.epoch) return;
+    Component* owner = LiveOwner(e.owner, e.epoch);
+    if (!owner) return;
     if (e.co) owner->ResumeCoroutine(e.co);
     else e.action();
 }
@@ -41,7 +72,8 @@ void Scheduler::RunDue(double now, uint64_t frame) {
         });
         for (auto& e : ready) Run(e);
     }
-    while (!heap_.empty() && heap_.top().due <= now) {
+    if (!waiting_.empty()) RunReadyWaits();
+    while (!heap_.empty() && heap_.top().due <= now + kDueSlack) {
         Entry e = std::move(const_cast<Entry&>(heap_.top()));
         heap_.pop();
         Run(e);

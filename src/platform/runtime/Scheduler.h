@@ -18,9 +18,14 @@ public:
     void After(double due, Handle owner, uint32_t epoch, std::function<void()> action);
     void ResumeAfter(double due, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
     void ResumeNextFrame(uint64_t frame, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
+    // Resumes `co` in the first delayed-action phase in which `ready` holds (asked
+    // once per frame, so it must be cheap).
+    void ResumeWhen(std::function<bool()> ready, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
 
     void RunDue(double now, uint64_t frame);
-    size_t PendingCount() const { return heap_.size() + nextFrame_.size() + incoming_.size(); }
+    size_t PendingCount() const {
+        return heap_.size() + nextFrame_.size() + incoming_.size() + waiting_.size();
+    }
 
 private:
     struct Entry {
@@ -31,6 +36,12 @@ private:
         std::function<void()> action;
         std::coroutine_handle<> co;
     };
+    struct Wait {
+        std::function<bool()> ready;
+        Handle owner;
+        uint32_t epoch;
+        std::coroutine_handle<> co;
+    };
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
@@ -38,10 +49,12 @@ private:
     };
     void Push(Entry e);
     void Run(Entry& e);
+    void RunReadyWaits();
 
     std::priority_queue<Entry, std::vector<Entry>, Later> heap_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> incoming_;
+    std::vector<Wait> waiting_;
     uint64_t seq_ = 0;
     bool running_ = false;
 };

@@ -1,7 +1,12 @@
 #include "platform/scene/Component.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
+#include "platform/runtime/AwaitRequest.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -20,6 +25,21 @@ Engine* EngineOf(const Component& c) {
     return s ? s->GetEngine() : nullptr;
 }
 
+std::string TypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    constexpr std::string_view kOurs = "bakery::";
+    if (name.starts_with(kOurs)) name.erase(0, kOurs.size());
+    return name;
+}
+
+std::string Describe(const Component& c) {
+    const GameObject* o = c.GetGameObject();
+    return TypeName(c) + " on " + (o ? o->Path() : std::string("no object"));
+}
+
 } // namespace
 
 Component::~Component() {
@@ -30,21 +50,28 @@ Scene* Component::GetScene() const { return owner_ ? owner_->GetScene() : nullpt
 
 bool Component::IsActiveInHierarchy() const { return owner_ && owner_->ActiveInHierarchy() && !destroyed_; }
 
-void Component::Invoke(float seconds, std::function<void()> action) {
+DelayedAction Component::Invoke(float seconds, std::function<void()> action) {
     Engine* engine = EngineOf(*this);
     if (!engine || !IsActiveInHierarchy()) {
-        Log::Warning("Delayed action not started: " + (owner_ ? owner_->Path() : std::string("?")) +
-                     " is not active");
-        return;
+        Log::Warning("Delayed action dropped: " + Describe(*this) + " is not active");
+        return {};
     }
-    engine->GetScheduler().After(engine->Clock().time + seconds, GetHandle(), epoch_, std::move(action));
+    auto state = std::make_shared<DelayedAction::State>();
+    // The handle's state rides in the action, so plain scheduler entries stay small.
+    auto guarded = [state, action = std::move(action)] {
+        if (state->cancelled) return;
+        state->finished = true;
+        action();
+    };
+    engine->GetScheduler().After(engine->Clock().time + seconds, GetHandle(), epoch_, std::move(guarded));
+    return DelayedAction(std::move(state), GetHandle(), epoch_);
 }
 
 void Component::StartCoroutine(Task task) {
     Task::Handle h = task.Release();
     if (!h) return;
     if (!EngineOf(*this) || !IsActiveInHierarchy()) {
-        Log::Warning("Coroutine not started: " + (owner_ ? owner_->Path() : std::string("?")) + " is not active");
+        Log::Warning("Coroutine dropped: " + Describe(*this) + " is not active");
         h.destroy();
         return;
     }
@@ -97,6 +124,14 @@ void ScheduleResumeNextFrame(Task::Handle h) {
     Engine* engine = EngineOf(*p.owner);
     if (!engine) return;
     engine->GetScheduler().ResumeNextFrame(engine->Clock().frame + 1, p.owner->GetHandle(), p.owner->Epoch(), h);
+}
+
+void ScheduleResumeWhen(Task::Handle h, std::function<bool()> ready) {
+    auto& p = h.promise();
+    if (p.cancelled || !p.owner) return;
+    Engine* engine = EngineOf(*p.owner);
+    if (!engine) return;
+    engine->GetScheduler().ResumeWhen(std::move(ready), p.owner->GetHandle(), p.owner->Epoch(), h);
 }
 
 } // namespace detail

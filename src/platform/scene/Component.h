@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/DelayedAction.h"
 #include "platform/scene/Handle.h"
 
 namespace bakery {
@@ -12,6 +13,7 @@ namespace bakery {
 class GameObject;
 class Scene;
 class Task;
+struct TypeInfo;
 
 // Behaviour attached to a game object. The engine calls, in this order:
 //
@@ -31,7 +33,10 @@ class Task;
 //
 // Delayed actions and coroutines belong to their component: they end without
 // running when its object stops being active, when it is destroyed, or on
-// CancelPending. Starting one while the object is inactive does nothing.
+// CancelPending. Starting one while the object is inactive (hidden, not yet in a
+// running scene, or destroyed) drops it: it never runs, not even once the object
+// is shown again, and a warning names the component's type and object path. A
+// component that must act after being shown schedules from OnEnable.
 class Component : public Object {
 public:
     ~Component() override;
@@ -51,13 +56,20 @@ public:
     // what actually ticks. Start still runs. Asked when the update list is rebuilt.
     virtual bool WantsUpdate() const { return true; }
 
-    // Run `action` after `seconds` of game time.
-    void Invoke(float seconds, std::function<void()> action);
+    // Run `action` after `seconds` of game time, in the first frame whose clock has
+    // reached that time. The handle cancels just this action; it is empty when the
+    // action was dropped.
+    DelayedAction Invoke(float seconds, std::function<void()> action);
     // Run a coroutine until its first suspension now; it resumes as it awaits.
     void StartCoroutine(Task task);
     // End every pending delayed action and coroutine without running them.
     void CancelPending();
     size_t PendingCoroutineCount() const { return coroutines_.size(); }
+
+    // The data type that made this component, set by whoever created it from data;
+    // null for components made in code.
+    const TypeInfo* RegisteredType() const { return registeredType_; }
+    void SetRegisteredType(const TypeInfo* type) { registeredType_ = type; }
 
     // Used by the scheduler and the awaiters.
     uint32_t Epoch() const { return epoch_; }
@@ -67,6 +79,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    const TypeInfo* registeredType_ = nullptr;
     uint32_t epoch_ = 0;
     bool awoken_ = false;
     bool enabled_ = false; // OnEnable delivered and not yet matched by OnDisable

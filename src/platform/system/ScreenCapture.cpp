@@ -10,12 +10,9 @@ ScreenCapture::Capturer& Current() {
 
 void ScreenCapture::Install(Capturer capturer) { Current() = std::move(capturer); }
 
-bool ScreenCapture::Save(const std::string& path, int scale, std::string& error) {
-    if (!Current()) {
-        error = "nothing draws the screen in this run";
-        return false;
-    }
-    return Current()(path, scale, error);
+Status ScreenCapture::Save(const std::string& path, int scale) {
+    if (!Current()) return Status::Fail("nothing draws the screen in this run");
+    return Current()(path, scale);
 }
 
 } // namespace bakery

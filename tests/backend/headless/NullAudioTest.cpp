@@ -52,9 +52,9 @@ TEST(NullAudio, LoopsUntilStoppedAndIgnoresMissingClips) {
     ghost->Play();
     EXPECT_FALSE(ghost->IsPlaying());
     EXPECT_EQ(audio.PlayCount("ghost"), 0);
-    std::string error;
-    EXPECT_FALSE(audio.LoadClip("empty", {}, &error));
-    EXPECT_FALSE(error.empty());
+    const Status empty = audio.LoadClip("empty", {});
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty.Error(), "Sound 'empty' is empty");
 }
 
 } // namespace

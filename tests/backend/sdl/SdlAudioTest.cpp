@@ -33,7 +33,8 @@ Loudness PlayToDisk(float sfxDb, float pan, bool* opened) {
             ADD_FAILURE() << error;
             return result;
         }
-        EXPECT_TRUE(audio->LoadClip("tone", ToneWav(1.0), &error)) << error;
+        const Status loaded = audio->LoadClip("tone", ToneWav(1.0));
+        EXPECT_TRUE(loaded) << loaded.Error();
         audio->Mixer().SetFloat("SoundEffectsVolume", sfxDb);
         auto source = audio->CreateSource("tone", AudioBus::SoundEffects);
         source->SetPan(pan);
@@ -82,8 +83,9 @@ TEST(SdlAudio, PlayRestartsInsteadOfOverlapping) {
     ASSERT_TRUE(audio) << error;
     ASSERT_TRUE(audio->LoadClip("bell", ToneWav(2.0)));
     std::vector<uint8_t> junk(100, 3);
-    EXPECT_FALSE(audio->LoadClip("junk", junk, &error));
-    EXPECT_NE(error.find("junk"), std::string::npos);
+    const Status bad = audio->LoadClip("junk", junk);
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.Error().find("junk"), std::string::npos);
 
     auto bell = audio->CreateSource("bell", AudioBus::SoundEffects);
     bell->Play();

@@ -32,15 +32,8 @@ void RegisterEventRecorder(TypeRegistry& registry);
 struct AnimTest : EngineTest {
     AnimTest() {
         Log::SetEcho(false);
-        TypeRegistry::Global().Clear();
         RegisterAnimationTypes(TypeRegistry::Global());
         RegisterEventRecorder(TypeRegistry::Global());
-        AnimationLibrary::Global().Clear();
-    }
-    ~AnimTest() {
-        TypeRegistry::Global().Clear();
-        AnimationLibrary::Global().Clear();
-        Log::SetEcho(true);
     }
 
     void Load(const std::string& file, const std::string& text) {

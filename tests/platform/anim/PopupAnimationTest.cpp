@@ -91,17 +91,16 @@ TEST_F(PopupAnimationTest, DataCanDriveTheAnimatorByName) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->fields.count("controller"), 1u);
     panel->SetActive(true);
-    std::string error;
-    auto exit = TypeRegistry::Global().Bind(panel, "Animator", "SetTrigger", Argument::String("Exit"), error);
-    ASSERT_TRUE(exit) << error;
-    exit();
+    auto exit = TypeRegistry::Global().Bind(panel, "Animator", "SetTrigger", Argument::String("Exit"));
+    ASSERT_TRUE(exit) << exit.Error();
+    (*exit)();
     EXPECT_TRUE(anim->IsTriggerSet("Exit"));
-    auto play = TypeRegistry::Global().Bind(panel, "Animator", "Play", Argument::String("Idle"), error);
-    ASSERT_TRUE(play) << error;
-    auto reset = TypeRegistry::Global().Bind(panel, "Animator", "ResetTrigger", Argument::String("Exit"), error);
-    ASSERT_TRUE(reset) << error;
-    play();
-    reset();
+    auto play = TypeRegistry::Global().Bind(panel, "Animator", "Play", Argument::String("Idle"));
+    ASSERT_TRUE(play) << play.Error();
+    auto reset = TypeRegistry::Global().Bind(panel, "Animator", "ResetTrigger", Argument::String("Exit"));
+    ASSERT_TRUE(reset) << reset.Error();
+    (*play)();
+    (*reset)();
     EXPECT_EQ(anim->CurrentStateName(), "Idle");
     EXPECT_FALSE(anim->IsTriggerSet("Exit"));
     for (const char* m : {"SetBoolTrue", "SetBoolFalse"}) {

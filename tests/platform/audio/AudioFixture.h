@@ -12,6 +12,7 @@
 #include "platform/system/Log.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "support/GlobalStateGuard.h"
 
 namespace bakery::test {
 
@@ -43,19 +44,14 @@ inline AssetStore::Bytes ToneBytes(double seconds) {
 // clock, over a "sounds" archive of tones of the given lengths in seconds.
 struct AudioTest {
     explicit AudioTest(const std::map<std::string, double>& clips = {{"bell", 1.0}, {"button", 0.2}}) {
-        Log::Clear();
         Log::SetEcho(false);
         std::map<std::string, AssetStore::Bytes> entries;
         for (const auto& [name, seconds] : clips) entries[name + ".ogg"] = ToneBytes(seconds);
-        AssetStore::Shared().Unmount("sounds");
         AssetStore::Shared().Mount("sounds", std::make_shared<ClipShelf>(std::move(entries)));
         AudioService::Set(&audio);
     }
     ~AudioTest() {
         engine.ResetScene(""); // every source goes before the audio system
-        AudioService::Set(nullptr);
-        AssetStore::Shared().Unmount("sounds");
-        Log::SetEcho(true);
     }
 
     // Set up the way the loader does it: fields first, then Awake and OnEnable.
@@ -70,6 +66,7 @@ struct AudioTest {
         return source;
     }
 
+    GlobalStateGuard guard; // first: made before and gone after everything below
     NullAudio audio{[this] { return engine.Clock().time; }};
     Engine engine;
     Scene& scene = engine.ResetScene("Test");

@@ -11,7 +11,7 @@ using V = std::vector<std::string>;
 using SceneLoaderTest = SceneFixture;
 
 TEST_F(SceneLoaderTest, ReadsEveryFieldKindAndBindsEveryArgumentKind) {
-    const LoadResult r = Load(R"({"objects": [
+    const Status r = Load(R"({"objects": [
       {"name": "Shop", "tag": "shop", "children": [
         {"name": "Counter", "components": [{"type": "Badge", "text": "open"}]},
         {"name": "Till", "components": [{"type": "Widget",
@@ -31,8 +31,8 @@ TEST_F(SceneLoaderTest, ReadsEveryFieldKindAndBindsEveryArgumentKind) {
           ]}]},
         {"name": "Oven", "components": [{"type": "Widget", "tint": [0.25, 0.5, 1]}]}
       ]}]})");
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_TRUE(r.error.empty());
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_TRUE(r.Error().empty());
 
     Widget* till = W("Shop/Till");
     Widget* oven = W("Shop/Oven");
@@ -121,10 +121,10 @@ TEST_P(BrokenSceneFile, FailsWithOneLineAndLeavesNothing) {
     GameObject* before = scene.CreateObject("Before");
     const std::string text = ReadData(c.file);
     ASSERT_FALSE(text.empty()) << c.file;
-    const LoadResult r = Load(text, c.file);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    const Status r = Load(text, c.file);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error(), c.error);
+    EXPECT_EQ(r.Error().find('\n'), std::string::npos);
     ASSERT_EQ(scene.Roots().size(), 1u);
     EXPECT_EQ(scene.Roots()[0].get(), before);
     EXPECT_EQ(before->ChildCount(), 0u);
@@ -217,9 +217,9 @@ TEST_F(SceneLoaderTest, BrokenValuesNameWhereTheyAre) {
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.json);
-        const LoadResult r = Load(c.json);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, std::string("Test.json: ") + c.error);
+        const Status r = Load(c.json);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.Error(), std::string("Test.json: ") + c.error);
         EXPECT_TRUE(scene.Roots().empty());
     }
     engine.Step(0.016f);
@@ -231,9 +231,9 @@ TEST_F(SceneLoaderTest, DeepNestingFailsInsteadOfExhaustingTheStack) {
     for (int i = 0; i < 200; ++i) text += R"({"name": "n", "children": [)";
     for (int i = 0; i < 200; ++i) text += "]}";
     text += "]}";
-    const LoadResult r = Load(text);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("objects nest deeper than 64 levels"), std::string::npos) << r.error;
+    const Status r = Load(text);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_NE(r.Error().find("objects nest deeper than 64 levels"), std::string::npos) << r.Error();
     EXPECT_TRUE(scene.Roots().empty());
 }
 

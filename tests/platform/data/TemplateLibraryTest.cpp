@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/SceneFixture.h"
 
 namespace bakery::test {
@@ -34,12 +36,12 @@ protected:
 };
 
 TEST_F(TemplateLibraryTest, InstancesResolveTheirOwnReferencesAndWakeAfterThem) {
-    GameObject* a = library.Instantiate("Row", *list);
+    GameObject* a = library.Instantiate("Row", *list).Value();
     GameObject* b = library.Instantiate("Row", *list, R"({
       ".": {"rect": {"anchoredPosition": [0, -40]}},
       "Title": {"components": {"Badge": {"text": "Bagel"}}},
       "Icon": {"active": true, "components": {"Widget": {"count": 5}}}
-    })");
+    })").Value();
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->Parent(), list);
     EXPECT_EQ(list->ChildCount(), 2u);
@@ -82,7 +84,7 @@ TEST_F(TemplateLibraryTest, SceneInstancesNestAndTheOuterFileHasTheLastWord) {
           "Icon": {"active": true}}}
       ]
     })");
-    const LoadResult r = Load(R"({"objects": [
+    const Status r = Load(R"({"objects": [
       {"name": "UI", "rect": {"inset": [0, 0, 0, 0]}, "children": [
         {"template": "List", "name": "Breads", "active": true, "rect": {"inset": [0, 0, 0, 40]},
          "overrides": {
@@ -93,7 +95,7 @@ TEST_F(TemplateLibraryTest, SceneInstancesNestAndTheOuterFileHasTheLastWord) {
          "children": [{"name": "Footer", "components": [{"type": "Widget", "target": "UI/Breads/First"}]}]},
         {"template": "List", "name": "Cakes", "overrides": {"Second": {"active": false}}}
       ]}]})");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << r.Error();
 
     GameObject* breads = scene.Find("UI/Breads");
     ASSERT_TRUE(breads);
@@ -143,30 +145,46 @@ TEST_F(TemplateLibraryTest, BrokenInstancesFailWithTheirPlaceAndLeaveNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        const LoadResult r = Load(c.json);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.error);
+        const Status r = Load(c.json);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.Error(), c.error);
         EXPECT_EQ(scene.Roots().size(), 1u);
     }
 
-    std::string error;
-    EXPECT_EQ(library.Instantiate("Rwo", *list, {}, &error), nullptr);
-    EXPECT_EQ(error, "overrides of Rwo: Shop/List/[0]: unknown template \"Rwo\"");
-    EXPECT_TRUE(Log::Contains(error, LogLevel::Error));
-    EXPECT_EQ(library.Instantiate("Row", *list, R"({"Title": {"active": nope}})", &error), nullptr);
-    EXPECT_EQ(error.rfind("overrides of Row: parse error at line 1, column 23: syntax error while parsing value", 0), 0u) << error;
-    EXPECT_EQ(library.Instantiate("Row", *list, R"({"Icon": {"components": {"Widget": {"peer": "Title"}}}})", &error),
-              nullptr);
-    EXPECT_EQ(error, "overrides of Row: Shop/List/Row/Icon: component Widget field \"peer\": unknown object \"Title\"")
-        << "run-time override paths start at the scene root";
+    struct Failure {
+        std::function<std::string()> run; // the failure's message; empty if it worked
+        std::string expected;             // the whole message, or its start when it ends in "..."
+    };
+    auto instantiate = [&](const char* name, const char* overrides) {
+        return [&, name, overrides]() -> std::string {
+            Result<GameObject*> r = library.Instantiate(name, *list, overrides);
+            return r ? std::string() : r.Error();
+        };
+    };
+    auto add = [&](const char* json) {
+        return [&, json]() -> std::string { return library.Add("Bad", json, "Bad.json").Error(); };
+    };
+    const Failure failures[] = {
+        {instantiate("Rwo", ""), "overrides of Rwo: Shop/List/[0]: unknown template \"Rwo\""},
+        {instantiate("Row", R"({"Title": {"active": nope}})"),
+         "overrides of Row: parse error at line 1, column 23: syntax error while parsing value..."},
+        // Run-time override paths start at the scene root.
+        {instantiate("Row", R"({"Icon": {"components": {"Widget": {"peer": "Title"}}}})"),
+         "overrides of Row: Shop/List/Row/Icon: component Widget field \"peer\": unknown object \"Title\""},
+        {add(R"({"name": "X",})"), "Bad.json: parse error at line 1, column 14: syntax error..."},
+        {add(R"({"template": "Row"})"), "Bad.json: a template's root cannot itself be a template instance"},
+        {add("[]"), "Bad.json: a template must be one object, found a list"},
+    };
+    for (const Failure& f : failures) {
+        const std::string error = f.run();
+        if (f.expected.ends_with("...")) {
+            EXPECT_EQ(error.rfind(f.expected.substr(0, f.expected.size() - 3), 0), 0u) << error;
+        } else {
+            EXPECT_EQ(error, f.expected);
+        }
+        EXPECT_TRUE(Log::Contains(error, LogLevel::Error)) << error;
+    }
     EXPECT_EQ(list->ChildCount(), 0u);
-
-    EXPECT_FALSE(library.Add("Bad", R"({"name": "X",})", "Bad.json", &error));
-    EXPECT_EQ(error.rfind("Bad.json: parse error at line 1, column 14: syntax error", 0), 0u) << error;
-    EXPECT_FALSE(library.Add("Bad", R"({"template": "Row"})", "Bad.json", &error));
-    EXPECT_EQ(error, "Bad.json: a template's root cannot itself be a template instance");
-    EXPECT_FALSE(library.Add("Bad", "[]", "Bad.json", &error));
-    EXPECT_EQ(error, "Bad.json: a template must be one object, found a list");
     EXPECT_FALSE(library.Has("Bad"));
 
     engine.Step(0.016f);

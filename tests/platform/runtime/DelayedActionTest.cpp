@@ -134,5 +134,83 @@ TEST(Coroutines, NotStartedOnInactiveObject) {
     o->SetActive(true);
     t.engine.RunFor(2.0);
     EXPECT_TRUE(c->log.empty());
-    EXPECT_TRUE(Log::Contains("not active", LogLevel::Warning));
+    EXPECT_TRUE(Log::Contains("Coroutine dropped: (anonymous namespace)::Timed on " + o->Path() + " is not active",
+                              LogLevel::Warning));
+    EXPECT_TRUE(Log::Contains("Delayed action dropped: (anonymous namespace)::Timed on " + o->Path(),
+                              LogLevel::Warning));
+}
+
+// Float frame steps never add up exactly to a float delay (3 x 0.1f falls short of
+// 0.3f); an action due on the frame's own time still runs in that frame, once.
+TEST(DelayedActions, DueExactlyOnAFrameBoundaryRunsInThatFrameOnce) {
+    struct Case {
+        float step;
+        int frames;
+        float delay;
+    };
+    const Case cases[] = {
+        {0.1f, 3, 0.3f}, {0.1f, 5, 0.5f}, {1.0f / 60.0f, 60, 1.0f}, {1.0f / 30.0f, 9, 0.3f}, {0.25f, 2, 0.5f},
+        {0.016f, 1, 0.016f},
+    };
+    for (const auto& tc : cases) {
+        EngineTest t;
+        auto* c = t.scene.CreateObject("o")->AddComponent<Timed>();
+        int runs = 0;
+        uint64_t ranIn = 0;
+        c->Invoke(tc.delay, [&] {
+            ++runs;
+            ranIn = t.engine.Clock().frame;
+        });
+        for (int i = 0; i < tc.frames + 3; ++i) t.engine.Step(tc.step);
+        EXPECT_EQ(runs, 1) << tc.step << " x " << tc.frames;
+        EXPECT_EQ(ranIn, uint64_t(tc.frames)) << tc.step << " x " << tc.frames;
+    }
+}
+
+TEST(DelayedActions, HandleCancelsOnlyItsOwnAction) {
+    EngineTest t;
+    GameObject* o = t.scene.CreateObject("o");
+    auto* c = o->AddComponent<Timed>();
+    DelayedAction first = c->Invoke(0.1f, [&] { c->log.push_back("first"); });
+    DelayedAction second = c->Invoke(0.1f, [&] { c->log.push_back("second"); });
+    DelayedAction copy = second;
+    EXPECT_TRUE(first.Pending());
+    first.Cancel();
+    first.Cancel(); // twice is harmless
+    EXPECT_FALSE(first.Pending());
+    EXPECT_TRUE(copy.Pending());
+    t.engine.RunFor(0.2);
+    EXPECT_EQ(c->log, (V{"second"}));
+    EXPECT_FALSE(second.Pending()) << "an action that ran is no longer pending";
+    second.Cancel(); // after it ran: nothing to do
+
+    struct End {
+        const char* name;
+        std::function<void(GameObject*, Timed*)> end;
+    };
+    const End ends[] = {
+        {"hidden", [](GameObject* g, Timed*) { g->SetActive(false); }},
+        {"cancel all", [](GameObject*, Timed* x) { x->CancelPending(); }},
+        {"destroyed", [](GameObject* g, Timed*) { g->Destroy(); }},
+    };
+    for (const auto& e : ends) {
+        EngineTest u;
+        GameObject* g = u.scene.CreateObject("g");
+        auto* x = g->AddComponent<Timed>();
+        DelayedAction a = x->Invoke(1.0f, [] { FAIL() << "must not run"; });
+        Ref<GameObject> alive(g);
+        e.end(g, x);
+        u.engine.Step(0.016f);
+        EXPECT_FALSE(a.Pending()) << e.name;
+        if (alive) {
+            alive->SetActive(true);
+            EXPECT_FALSE(a.Pending()) << e.name << ": showing again does not revive it";
+        }
+        u.engine.RunFor(1.5);
+    }
+
+    o->SetActive(false);
+    DelayedAction dropped = c->Invoke(0.1f, [] {});
+    EXPECT_FALSE(dropped.Pending());
+    EXPECT_FALSE(DelayedAction().Pending());
 }

@@ -1,6 +1,6 @@
-#include "platform/data/SceneCatalog.h"
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "support/SceneFixture.h"
 
@@ -9,14 +9,16 @@ namespace {
 
 using V = std::vector<std::string>;
 
-class SceneCatalogTest : public SceneFixture {
+// Scenes described in data, opened by name the way the game opens its main scene:
+// a builder that loads the file into the fresh scene.
+class DataSceneSwitchTest : public SceneFixture {
 protected:
-    SceneCatalogTest() {
-        catalog.Add("Main", R"({"objects": [
+    DataSceneSwitchTest() {
+        AddDataScene("Main", R"({"objects": [
           {"name": "Counter", "components": [{"type": "Widget", "target": "Keep", "peer": "Counter/Till"}],
            "children": [{"name": "Till", "components": [{"type": "Widget"}]}]}]})",
                     "scenes/Main.json");
-        catalog.Add("Broken", R"({"objects": [
+        AddDataScene("Broken", R"({"objects": [
           {"name": "Counter", "components": [{"type": "Widget", "target": "Keep"}]},
           {"name": "Shelf", "components": [{"type": "Widget", "target": "Shelf/Nope"}]}]})",
                     "scenes/Broken.json");
@@ -27,11 +29,19 @@ protected:
         scene.CreateObject("Old")->AddComponent<Widget>();
         journal.clear();
     }
-    SceneCatalog catalog{engine};
+    void AddDataScene(const std::string& name, std::string json, std::string file) {
+        engine.RegisterScene(name, [this, json = std::move(json), file = std::move(file)](Scene& s) {
+            Status r = SceneLoader::Load(s, json, file, TemplateLibrary::Global());
+            lastError = r.Error();
+            if (!r) Log::Error(r.Error());
+            return r.Ok();
+        });
+    }
+    std::string lastError;
     GameObject* keep = nullptr;
 };
 
-TEST_F(SceneCatalogTest, DataSceneOpensWithSurvivorsReachableByPath) {
+TEST_F(DataSceneSwitchTest, DataSceneOpensWithSurvivorsReachableByPath) {
     ASSERT_TRUE(engine.LoadScene("Main"));
     engine.Step(0.016f);
     Scene* now = engine.ActiveScene();
@@ -41,16 +51,16 @@ TEST_F(SceneCatalogTest, DataSceneOpensWithSurvivorsReachableByPath) {
     EXPECT_EQ(W("Counter")->target.Get(), keep);
     EXPECT_EQ(journal, (V{"Old.OnDisable", "Old.OnDestroy", "Counter.Awake target=Keep peer=Counter/Till",
                           "Till.Awake target=null peer=null", "Counter.OnEnable", "Till.OnEnable"}));
-    EXPECT_TRUE(catalog.LastError().empty());
+    EXPECT_TRUE(lastError.empty());
 }
 
-TEST_F(SceneCatalogTest, FailedBuildKeepsTheCurrentSceneUntouched) {
+TEST_F(DataSceneSwitchTest, FailedBuildKeepsTheCurrentSceneUntouched) {
     Scene* before = engine.ActiveScene();
     ASSERT_TRUE(engine.LoadScene("Broken"));
     engine.Step(0.016f);
     const std::string error =
         "scenes/Broken.json: Shelf: component Widget field \"target\": unknown object \"Shelf/Nope\"";
-    EXPECT_EQ(catalog.LastError(), error);
+    EXPECT_EQ(lastError, error);
     EXPECT_TRUE(Log::Contains(error, LogLevel::Error));
     EXPECT_TRUE(Log::Contains("Scene Broken could not be built", LogLevel::Error));
 
@@ -71,7 +81,7 @@ TEST_F(SceneCatalogTest, FailedBuildKeepsTheCurrentSceneUntouched) {
     ASSERT_TRUE(engine.LoadScene("Main"));
     engine.Step(0.016f);
     EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
-    EXPECT_TRUE(catalog.LastError().empty());
+    EXPECT_TRUE(lastError.empty());
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "support/GlobalStateGuard.h"
+
+#include "core/GameController.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/audio/AudioService.h"
+#include "platform/content/AssetStore.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/system/Log.h"
+#include "platform/system/Random.h"
+#include "platform/system/Screen.h"
+#include "platform/system/ScreenCapture.h"
+#include "platform/system/Services.h"
+
+namespace bakery::test {
+
+GlobalStateGuard::GlobalStateGuard() {
+    if (depth_++ == 0) ResetAll();
+}
+
+GlobalStateGuard::~GlobalStateGuard() {
+    if (--depth_ == 0) ResetAll();
+}
+
+void GlobalStateGuard::ResetAll() {
+    TypeRegistry::Global().Clear();
+    TemplateLibrary::Global().Clear();
+    AnimationLibrary::Global().Clear();
+    Services::Set(nullptr, nullptr);
+    AudioService::Set(nullptr);
+    PreferenceStore::SetCurrent(nullptr);
+    ScreenCapture::Install({});
+    AssetStore::Shared().UnmountAll();
+    Screen::Set(800, 480, false);
+    Screen::SetSleepTimeout(0);
+    Random::Shared().Seed(5489u);
+    Paths::SetDataDirOverride("");
+    GameController::isPaused = false;
+    Log::Clear();
+    Log::SetEcho(true);
+}
+
+} // namespace bakery::test
