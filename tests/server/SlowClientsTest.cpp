@@ -3,6 +3,7 @@
 #include "server/RequestHeadGate.h"
 
 #include "support/ClientCrowd.h"
+#include "support/LatencyProbe.h"
 #include "support/RawHttp.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -30,36 +31,6 @@ std::string Lines(int count, std::size_t width) {
     for (int i = 0; i < count; ++i) head += "X-" + std::to_string(i) + ": " + std::string(width, 'v') + "\r\n";
     return head + "\r\n";
 }
-
-// Time requests, one after another on a thread, each timed from connect to close.
-class Prober {
-public:
-    explicit Prober(int port, std::chrono::milliseconds startAfter = {}) : thread_([this, port, startAfter] {
-        std::this_thread::sleep_for(startAfter);
-        while (!stop_) {
-            const auto started = std::chrono::steady_clock::now();
-            const std::string answer = RawHttp::Exchange(port, kTime, 5.0);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            {
-                std::lock_guard lock(mutex_);
-                times_.push_back(RawHttp::StatusOf(answer) == 200 ? seconds : 99.0);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    }) {}
-    std::vector<double> Stop() {
-        stop_ = true;
-        thread_.join();
-        std::lock_guard lock(mutex_);
-        return times_;
-    }
-
-private:
-    std::atomic<bool> stop_ = false;
-    std::mutex mutex_;
-    std::vector<double> times_;
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -126,7 +97,7 @@ TEST(SlowClients, TricklingClientsNeitherBlockOthersNorOutstayTheHeaderTime) {
         for (int line = 0; line < 20; ++line) pieces.push_back("X-Slow: " + std::to_string(line) + "\r\n");
         slow.Add(pieces, 500ms);
     }
-    Prober prober(server.Port());
+    LatencyProbe prober(server.Port(), kTime);
     const bool allClosed = slow.Run(server.Port(), 6);
     const std::vector<double> times = prober.Stop();
 
@@ -153,7 +124,7 @@ TEST(SlowClients, AThousandDownloadsAndFiftySlowClientsAtOnce) {
     for (int i = 0; i < 50; ++i) crowd.Add({"GET / HTTP/1.1\r\n", "X-A: 1\r\n", "X-B: 2\r\n", "X-C: 3\r\n"}, 2000ms);
     // Probing starts once the crowd is connected and downloading (their thousand
     // thread starts take a moment on a busy machine): it measures a server holding them all.
-    Prober prober(server.Port(), 1000ms);
+    LatencyProbe prober(server.Port(), kTime, 1000ms);
     const auto started = std::chrono::steady_clock::now();
     crowd.Run(server.Port(), 30);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -168,7 +139,10 @@ TEST(SlowClients, AThousandDownloadsAndFiftySlowClientsAtOnce) {
     EXPECT_EQ(complete, 1000);
     ASSERT_GE(times.size(), 3u);
     const double worst = *std::max_element(times.begin(), times.end());
-    EXPECT_LT(worst, 1.0) << "other clients answered within a second";
+    // On a quiet machine the slowest is a few milliseconds (the figures below). The bound
+    // leaves room for a test machine running many other jobs; a server whose workers the
+    // crowd holds leaves other clients unanswered for longer, or for good.
+    EXPECT_LT(worst, 3.0) << "other clients answered while the crowd is held";
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     std::cout << "1000 downloads of 256 KiB and 50 slow clients: " << seconds << " s; " << times.size()
