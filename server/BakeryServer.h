@@ -13,6 +13,10 @@ class Server;
 
 namespace bakery {
 
+class AccountBook;
+class PasswordHasher;
+class ServerStore;
+
 // The maker's services on one HTTP listener. Bind first (to learn the port), then
 // Run until Stop is called from another thread.
 class BakeryServer {
@@ -20,6 +24,7 @@ public:
     // Connections served at once, each on its own thread; more wait for a free one.
     static constexpr std::size_t kMaxConnectionThreads = 2048;
 
+    // Throws std::runtime_error when the store or the TLS files cannot be opened.
     explicit BakeryServer(const ServerOptions& options);
     ~BakeryServer();
     BakeryServer(const BakeryServer&) = delete;
@@ -34,9 +39,12 @@ public:
 
 private:
     ServerOptions options_;
+    int listenSocket_ = -1;
+    std::unique_ptr<ServerStore> store_;
+    std::unique_ptr<PasswordHasher> hasher_;
+    std::unique_ptr<AccountBook> accounts_;
     std::unique_ptr<httplib::Server> server_;
     std::vector<std::unique_ptr<Service>> services_;
-    int listenerFd_ = -1;
 };
 
 } // namespace bakery

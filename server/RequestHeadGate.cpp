@@ -29,6 +29,7 @@ RequestHeadGate::Limits RequestHeadGate::GetLimits() const {
 
 RequestHeadGate::Verdict RequestHeadGate::Judge(const char* bytes, std::size_t size, bool atEnd,
                                                 const Limits& limits) {
+    if (!limits.plainHttp) return size > 0 ? Verdict::Ready : atEnd ? Verdict::Closed : Verdict::Waiting;
     std::string_view text(bytes, size);
     const std::size_t firstEnd = text.find('\n');
     if ((firstEnd == std::string_view::npos ? size : firstEnd) > limits.requestLineBytes) return Verdict::TooLong;

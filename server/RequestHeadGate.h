@@ -26,6 +26,9 @@ public:
         // per character: a long one would run a worker out of stack.
         std::size_t requestLineBytes = 1024;
         std::size_t heldConnections = 4096;
+        // Off for a TLS listener, whose heads are enciphered: a connection then
+        // passes as soon as its first bytes (the handshake) arrive.
+        bool plainHttp = true;
     };
 
     static RequestHeadGate& Instance();

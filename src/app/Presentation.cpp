@@ -1,5 +1,6 @@
 #include "app/Presentation.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/Game.h"
@@ -28,10 +29,13 @@ struct Presentation::Impl {
 
     explicit Impl(Game& g) : game(g) {}
 
-    // A picture of the current frame, drawn offscreen at `scale` times the layout.
+    // A picture of the current frame, drawn offscreen at `scale` times the screen.
     Status Capture(const std::string& path, int scale) {
+        // A multiple of what the player sees, not of the layout: a full-HD window
+        // gives a picture three times full HD.
+        scale = std::max(scale, 1);
         std::string error;
-        auto renderer = SdlRenderer::CreateOffscreen(scale, &error);
+        auto renderer = SdlRenderer::CreateOffscreen(Screen::Width() * scale, Screen::Height() * scale, &error);
         if (!renderer) return Status::Fail(error);
         SdlTextCache cache(*renderer);
         SceneDrawer drawer(*renderer, cache, AssetStore::Shared());
@@ -54,15 +58,19 @@ struct Presentation::Impl {
         case InputEventType::PointerMove: input.PointerMove(e.position); break;
         case InputEventType::Wheel: input.Scroll(e.position, e.wheel.y); break;
         case InputEventType::Text: input.TypeText(e.text); break;
-        case InputEventType::KeyDown:
-            Keyboard::Press(e.text);
-            if (e.text == keys::kBackspace) input.Backspace();
-            else if (e.text == keys::kEnter) input.Submit();
-            break;
+        case InputEventType::KeyDown: RouteKeyDown(e, input); break;
         case InputEventType::Quit: quit = true; break;
         }
     }
 };
+
+void Presentation::RouteKeyDown(const InputEvent& e, UIInput& input) {
+    // A held key repeats: editing keys act on each repeat, the game's own keys
+    // (Space for a screenshot) only on the press.
+    if (!e.repeat) Keyboard::Press(e.text);
+    if (e.text == keys::kBackspace) input.Backspace();
+    else if (e.text == keys::kEnter) input.Submit();
+}
 
 Presentation::Presentation(Game& game) : impl_(std::make_unique<Impl>(game)) {}
 

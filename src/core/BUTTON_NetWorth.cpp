@@ -9,7 +9,7 @@ namespace bakery {
 namespace {
 
 Money Stock() {
-    const Inventory* inventories = Inventory::Controller();
+    const Inventory* inventories = Inventory::SharedInstance();
     return inventories ? inventories->GetInventoriesValue() : Money(0, 0);
 }
 

@@ -10,12 +10,8 @@
 #include "platform/scene/SharedInstance.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<GameController>& Shared() {
-    static SharedInstance<GameController> shared;
-    return shared;
-}
+namespace {
 
 void Hide(const Ref<GameObject>& object) {
     if (GameObject* o = object.Get()) o->SetActive(false);
@@ -23,7 +19,7 @@ void Hide(const Ref<GameObject>& object) {
 
 } // namespace
 
-GameController* GameController::SharedInstance() { return Shared().Get(); }
+GameController* GameController::SharedInstance() { static bakery::SharedInstance<GameController> shared; return shared.Get(); }
 
 void GameController::Awake() {
     if (Scene* s = GetScene())

@@ -1,62 +1,65 @@
-// libFuzzer target: the server's own reading of a request. Any target must map
-// to a file inside the served folder or be refused, and any Range header must give
-// a whole body, an unsatisfiable answer, or a part that lies inside the body; any
-// bytes a client sends first give one verdict on its request head, stable as more
-// bytes arrive once it is ready.
-#include "server/ArchiveService.h"
-#include "server/ByteRange.h"
-#include "server/RequestHeadGate.h"
+// libFuzzer target: any form body posted to any of the maker's services must get
+// an answer below 500 from a running server, never a crash or a hang; and any
+// text the cipher accepts must encipher back to itself.
+#include "server/BakeryServer.h"
+#include "server/ServerCipher.h"
+
+#include <httplib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <thread>
 
 namespace {
 
-const bakery::ArchiveService& Service() {
-    static const std::filesystem::path root = [] {
-        auto dir = std::filesystem::temp_directory_path() / "bakery-server-fuzz";
-        std::filesystem::create_directories(dir / "bakery/1/Android");
-        std::ofstream(dir / "bakery/1/Android/sounds") << "sounds";
-        return std::filesystem::canonical(dir);
+const char* const kPaths[] = {
+    "/scripts/redeem/process-code.php", "/scripts/dovetide/leveldata.php", "//AccountScripts/login.php",
+    "//AccountScripts/passkeyLogin.php", "//AccountScripts/logout.php",   "/account/join/",
+    "/scripts/universal/notifications.php",
+};
+
+struct Running {
+    std::unique_ptr<bakery::BakeryServer> server;
+    std::thread thread;
+    int port = 0;
+};
+
+Running& Server() {
+    static Running running = [] {
+        Running r;
+        bakery::ServerOptions options;
+        options.hashIterations = 1000; // the join page hashes what the fuzzer sends
+        r.server = std::make_unique<bakery::BakeryServer>(options);
+        std::string error;
+        r.port = r.server->Bind(error);
+        if (r.port <= 0) std::abort();
+        r.thread = std::thread([server = r.server.get()] { server->Run(); });
+        r.thread.detach();
+        return r;
     }();
-    static const bakery::ArchiveService service(root);
-    return service;
+    return running;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto lookup = Service().Resolve(text);
-    if (lookup.status == 200) {
-        const auto root = std::filesystem::canonical(std::filesystem::temp_directory_path() / "bakery-server-fuzz");
-        const std::string file = lookup.file.string();
-        if (file.rfind(root.string() + "/", 0) != 0) std::abort();
-    } else if (lookup.status != 400 && lookup.status != 404) {
-        std::abort();
+    if (size == 0) return 0;
+    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const char* path = kPaths[data[0] % (sizeof kPaths / sizeof kPaths[0])];
+
+    auto plain = bakery::ServerCipher::Decrypt(body, "e8f27a4c19d05b3e6a7c2f81d49b0e53");
+    if (plain) {
+        auto again = bakery::ServerCipher::Encrypt(*plain, "e8f27a4c19d05b3e6a7c2f81d49b0e53");
+        if (!again || *again != body) std::abort();
     }
 
-    for (std::uint64_t bodySize : {std::uint64_t(0), std::uint64_t(1), std::uint64_t(100), UINT64_MAX / 2}) {
-        const bakery::ByteRange range = bakery::ByteRange::Parse(text, bodySize);
-        if (range.kind == bakery::ByteRange::Kind::Part &&
-            (range.first > range.last || range.last >= bodySize || range.Length() > bodySize))
-            std::abort();
-    }
-    bakery::RequestHeadGate::Limits limits;
-    limits.headBytes = 2048;
-    limits.headLines = 20;
-    limits.requestLineBytes = 256;
-    using V = bakery::RequestHeadGate::Verdict;
-    const V verdict = bakery::RequestHeadGate::Judge(text.data(), text.size(), false, limits);
-    if (verdict == V::Ready) {
-        const std::string more = std::string(text) + "trailing body bytes";
-        if (bakery::RequestHeadGate::Judge(more.data(), more.size(), false, limits) != V::Ready) std::abort();
-    }
-    if (verdict == V::Waiting && text.size() >= limits.headBytes) std::abort();
+    httplib::Client client("127.0.0.1", Server().port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    auto answer = client.Post(path, body, "application/x-www-form-urlencoded");
+    if (!answer || answer->status >= 500) std::abort();
     return 0;
 }

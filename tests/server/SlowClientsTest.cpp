@@ -62,6 +62,11 @@ TEST(RequestHeadGate, JudgesRequestHeadsByTheirEndLinesAndBytes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(RequestHeadGate::Judge(c.bytes.data(), c.bytes.size(), c.atEnd, limits), c.verdict) << c.bytes;
+    // A TLS listener's heads are enciphered: the first bytes let a connection through.
+    limits.plainHttp = false;
+    EXPECT_EQ(RequestHeadGate::Judge("\x16\x03\x01", 3, false, limits), V::Ready);
+    EXPECT_EQ(RequestHeadGate::Judge("", 0, false, limits), V::Waiting);
+    EXPECT_EQ(RequestHeadGate::Judge("", 0, true, limits), V::Closed);
 }
 
 TEST(SlowClients, HeadsOverTheLimitsAreRefusedAtTheGate) {
