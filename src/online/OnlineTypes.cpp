@@ -2,6 +2,7 @@
 
 #include "online/AssetManager.h"
 #include "online/SplashController.h"
+#include "online/TimeSystem.h"
 #include "platform/data/TypeBuilder.h"
 
 namespace bakery {
@@ -22,6 +23,9 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Field("errorText", &AssetManager::errorText)
         .Field("loadingContainer", &AssetManager::loadingContainer)
         .Field("progressBar", &AssetManager::progressBar);
+    Register<TimeSystem>(registry, "TimeSystem")
+        .Field("URL_SERVER_TIME", &TimeSystem::URL_SERVER_TIME)
+        .Method("RequestServerTime", &TimeSystem::RequestServerTime);
     Register<LoadScene>(registry, "LoadScene").Method("retryButton", &LoadScene::retryButton);
 }
 
