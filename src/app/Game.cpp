@@ -12,6 +12,7 @@
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
 #include "online/StartScenes.h"
+#include "platform/system/Browser.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ArchiveLoader.h"
@@ -85,7 +86,8 @@ bool Game::Init(std::string& error) {
     engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] { prefs_->CommitFrame(); });
     AddStateReporter(ReportGameState);
-    RegisterStartScenes(*engine_);
+    RegisterStartScenes(*engine_, options_.login ? "LoginFNKScene" : "Main");
+    Browser::AllowLaunch(!options_.headless);
     RegisterMainScene(*engine_);
     return true;
 }
