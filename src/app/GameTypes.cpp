@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
+#include "bakery/BakeryTypes.h"
 #include "catalog/CatalogTypes.h"
 #include "core/CoreTypes.h"
+#include "kitchen/KitchenTypes.h"
 #include "online/OnlineTypes.h"
 #include "ui/UiTypes.h"
 
@@ -10,6 +12,8 @@ namespace bakery {
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
     RegisterCatalogTypes(registry);
+    RegisterKitchenTypes(registry);
+    RegisterBakeryTypes(registry);
     RegisterUiTypes(registry);
     RegisterOnlineTypes(registry);
 }

@@ -23,6 +23,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"wait", {1, false}},       {"frames", {1, false}},     {"tap", {1, false}},
         {"press", {1, false}},      {"release", {1, false}},    {"hold", {2, false}},
         {"drag", {3, false}},       {"type", {1, true}},        {"expect-text", {1, true}},
+        {"wait-text", {2, true}},
         {"expect-active", {2, false}}, {"expect-pref", {1, true}}, {"expect-log", {0, true}},   {"expect-no-log", {0, true}},
         {"state", {0, false}},      {"screenshot", {1, false}},
     };
@@ -77,7 +78,7 @@ bool ScriptRunner::Parse(const std::string& source, std::vector<ScriptStep>& ste
         }
         const size_t wanted = size_t(verb->second.words) + (verb->second.text ? 1 : 0);
         if (step.args.size() != wanted || (verb->second.text && step.verb != "expect-log" && step.verb != "expect-no-log" && step.verb != "type" &&
-                                           step.verb != "expect-text" && step.args.back().empty())) {
+                                           step.verb != "expect-text" && step.verb != "wait-text" && step.args.back().empty())) {
             error = At(line) + step.verb + " needs " + std::to_string(wanted) + " argument(s)";
             return false;
         }
@@ -184,6 +185,23 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& failure) {
         if (shown != a[1]) {
             failure = At(s.line) + "expect-text " + a[0] + ": expected \"" + a[1] + "\", found \"" + shown + "\"";
             return false;
+        }
+    } else if (s.verb == "wait-text") {
+        // For texts that change on their own clock (a countdown): frames run until the
+        // text shows, for at most the given game time.
+        if (!number(a[0])) return false;
+        const double end = host_.GetEngine().Clock().time + n;
+        std::string shown;
+        for (;;) {
+            GameObject* o = Resolve(s, a[1], failure);
+            if (!o) return false;
+            if (host_.TextOf(*o, shown) && shown == a[2]) break;
+            if (host_.GetEngine().Clock().time >= end) {
+                failure = At(s.line) + "wait-text " + a[1] + ": expected \"" + a[2] + "\" within " + a[0] +
+                          " s, found \"" + shown + "\"";
+                return false;
+            }
+            host_.Frame();
         }
     } else if (s.verb == "expect-active") {
         if (a[1] != "on" && a[1] != "off") {

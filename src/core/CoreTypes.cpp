@@ -1,12 +1,14 @@
 #include "core/CoreTypes.h"
 
-#include "core/BUTTON_NetWorth.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
 #include "core/ScrollButton.h"
 #include "core/UI_Money.h"
+#include "kitchen/Oven.h"
+#include "kitchen/POPUP_CurrentlyBaking.h"
+#include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/anim/Animator.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/ui/Image.h"
@@ -45,6 +47,23 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("objSpeedUpOvensButton", &GameController::objSpeedUpOvensButton)
         .Field("objTV_NoInternet", &GameController::objTV_NoInternet)
         .Field("objTV_NoAds", &GameController::objTV_NoAds)
+        .Field("firstOvenTop", &GameController::firstOvenTop)
+        .Field("secondOvenTop", &GameController::secondOvenTop)
+        .Field("firstOvenBottom", &GameController::firstOvenBottom)
+        .Field("secondOvenBottom", &GameController::secondOvenBottom)
+        .Field("ovens", &GameController::ovens)
+        .Field("cookBook", &GameController::cookBook)
+        .Field("currentlyBaking", &GameController::currentlyBaking)
+        .Field("fromOvenToBakery", &GameController::fromOvenToBakery)
+        .Field("objMoneyIncrease", &GameController::objMoneyIncrease)
+        .Field("moneyIncreaseText", &GameController::moneyIncreaseText)
+        .Field("objXPIncrease", &GameController::objXPIncrease)
+        .Field("xpIncreaseText", &GameController::xpIncreaseText)
+        .Method("BakeryOnEnable", &GameController::BakeryOnEnable)
+        .Method("UnPause", &GameController::UnPause)
+        .Method("DelayUpdateGuide", &GameController::DelayUpdateGuide)
+        .Method("ButtonMoneyUI", &GameController::ButtonMoneyUI)
+        .Method("ButtonMainMenu", &GameController::ButtonMainMenu)
         .Method("TriggerSave", &GameController::TriggerSave)
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)
@@ -76,7 +95,6 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("buttonEventR", &PopupManager::buttonEventR);
 
     Register<UI_Money>(registry, "UI_Money").Field("moneyText", &UI_Money::moneyText);
-    Register<BUTTON_NetWorth>(registry, "BUTTON_NetWorth").Method("ButtonPress", &BUTTON_NetWorth::ButtonPress);
 
     Register<MainStateController>(registry, "MainStateController")
         .Field("startingStateName", &MainStateController::startingStateName)

@@ -4,6 +4,7 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GamePrefs.h"
+#include "core/MainStateController.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/Scene.h"
@@ -24,6 +25,7 @@ GameController* GameController::SharedInstance() { static bakery::SharedInstance
 void GameController::Awake() {
     if (Scene* s = GetScene())
         for (GameObject* popup : s->FindWithTag("Popup", true)) popup->SetActive(false);
+    if (ovens.empty()) Log::Error("GameController: No assigned ovens!");
     Hide(orderReceipt);
     if (GameObject* queue = customerQueue.Get())
         for (const auto& place : queue->Children()) place->SetActive(false);
@@ -38,5 +40,10 @@ void GameController::Awake() {
 void GameController::Start() { LoadData(); }
 
 void GameController::Print(const std::string& msg) { Log::Info(msg); }
+
+std::string GameController::CurrentStateName() {
+    const MainStateController* states = MainStateController::SharedInstance();
+    return states ? states->GetStateName() : std::string();
+}
 
 } // namespace bakery

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/Level.h"
 #include "core/Money.h"
+#include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/scene/GameObject.h"
@@ -12,18 +15,25 @@
 
 namespace bakery {
 
+class Label;
+class Oven;
+class POPUP_CurrentlyBaking;
+class POPUP_FromOvenToBakery;
+class RedeemCode;
+
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
 //
 // One class over several files, one concern each: GameController.cpp (creation,
 // shared instance), GameControllerSession.cpp (load, new game, save),
-// GameControllerFrameLoop.cpp (the frame step); the sales counter and the
-// advertised speed-up get files of their own as they arrive.
+// GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
+// duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
+// popups); the sales counter and the advertised speed-up get files of their own as
+// they arrive.
 //
-// Extension points, filled in as their parts arrive: ovens (the list, its "no ovens"
-// check in Awake and each oven restoring its batch in LoadData), the advertising
-// set-up in Start, the redeem-code listener while shown, and the rest of the frame
-// step (pause, customers, rush hour, oven tick) ahead of the autosave in Update.
+// Extension points, filled in as their parts arrive: the advertising set-up in
+// Start, the redeem-code listener while shown, and the customer arrivals of the
+// frame step.
 class GameController : public Component {
 public:
     using OnFinishedLoadingDataEvent = Event<>;
@@ -86,11 +96,29 @@ public:
     Ref<GameObject> objSpeedUpOvensButton;
     Ref<GameObject> objTV_NoInternet;
     Ref<GameObject> objTV_NoAds;
+    // The four ovens the doorway objects follow, and every oven in tick order.
+    Ref<Oven> firstOvenTop;
+    Ref<Oven> secondOvenTop;
+    Ref<Oven> firstOvenBottom;
+    Ref<Oven> secondOvenBottom;
+    std::vector<Ref<Oven>> ovens;
+    // The popups an oven opens.
+    Ref<GameObject> cookBook;
+    Ref<POPUP_CurrentlyBaking> currentlyBaking;
+    Ref<POPUP_FromOvenToBakery> fromOvenToBakery;
+    // Floating reward displays, hidden again by their own animations.
+    Ref<GameObject> objMoneyIncrease;
+    Ref<Label> moneyIncreaseText;
+    Ref<GameObject> objXPIncrease;
+    Ref<Label> xpIncreaseText;
+    Ref<RedeemCode> redeemCode;
 
     static GameController* SharedInstance();
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
     void LoadData();
@@ -99,6 +127,58 @@ public:
     void SaveData();
     void TriggerSave() { saveTimer = 0; }
     void Print(const std::string& msg);
+
+    // Frame step helpers.
+    void CheckCustomersUI();
+    void StartRushHour();
+    void StopRushHour();
+    void DelayMakeSureRushHourStopped();
+    void BakeryOnEnable();
+    void UnPause();
+    int32_t NumberOfActiveOvens() const;
+    // The rush-hour banner's line for `secondsLeft` of a running rush hour.
+    static std::string RushHourLabel(float secondsLeft);
+
+    // Duration texts. All three round and pick their unit the same way, so a value and
+    // its suffix never disagree.
+    static std::string secondsToTimeString(int32_t seconds);
+    static float SimplifySeconds(int32_t seconds);
+    static std::string SimplifySecondsSuffix(int32_t seconds);
+    // SimplifySeconds written with at most one decimal ("#.#").
+    static std::string SimplifySecondsText(int32_t seconds);
+    // A whole number with thousands separators ("N0"), as counts are written.
+    static std::string FormatN0(long long value);
+    // The main screen now shown ("bakery", "kitchen"), empty without one.
+    static std::string CurrentStateName();
+
+    // Rewards and shared popups.
+    static constexpr float MONEY_REWARD_DELAY = 1.3f;
+    static constexpr float XP_DISPLAY_DELAY = 0.2f;
+    static constexpr float XP_REWARD_DELAY = 1.6f;
+    void DisplayMoneyIncrease(const Money& money);
+    void DelayGiveMoney(const Money& money);
+    void DisplayXPIncrease(int32_t xp);
+    void DelayGiveExperience(int32_t xp);
+    void DelayUpdateGuide(float time);
+    void PopupNotEnoughMoney(const Money& cost, const std::string& endText);
+    // A question with a red "NO" that only closes and a green "YES" that runs `onYes`.
+    static void PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes);
+    void ButtonMoneyUI();
+    void ButtonMainMenu();
+    static std::string NetWorthText();
+    static std::string VersionText();
+
+    // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
+    void HandleRedeemCodeServerResponse(const std::string& response);
+    void SubmitLevelData();
+    static std::string URL_LEVEL_DATA();
+
+private:
+    void StepRushHour(float dt);
+    void StepOvens(float dt);
+    Task WWW_SubmitLevelData();
+    ScopedConnection redeemListener_;
+    ScopedConnection levelReportListener_;
 };
 
 } // namespace bakery

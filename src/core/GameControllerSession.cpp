@@ -4,6 +4,7 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GamePrefs.h"
+#include "kitchen/Oven.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -43,6 +44,12 @@ void GameController::LoadData() {
 
     if (Inventory* inventories = Inventory::SharedInstance()) inventories->LoadInventories();
     else Log::Error("GameController: no Inventory in the scene; nothing was loaded into the inventories");
+
+    for (const Ref<Oven>& ref : ovens)
+        if (Oven* oven = ref.Get()) {
+            oven->LoadOvenData();
+            oven->Init();
+        }
 
     UnlockedRecipeCountCheck();
     numberOfAdsWatched = prefs.GetInt("PlayerNumberOfAdsWatched", 0);

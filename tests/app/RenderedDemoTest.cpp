@@ -70,8 +70,10 @@ TEST(RenderedDemo, HeadlessScreenshotsShowTheShopAndThenTheKitchen) {
     ExpectNear(p, {0xE9, 0xCF, 0xA8}, "stock list background, below its rows");
 
     const std::string kitchen = (dir.Path() / "kitchen.png").string();
-    ASSERT_TRUE(ReadPixel(kitchen, 400, 470, p));
-    ExpectNear(p, {0xE8, 0xD8, 0xC8}, "kitchen background");
+    ASSERT_TRUE(ReadPixel(kitchen, 400, 120, p));
+    ExpectNear(p, {0xE8, 0xD8, 0xC8}, "kitchen background, between the oven strip and the pantry");
+    ASSERT_TRUE(ReadPixel(kitchen, 170, 265, p));
+    ExpectNear(p, {0xD9, 0xC4, 0xAD}, "the second oven's place, still locked");
 
     // Twice the size on request.
     const std::string big = (dir.Path() / "big.png").string();

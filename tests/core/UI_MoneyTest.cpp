@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameContentFixture.h"
-#include "core/BUTTON_NetWorth.h"
+#include "core/PopupManager.h"
+#include "platform/system/AppInfo.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -70,29 +71,60 @@ TEST(UI_Money, WithoutAControllerTheLabelIsLeftAlone) {
     EXPECT_EQ(LabelAt(t.bar, "Money")->GetText(), "");
 }
 
-TEST(BUTTON_NetWorth, TellsCashTipsAndStockInAPopup) {
+// The scene binds the bar's two buttons to the controller, as Main.json does.
+constexpr const char* kBarBindings = R"({
+  "NetWorth": {"components": {"Button": {"onClick": [
+    {"target": "Main/GameController", "component": "GameController", "method": "ButtonMoneyUI"}]}}},
+  "Menu": {"components": {"Button": {"onClick": [
+    {"target": "Main/GameController", "component": "GameController", "method": "ButtonMainMenu"}]}}}})";
+
+TEST(ButtonMoneyUI, TellsPantryBakedGoodsCashAndTheirTotalInAPopup) {
     MoneyBarTest t;
-    t.Begin();
+    t.Build();
+    t.bar = t.Place("MoneyBar", kBarBindings);
     GameObject* popup = t.Place("PopupManager");
     t.engine.RunFor(0.1);
-    // The new game's pantry: sugar 36 x $0.25 and eggs 24 x $0.50 = $21.00; two waters at $1.25.
+    // The new game's pantry: sugar 36 x $0.25 and eggs 24 x $0.50 = $21.00; two waters at $1.25
+    // count into the pantry line. The tip jar is not part of the net worth.
     ASSERT_TRUE(t.snacks->Add(t.AnyItem("water"), 2, true));
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 3, true));
     t.controller->tipJar.addMoney(3, 40);
+    const Money baked = t.bakeryInv->GetInventoryValue();
+    ASSERT_GT(baked.getMoneyValue(), 0);
+    Money total(523, 50);
+    total.addMoney(baked);
 
     ButtonAt(t.bar, "NetWorth")->Click();
     GameObject* panel = popup->Find("Panel");
     EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(LabelAt(panel, "TitleBar/Label")->GetText(), "Net Worth");
-    EXPECT_EQ(LabelAt(panel, "Text")->GetText(), "Cash: $500.00\nTip jar: $3.40\nStock: $23.50\n\nTotal: $526.90");
-    EXPECT_TRUE(panel->Find("Icon")->ActiveSelf());
+    EXPECT_FALSE(panel->Find("TitleBar")->ActiveSelf()) << "no title";
+    EXPECT_EQ(LabelAt(panel, "Text")->GetText(),
+              "Pantry Value: $23.50\nBaked Goods Value: " + baked.getMoneyString(true) +
+                  "\nCash Value: $500.00\n--------------------------------\nEstimated Net Worth: " +
+                  total.getMoneyString(true) + "\n--------------------------------");
     EXPECT_FALSE(panel->Find("ButtonL")->ActiveSelf());
-    EXPECT_EQ(LabelAt(panel, "ButtonR/Label")->GetText(), "CLOSE");
+    EXPECT_EQ(LabelAt(panel, "ButtonR/Label")->GetText(), "OKAY");
 }
 
-TEST(BUTTON_NetWorth, ADebtIsSubtractedFromTheTotal) {
+TEST(ButtonMoneyUI, ADebtIsSubtractedFromTheTotal) {
     MoneyBarTest t;
     t.Begin();
     t.engine.RunFor(0.1);
     t.controller->playerMoney.takeMoney(530, 50); // -$30.50 against $21.00 of stock
-    EXPECT_EQ(BUTTON_NetWorth::NetWorth().getMoneyString(true), "-$9.50");
+    const std::string text = GameController::NetWorthText();
+    EXPECT_NE(text.find("Cash Value: -$30.50\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Estimated Net Worth: -$9.50\n"), std::string::npos) << text;
+}
+
+TEST(ButtonMainMenu, TellsTheProductNameAndVersion) {
+    MoneyBarTest t;
+    t.Build();
+    t.bar = t.Place("MoneyBar", kBarBindings);
+    GameObject* popup = t.Place("PopupManager");
+    t.engine.RunFor(0.1);
+    ButtonAt(t.bar, "Menu")->Click();
+    ASSERT_FALSE(AppInfo::ProductName().empty());
+    EXPECT_EQ(LabelAt(popup, "Panel/Text")->GetText(), AppInfo::ProductName() + "\nVersion " + AppInfo::Version());
+    EXPECT_FALSE(popup->Find("Panel/TitleBar")->ActiveSelf());
+    EXPECT_EQ(LabelAt(popup, "Panel/ButtonR/Label")->GetText(), "OKAY");
 }

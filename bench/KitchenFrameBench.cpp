@@ -1,0 +1,127 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/GameController.h"
+#include "app/GameTypes.h"
+#include "core/MainStateController.h"
+#include "kitchen/Oven.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/content/AssetStore.h"
+#include "platform/data/PlatformTypes.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/system/Log.h"
+
+// A frame of the shipped main scene on its kitchen screen, six ovens baking and
+// every popup closed, against a frame of as many components that do nothing, both
+// measured in the same run; the counter "ratio" is kitchen time over bare time.
+using namespace bakery;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kContent = fs::path(__FILE__).parent_path().parent_path() / "content";
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Bare : public Component {
+public:
+    void Update(float) override { benchmark::ClobberMemory(); }
+};
+
+struct Kitchen {
+    PreferenceStore store{""};
+    // The baseline: the same frame machinery over components that do nothing. Made
+    // first, so the kitchen's engine is the current one.
+    Engine bareEngine;
+    Scene& bare = bareEngine.ResetScene("Bare");
+    Engine engine;
+    Scene& scene = engine.ResetScene("Main");
+    int updating = 0;
+
+    Kitchen() {
+        Log::SetEcho(false);
+        PreferenceStore::SetCurrent(&store);
+        TypeRegistry& types = TypeRegistry::Global();
+        types.Clear();
+        RegisterPlatformTypes(types);
+        RegisterGameTypes(types);
+        for (const auto& e : fs::directory_iterator(kContent / "prefabs"))
+            if (const Status added = TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()),
+                                                                   e.path().filename().string());
+                !added)
+                std::fprintf(stderr, "%s\n", added.Error().c_str());
+        for (const auto& e : fs::directory_iterator(kContent / "animations"))
+            if (e.path().extension() == ".json")
+                (void)AnimationLibrary::Global().AddFromJson(e.path().filename().string(), Read(e.path()));
+        AssetStore::Current().MountFolder("data", (kContent / "data").string());
+        store.SetInt("PlayerNewGame", 1);
+        for (int id = 1; id <= 6; ++id) {
+            store.SetString(OvenItemKey(id), "artisan_sourdough");
+            store.SetInt(OvenTimeKey(id), 5000);
+        }
+        const Status r = SceneLoader::Load(scene, Read(kContent / "scenes/main/Main.json"), "Main.json",
+                                           TemplateLibrary::Global());
+        if (!r) std::fprintf(stderr, "%s\n", r.Error().c_str());
+        for (int id = 1; id <= 6; ++id)
+            if (GameObject* c = scene.Find("Main/Kitchen/Ovens/Oven" + std::to_string(id) + "/Container"))
+                c->SetActive(true);
+        engine.Step(1.0f / 60);
+        if (MainStateController* states = MainStateController::SharedInstance()) states->SetState("kitchen");
+        engine.RunFor(1);
+        scene.Walk(false, [&](GameObject* o) {
+            for (const auto& c : o->Components()) updating += c->WantsUpdate();
+            return true;
+        });
+        for (int i = 0; i < updating; ++i) bare.CreateObject("Bare")->AddComponent<Bare>();
+        bareEngine.Step(1.0f / 60);
+    }
+    ~Kitchen() {
+        engine.ResetScene("");
+        AssetStore::Current().Unmount("data");
+        TemplateLibrary::Global().Clear();
+        AnimationLibrary::Global().Clear();
+        TypeRegistry::Global().Clear();
+        PreferenceStore::SetCurrent(nullptr);
+    }
+};
+
+} // namespace
+
+static void BM_KitchenFrameSixOvensBaking(benchmark::State& state) {
+    Kitchen k;
+    using Clock = std::chrono::steady_clock;
+    double kitchen = 0, bare = 0;
+    int baking = 0;
+    if (GameController* game = GameController::SharedInstance())
+        for (const auto& oven : game->ovens) baking += oven && oven->isBaking();
+    for (auto _ : state) {
+        // Sixty frames each, so the once-a-second oven tick is inside every sample.
+        auto t0 = Clock::now();
+        for (int i = 0; i < 60; ++i) k.engine.Step(1.0f / 60);
+        auto t1 = Clock::now();
+        for (int i = 0; i < 60; ++i) k.bareEngine.Step(1.0f / 60);
+        auto t2 = Clock::now();
+        kitchen += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["components"] = k.updating;
+    state.counters["ovensBaking"] = baking;
+    state.counters["kitchen_us_per_frame"] = kitchen / double(state.iterations() * 60) * 1e6;
+    state.counters["bare_us_per_frame"] = bare / double(state.iterations() * 60) * 1e6;
+    state.counters["ratio"] = bare > 0 ? kitchen / bare : 0;
+}
+BENCHMARK(BM_KitchenFrameSixOvensBaking)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,107 @@
+#include <utility>
+
+#include "bakery/GuideIndicator.h"
+#include "catalog/Inventory.h"
+#include "catalog/InventorySystem.h"
+#include "core/GameController.h"
+#include "core/PopupManager.h"
+#include "platform/system/AppInfo.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Label.h"
+
+// Rewards that arrive a moment after their floating "+" display, and the popups
+// every shop and the top bar share.
+namespace bakery {
+namespace {
+
+Money InventoryValue(InventorySystem* inventory) { return inventory ? inventory->GetInventoryValue() : Money(0, 0); }
+
+void ShowInfo(const std::string& text) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) {
+        Log::Error("GameController: no PopupManager in the scene");
+        return;
+    }
+    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
+                    nullptr, "", text, "");
+}
+
+} // namespace
+
+void GameController::DisplayMoneyIncrease(const Money& money) {
+    if (money.getMoneyValue() <= 0) return;
+    if (Label* text = moneyIncreaseText.Get()) text->SetText("+" + money.getMoneyString(true));
+    if (GameObject* display = objMoneyIncrease.Get()) display->SetActive(true);
+}
+
+void GameController::DelayGiveMoney(const Money& money) {
+    const Money copy(money);
+    Invoke(MONEY_REWARD_DELAY, [this, copy] { playerMoney.addMoney(copy); });
+}
+
+void GameController::DisplayXPIncrease(int32_t xp) {
+    if (xp <= 0) return;
+    if (Label* text = xpIncreaseText.Get()) text->SetText("+" + FormatN0(xp) + " Experience");
+    if (GameObject* display = objXPIncrease.Get()) display->SetActive(true);
+}
+
+void GameController::DelayGiveExperience(int32_t xp) {
+    if (xp <= 0) return;
+    Invoke(XP_DISPLAY_DELAY, [this, xp] {
+        DisplayXPIncrease(xp);
+        Invoke(XP_REWARD_DELAY, [this, xp] {
+            playerLevel.AddXP(xp);
+            // Nothing else saves the experience before the next autosave.
+            TriggerSave();
+        });
+    });
+}
+
+void GameController::DelayUpdateGuide(float time) {
+    Invoke(time, [] { GuideIndicator::UpdateAllIndicators(); });
+}
+
+void GameController::PopupNotEnoughMoney(const Money& cost, const std::string& endText) {
+    Money shortfall(0, 0);
+    shortfall.addMoney(cost);
+    shortfall.takeMoney(playerMoney);
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) return;
+    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
+                    nullptr, "Not enough money!",
+                    "You need an additional\n" + shortfall.getMoneyString(true) + "\n" + endText, "");
+}
+
+void GameController::PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) {
+        Log::Error("GameController: no PopupManager in the scene");
+        return;
+    }
+    popups->Display(PopupManager::ButtonThemes::Red, PopupManager::ButtonThemes::Green, "NO", "YES", nullptr,
+                    std::move(onYes), title, text, "");
+}
+
+std::string GameController::NetWorthText() {
+    Money pantry = InventoryValue(Inventory::Pantry());
+    pantry.addMoney(InventoryValue(Inventory::Snacks()));
+    const Money baked = InventoryValue(Inventory::Bakery());
+    const GameController* game = SharedInstance();
+    const Money cash = game ? game->playerMoney : Money(0, 0);
+    // Starts from the cash, which may be below zero; the adds ignore negative parts.
+    Money total = cash;
+    total.addMoney(pantry);
+    total.addMoney(baked);
+    return "Pantry Value: " + pantry.getMoneyString(true) + "\nBaked Goods Value: " + baked.getMoneyString(true) +
+           "\nCash Value: " + cash.getMoneyString(true) +
+           "\n--------------------------------\nEstimated Net Worth: " + total.getMoneyString(true) +
+           "\n--------------------------------";
+}
+
+std::string GameController::VersionText() { return AppInfo::ProductName() + "\nVersion " + AppInfo::Version(); }
+
+void GameController::ButtonMoneyUI() { ShowInfo(NetWorthText()); }
+
+void GameController::ButtonMainMenu() { ShowInfo(VersionText()); }
+
+} // namespace bakery

@@ -1,0 +1,72 @@
+#include "kitchen/KitchenTypes.h"
+
+#include "kitchen/Oven.h"
+#include "kitchen/POPUP_CurrentlyBaking.h"
+#include "kitchen/POPUP_FromOvenToBakery.h"
+#include "kitchen/UI_OvenStatusIndicator.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace bakery {
+namespace {
+
+template <typename T>
+TypeBuilder<T>& ProductFields(TypeBuilder<T>& type) {
+    return type.Field("enabledStarSprite", &T::enabledStarSprite)
+        .Field("disabledStarSprite", &T::disabledStarSprite)
+        .Field("icon", &T::icon)
+        .Field("titleText", &T::titleText)
+        .Field("star1", &T::star1)
+        .Field("star2", &T::star2)
+        .Field("star3", &T::star3)
+        .Field("makesQuantityText", &T::makesQuantityText)
+        .Field("fadeAnimator", &T::fadeAnimator)
+        .Field("popupAnimator", &T::popupAnimator)
+        .Method("ButtonClosePopup", &T::ButtonClosePopup)
+        .Method("HidePopup", &T::HidePopup);
+}
+
+} // namespace
+
+void RegisterKitchenTypes(TypeRegistry& registry) {
+    Register<Oven>(registry, "Oven")
+        .Field("ovenID", &Oven::ovenID)
+        .Field("audioOvenStart", &Oven::audioOvenStart)
+        .Field("audioOvenLoop", &Oven::audioOvenLoop)
+        .Field("audioOvenEnd", &Oven::audioOvenEnd)
+        .Field("ovenLight", &Oven::ovenLight)
+        .Field("UIBubble", &Oven::UIBubble)
+        .Field("uiBubbleIcon", &Oven::uiBubbleIcon)
+        .Field("uiBubbleText", &Oven::uiBubbleText)
+        .Method("SelectOven", &Oven::SelectOven)
+        .Method("StartBakingHash", &Oven::StartBakingHash)
+        .Method("TrashBatch", &Oven::TrashBatch)
+        .Method("SpeedUpOven", &Oven::SpeedUpOven);
+
+    Register<UI_OvenStatusIndicator>(registry, "UI_OvenStatusIndicator")
+        .Field("OvenReady", &UI_OvenStatusIndicator::OvenReady)
+        .Field("OvenBaking", &UI_OvenStatusIndicator::OvenBaking)
+        .Field("OvenAvailable", &UI_OvenStatusIndicator::OvenAvailable)
+        .Field("OvenLocked", &UI_OvenStatusIndicator::OvenLocked)
+        .Field("indicators", &UI_OvenStatusIndicator::indicators);
+
+    auto baking = Register<POPUP_CurrentlyBaking>(registry, "POPUP_CurrentlyBaking");
+    ProductFields(baking)
+        .Field("bakeTimeText", &POPUP_CurrentlyBaking::bakeTimeText)
+        .Field("bakeTimeScaleText", &POPUP_CurrentlyBaking::bakeTimeScaleText)
+        .Field("timerText", &POPUP_CurrentlyBaking::timerText)
+        .Method("ButtonTrashBatch", &POPUP_CurrentlyBaking::ButtonTrashBatch)
+        .Method("ConfirmBatchDelete", &POPUP_CurrentlyBaking::ConfirmBatchDelete);
+
+    auto move = Register<POPUP_FromOvenToBakery>(registry, "POPUP_FromOvenToBakery");
+    ProductFields(move)
+        .Field("sellsForText", &POPUP_FromOvenToBakery::sellsForText)
+        .Field("experienceText", &POPUP_FromOvenToBakery::experienceText)
+        .Method("ButtonMoveToBakery", &POPUP_FromOvenToBakery::ButtonMoveToBakery);
+}
+
+} // namespace bakery
