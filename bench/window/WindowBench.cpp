@@ -171,9 +171,13 @@ void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
                     m.cpuMsPerPresent, f.drawn, f.culled, f.screens);
     };
     report("idle, main scene", Measure(screen));
-    if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Popup on\n")) return;
+    if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Menu on\n")) return;
+    report("idle, menu open", Measure(screen));
+    if (!Play(game, "tap Main/Menu/Panel/About\nwait 1\nexpect-active Main/PopupManager/Panel on\n")) return;
     report("idle, popup open", Measure(screen));
-    if (!Play(game, "tap Main/Popup/Panel/OK\nwait 1\ntap Main/TopBar/ToKitchen\nwait 1\n")) return;
+    if (!Play(game, "tap Main/PopupManager/Panel/ButtonR\nwait 1\nexpect-active Main/PopupManager/Panel off\n"
+                    "tap Main/TopBar/ToKitchen\nwait 1\n"))
+        return;
     report("idle, kitchen", Measure(screen));
     if (!Play(game, "tap Main/TopBar/ToBakery\nwait 1\n")) return;
     screen.RedrawEveryFrame(true);
