@@ -137,10 +137,10 @@ Inside Measure(Presentation& screen) {
 }
 
 bool Play(Game& game, const std::string& steps) {
-    std::vector<ScriptStep> parsed;
-    std::string failure;
+    Result<std::vector<ScriptStep>> parsed = ScriptRunner::Parse(steps);
+    std::string failure = parsed ? std::string() : parsed.Error();
     GameScriptHost host(game);
-    if (ScriptRunner::Parse(steps, parsed, failure) && ScriptRunner(host).Run(parsed, failure)) return true;
+    if (parsed && ScriptRunner(host).Run(*parsed, failure)) return true;
     std::fprintf(stderr, "window bench: %s\n", failure.c_str());
     return false;
 }
