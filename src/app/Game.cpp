@@ -12,6 +12,7 @@
 #include "core/GameStateReport.h"
 #include "core/GameTypes.h"
 #include "kitchen/KitchenTypes.h"
+#include "progression/ProgressionTypes.h"
 #include "online/OnlineTypes.h"
 #include "online/StartScenes.h"
 #include "platform/system/AppInfo.h"
@@ -83,6 +84,7 @@ bool Game::Init(std::string& error) {
         RegisterUiTypes(types);
         RegisterGameTypes(types);
         RegisterKitchenTypes(types);
+        RegisterProgressionTypes(types);
         RegisterOnlineTypes(types);
     }
 

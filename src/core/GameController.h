@@ -17,6 +17,7 @@ class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
 class POPUP_FromOvenToBakery;
+class POPUP_IngredientShop;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -103,6 +104,10 @@ public:
     Ref<GameObject> cookBook;
     Ref<POPUP_CurrentlyBaking> currentlyBaking;
     Ref<POPUP_FromOvenToBakery> fromOvenToBakery;
+    Ref<POPUP_IngredientShop> ingredientShop;
+    // Hash names of the membership upgrades that open the wholesale packages.
+    std::string goldMembershipUpgrade;
+    std::string platinumMembershipUpgrade;
     // Floating reward displays, hidden again by their own animations.
     Ref<GameObject> objMoneyIncrease;
     Ref<Label> moneyIncreaseText;

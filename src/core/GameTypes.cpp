@@ -13,6 +13,7 @@
 #include "kitchen/Oven.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
+#include "kitchen/POPUP_IngredientShop.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -69,6 +70,9 @@ void RegisterGameTypes(TypeRegistry& registry) {
         .Field("cookBook", &GameController::cookBook)
         .Field("currentlyBaking", &GameController::currentlyBaking)
         .Field("fromOvenToBakery", &GameController::fromOvenToBakery)
+        .Field("ingredientShop", &GameController::ingredientShop)
+        .Field("goldMembershipUpgrade", &GameController::goldMembershipUpgrade)
+        .Field("platinumMembershipUpgrade", &GameController::platinumMembershipUpgrade)
         .Field("objMoneyIncrease", &GameController::objMoneyIncrease)
         .Field("moneyIncreaseText", &GameController::moneyIncreaseText)
         .Field("objXPIncrease", &GameController::objXPIncrease)

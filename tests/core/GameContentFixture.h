@@ -9,6 +9,7 @@
 #include "catalog/CatalogFixture.h"
 #include "core/GameTypes.h"
 #include "kitchen/KitchenTypes.h"
+#include "progression/ProgressionTypes.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TypeRegistry.h"
@@ -40,6 +41,7 @@ struct GameContent {
         RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         RegisterKitchenTypes(TypeRegistry::Global());
+        RegisterProgressionTypes(TypeRegistry::Global());
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(ContentPath("prefabs"))) {
             if (entry.path().extension() != ".json") continue;
