@@ -1,10 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <curl/curl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedTimer.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 #include "online/AssetManager.h"
@@ -22,15 +19,11 @@
 #include "platform/net/HttpClient.h"
 #include "platform/system/Log.h"
 
-extern char** environ;
-
 // A first start's downloads from bakery-server on loopback: the manifest, then the
 // seven archives one after another, each through ArchiveLoader and HttpClient with
 // the game's request headers, checked against its hash and stored in an empty
-// device cache; against one run of the curl program fetching the same eight
-// addresses in order to /dev/null. One curl invocation for all eight is the fair
-// match: it reuses its connection and starts one process, as the game keeps one
-// client for all its requests.
+// device cache; against libcurl in this process fetching the same eight addresses
+// over one kept connection, as the game keeps one client for all its requests.
 namespace {
 
 using namespace bakery;
@@ -76,7 +69,76 @@ bool Wait(HttpClient& http, ArchiveRequest& req) {
     return req.isDone && req.error.empty() && req.archive;
 }
 
-void BM_DownloadAllArchivesThroughLoader(benchmark::State& state) {
+// The game's transfer can be no faster than libcurl moving the same bytes: one
+// easy handle, kept (and its connection reused) across the eight requests, with
+// the same headers, into memory.
+class CurlBaseline {
+public:
+    CurlBaseline() : curl_(curl_easy_init()) {
+        for (const auto& [name, value] : AssetManager::RequestHeaders())
+            headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CurlBaseline::Write);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+        curl_easy_setopt(curl_, CURLOPT_FAILONERROR, 1L);
+    }
+    ~CurlBaseline() {
+        curl_slist_free_all(headers_);
+        curl_easy_cleanup(curl_);
+    }
+    // Bytes received, or -1 when a request failed.
+    long long FetchAll(const std::vector<std::string>& urls) {
+        long long bytes = 0;
+        for (const std::string& url : urls) {
+            body_.clear();
+            curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+            if (curl_easy_perform(curl_) != CURLE_OK) return -1;
+            bytes += static_cast<long long>(body_.size());
+        }
+        return bytes;
+    }
+
+private:
+    static size_t Write(char* data, size_t size, size_t n, void* user) {
+        static_cast<std::string*>(user)->append(data, size * n);
+        return size * n;
+    }
+    CURL* curl_;
+    curl_slist* headers_ = nullptr;
+    std::string body_;
+};
+
+// Manifest and archives through the loader into an empty cache; false with the
+// reason in `error`.
+bool FirstStart(Downloads& d, HttpClient& http, ArchiveCache& cache, ArchiveLoader& loader, size_t& bytes,
+                std::string& error) {
+    const auto& headers = AssetManager::RequestHeaders();
+    cache.Clear();
+    bytes = 0;
+    auto manifestReq = loader.FetchVersion(d.base + "Android", 1, headers);
+    if (!Wait(http, *manifestReq) || manifestReq->fromCache) {
+        error = "manifest: " + manifestReq->error;
+        return false;
+    }
+    bytes += size_t(manifestReq->http.BytesReceived());
+    auto text = manifestReq->archive->ReadText(ArchiveManifest::kEntryName);
+    auto manifest = text ? ArchiveManifest::Parse(*text) : std::nullopt;
+    if (!manifest) {
+        error = "the manifest does not parse";
+        return false;
+    }
+    for (const std::string& name : kArchives) {
+        auto req = loader.Fetch(d.base + name, manifest->Hash(name), headers);
+        if (!Wait(http, *req) || req->fromCache) {
+            error = name + ": " + req->error;
+            return false;
+        }
+        bytes += size_t(req->http.BytesReceived());
+    }
+    return true;
+}
+
+void BM_DownloadFirstStartAgainstLibcurl(benchmark::State& state) {
     Downloads& d = Server();
     if (!d.error.empty()) {
         state.SkipWithError(d.error.c_str());
@@ -85,73 +147,29 @@ void BM_DownloadAllArchivesThroughLoader(benchmark::State& state) {
     HttpClient http;
     ArchiveCache cache(d.cacheDir.string());
     ArchiveLoader loader(http, cache);
-    const auto& headers = AssetManager::RequestHeaders();
+    CurlBaseline curl;
+    PairedTimer timer;
     size_t bytes = 0;
+    long long curlBytes = 0;
+    std::string error;
     for (auto _ : state) {
-        cache.Clear();
-        const auto start = Clock::now();
-        bytes = 0;
-        auto manifestReq = loader.FetchVersion(d.base + "Android", 1, headers);
-        if (!Wait(http, *manifestReq) || manifestReq->fromCache) {
-            state.SkipWithError(("manifest: " + manifestReq->error).c_str());
+        bool ok = true;
+        state.SetIterationTime(timer.Game([&] { ok = FirstStart(d, http, cache, loader, bytes, error); }));
+        timer.Baseline([&] { curlBytes = curl.FetchAll(d.Addresses()); });
+        if (!ok || curlBytes < 0) {
+            state.SkipWithError(ok ? "libcurl could not fetch the archives" : error.c_str());
             return;
         }
-        auto text = manifestReq->archive->ReadText(ArchiveManifest::kEntryName);
-        auto manifest = text ? ArchiveManifest::Parse(*text) : std::nullopt;
-        if (!manifest) {
-            state.SkipWithError("the manifest does not parse");
-            return;
-        }
-        for (const std::string& name : kArchives) {
-            auto req = loader.Fetch(d.base + name, manifest->Hash(name), headers);
-            if (!Wait(http, *req) || req->fromCache) {
-                state.SkipWithError((name + ": " + req->error).c_str());
-                return;
-            }
-            bytes += size_t(req->http.BytesReceived());
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["archiveBytes"] = double(bytes);
-}
-BENCHMARK(BM_DownloadAllArchivesThroughLoader)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Baseline: /usr/bin/curl, one process for the eight addresses, same headers.
-void BM_DownloadBaselineCurlProgram(benchmark::State& state) {
-    Downloads& d = Server();
-    if (!d.error.empty()) {
-        state.SkipWithError(d.error.c_str());
+    // Same bytes both ways, or the comparison means nothing.
+    if (curlBytes != static_cast<long long>(bytes)) {
+        state.SkipWithError(("libcurl received " + std::to_string(curlBytes) + " bytes, the game " +
+                             std::to_string(bytes)).c_str());
         return;
     }
-    std::vector<std::string> args{"/usr/bin/curl", "--silent", "--show-error", "--fail"};
-    for (const auto& [name, value] : AssetManager::RequestHeaders()) {
-        args.push_back("--header");
-        args.push_back(name + ": " + value);
-    }
-    for (const std::string& url : d.Addresses()) {
-        args.push_back("--output");
-        args.push_back("/dev/null");
-        args.push_back(url);
-    }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        pid_t pid = -1;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("curl failed");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    timer.Report(state);
+    state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_DownloadBaselineCurlProgram)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadFirstStartAgainstLibcurl)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/MainStateController.h"
-#include "kitchen/KitchenTypes.h"
 #include "kitchen/Oven.h"
-#include "online/OnlineTypes.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/content/AssetStore.h"
 #include "platform/data/PlatformTypes.h"
@@ -21,7 +19,6 @@
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
-#include "ui/UiTypes.h"
 
 // A frame of the shipped main scene on its kitchen screen, six ovens baking and
 // every popup closed, against a frame of as many components that do nothing, both
@@ -61,10 +58,7 @@ struct Kitchen {
         TypeRegistry& types = TypeRegistry::Global();
         types.Clear();
         RegisterPlatformTypes(types);
-        RegisterUiTypes(types);
         RegisterGameTypes(types);
-        RegisterKitchenTypes(types);
-        RegisterOnlineTypes(types);
         for (const auto& e : fs::directory_iterator(kContent / "prefabs"))
             if (const Status added = TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()),
                                                                    e.path().filename().string());

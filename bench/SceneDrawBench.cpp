@@ -176,8 +176,10 @@ struct ShopScreen {
 
     // Empty when both ways draw the same picture.
     std::string Compare() {
+        drawer->Invalidate();
         drawer->DrawFrame(scene);
-        if (drawer->DrawnLastFrame() != 600) return "drawer drew " + std::to_string(drawer->DrawnLastFrame());
+        const int made = drawer->DrawnLastFrame() + drawer->CulledLastFrame();
+        if (made != 600) return "drawer wrote down " + std::to_string(made) + " draws";
         const auto a = ReadOutput(*renderer);
         DrawRaw();
         const auto b = ReadOutput(*renderer);
@@ -202,11 +204,29 @@ void BM_SceneFrameThroughDrawer(benchmark::State& state) {
         return;
     }
     const int before = s.text->RenderCount();
-    for (auto _ : state) s.drawer->DrawFrame(s.scene);
+    // Every frame drawn, as while something on it moves.
+    for (auto _ : state) {
+        s.drawer->Invalidate();
+        s.drawer->DrawFrame(s.scene);
+    }
     state.counters["drawn"] = s.drawer->DrawnLastFrame();
+    state.counters["culled"] = s.drawer->CulledLastFrame();
     state.counters["textRenders"] = s.text->RenderCount() - before;
 }
 BENCHMARK(BM_SceneFrameThroughDrawer)->Unit(benchmark::kMicrosecond);
+
+// The same screen with nothing changing: written down, found equal, not drawn.
+void BM_SceneIdleFrameThroughDrawer(benchmark::State& state) {
+    ShopScreen& s = Shop();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    const uint64_t presents = s.renderer->PresentCount();
+    for (auto _ : state) s.drawer->DrawFrame(s.scene);
+    state.counters["presents"] = double(s.renderer->PresentCount() - presents);
+}
+BENCHMARK(BM_SceneIdleFrameThroughDrawer)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameRawSdlBaseline(benchmark::State& state) {
     ShopScreen& s = Shop();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PairedTimer.h"
 #include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/data/SceneLoader.h"
@@ -12,8 +13,8 @@
 #include "platform/data/TypeBuilder.h"
 
 // Loading a 2,000-object scene (objects, rects, components, references, bindings,
-// Awake/OnEnable) against only parsing the same text with nlohmann-json: the
-// baseline is the least any JSON scene could cost.
+// Awake/OnEnable) against only parsing, with nlohmann-json, the text it amounts to
+// once written out in full: the least any JSON scene of those objects could cost.
 namespace {
 
 using namespace bakery;
@@ -33,6 +34,20 @@ public:
     std::string text;
 };
 
+// Ten objects per row, as a list row in the shop would be.
+std::string RowTemplate() {
+    std::string row = R"({"name": "Row", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 40]},
+        "components": [{"type": "BenchItem", "count": 1, "target": "Cell0",
+                        "onClick": [{"target": ".", "component": "BenchItem", "method": "Ping"}]}],
+        "children": [)";
+    for (int c = 0; c < 9; ++c) {
+        if (c) row += ",";
+        row += R"({"name": "Cell)" + std::to_string(c) +
+               R"(", "rect": {"inset": [2, 2, 2, 2]}, "components": [{"type": "BenchBadge", "text": "cell"}]})";
+    }
+    return row + "]}";
+}
+
 void RegisterBenchTypes() {
     static bool done = false;
     if (done) return;
@@ -46,18 +61,7 @@ void RegisterBenchTypes() {
         .Field("onClick", &BenchItem::onClick)
         .Method("Ping", &BenchItem::Ping);
     Register<BenchBadge>(TypeRegistry::Global(), "BenchBadge").Field("text", &BenchBadge::text);
-    // Ten objects per row, as a list row in the shop would be.
-    std::string row = R"({"name": "Row", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 40]},
-        "components": [{"type": "BenchItem", "count": 1, "target": "Cell0",
-                        "onClick": [{"target": ".", "component": "BenchItem", "method": "Ping"}]}],
-        "children": [)";
-    for (int c = 0; c < 9; ++c) {
-        if (c) row += ",";
-        row += R"({"name": "Cell)" + std::to_string(c) +
-               R"(", "rect": {"inset": [2, 2, 2, 2]}, "components": [{"type": "BenchBadge", "text": "cell"}]})";
-    }
-    row += "]}";
-    if (!TemplateLibrary::Global().Add("BenchRow", row, "BenchRow.json")) std::abort();
+    if (!TemplateLibrary::Global().Add("BenchRow", RowTemplate(), "BenchRow.json")) std::abort();
 }
 
 // 200 rows of 10 objects under one list, written out in full.
@@ -94,27 +98,48 @@ std::string InstanceScene() {
     return s + "]}]}";
 }
 
-void BM_SceneJsonParseOnly(benchmark::State& state) {
-    const std::string text = state.range(0) ? InstanceScene() : PlainScene();
-    for (auto _ : state) {
-        auto j = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(j);
+// What InstanceScene says once its templates are expanded: each row the
+// template's text with the instance's name, position and override applied.
+std::string ExpandedInstanceScene() {
+    const nlohmann::json row = nlohmann::json::parse(RowTemplate());
+    nlohmann::json list = {{"name", "List"}, {"children", nlohmann::json::array()}};
+    for (int r = 0; r < 200; ++r) {
+        nlohmann::json instance = row;
+        instance["name"] = "R" + std::to_string(r);
+        instance["rect"]["anchoredPosition"] = {0, -40 * r};
+        instance["children"][0]["components"][0]["text"] = "first";
+        list["children"].push_back(std::move(instance));
     }
+    return nlohmann::json{{"objects", {list}}}.dump();
 }
-BENCHMARK(BM_SceneJsonParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_SceneLoad(benchmark::State& state) {
+// Loading against parsing the text the loaded scene amounts to: the plain scene
+// itself (0), or the expansion of the template scene (1).
+void BM_SceneLoadAgainstParsingTheExpandedText(benchmark::State& state) {
     RegisterBenchTypes();
     const std::string text = state.range(0) ? InstanceScene() : PlainScene();
+    const std::string expanded = state.range(0) ? ExpandedInstanceScene() : text;
     const std::string file = "Bench.json";
+    PairedTimer timer;
+    size_t objects = 0;
     for (auto _ : state) {
-        Scene scene("Bench");
-        const Status r = SceneLoader::Load(scene, text, file);
-        if (!r) state.SkipWithError(r.Error().c_str());
-        benchmark::DoNotOptimize(scene.Roots().data());
-        // The scene is torn down inside the loop, as the baseline's document is.
+        timer.Game([&] {
+            // The scene is torn down inside, as the baseline's document is.
+            Scene scene("Bench");
+            const Status r = SceneLoader::Load(scene, text, file);
+            if (!r) state.SkipWithError(r.Error().c_str());
+            objects = scene.Roots().empty() ? 0 : scene.Roots()[0]->ChildCount();
+        });
+        timer.Baseline([&] {
+            auto j = nlohmann::json::parse(expanded);
+            benchmark::DoNotOptimize(j);
+        });
     }
+    timer.Report(state);
+    state.counters["rows"] = double(objects);
+    state.counters["textBytes"] = double(text.size());
+    state.counters["expandedBytes"] = double(expanded.size());
 }
-BENCHMARK(BM_SceneLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneLoadAgainstParsingTheExpandedText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedTimer.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 #include "app/Game.h"
@@ -24,7 +25,7 @@
 // A second start of the game, every archive already in the device cache: the time
 // from the loading scene becoming active to the main scene being active, against
 // reading the same eight cached files, hashing each (as the cache checks them)
-// and unpacking every entry. The splash (its fixed logo wait and fade) is run but
+// and opening each as an archive. The splash (its fixed logo wait and fade) is run but
 // not counted. The archives come from a bakery-server on loopback, so the
 // manifest is cached by version like the rest.
 namespace {
@@ -107,51 +108,51 @@ WarmCache& Warm() {
     return warm;
 }
 
-void BM_StartUpWarmCacheLoadingToMain(benchmark::State& state) {
+// Reading and checking what the main scene needs, at the least: each cached file
+// read, hashed as the cache checks it, and opened as an archive (its index, no
+// entry unpacked). Bytes read, or -1 with `error` set.
+long long ReadAndCheck(const std::vector<fs::path>& files, std::string& error) {
+    long long bytes = 0;
+    for (const fs::path& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        bytes += static_cast<long long>(data.size());
+        benchmark::DoNotOptimize(ContentHash::Of(data));
+        Archive archive;
+        if (!archive.OpenMemory(std::move(data))) {
+            error = path.string() + ": " + archive.Error();
+            return -1;
+        }
+        benchmark::DoNotOptimize(archive.Entries().size());
+    }
+    return bytes;
+}
+
+// The loading scene to the main scene against ReadAndCheck over the cached files
+// (the manifest and the seven archives the main scene depends on: all the first
+// start fetched), five times per start.
+void BM_StartUpWarmCacheAgainstReadingTheArchives(benchmark::State& state) {
     WarmCache& w = Warm();
     int frames = 0;
+    long long bytes = 0;
+    PairedTimer timer;
     for (auto _ : state) {
         if (!w.error.empty()) break;
         const double seconds = w.Run(frames);
         if (seconds < 0) break;
+        timer.GameSeconds(seconds);
         state.SetIterationTime(seconds);
+        for (int i = 0; i < 5 && bytes >= 0; ++i) timer.Baseline([&] { bytes = ReadAndCheck(w.cached, w.error); });
+        if (bytes < 0) break;
     }
-    if (!w.error.empty()) state.SkipWithError(w.error.c_str());
-    state.counters["frames"] = frames;
-}
-BENCHMARK(BM_StartUpWarmCacheLoadingToMain)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same cached files read, hashed and unpacked entry by entry.
-void BM_StartUpBaselineUnzipAndHashCache(benchmark::State& state) {
-    WarmCache& w = Warm();
     if (!w.error.empty()) {
         state.SkipWithError(w.error.c_str());
         return;
     }
-    size_t entries = 0, unpacked = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        entries = unpacked = 0;
-        for (const fs::path& path : w.cached) {
-            std::ifstream in(path, std::ios::binary);
-            std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            benchmark::DoNotOptimize(ContentHash::Of(bytes));
-            Archive archive;
-            if (!archive.OpenMemory(std::move(bytes))) {
-                state.SkipWithError(archive.Error().c_str());
-                return;
-            }
-            for (const std::string& e : archive.Entries()) {
-                auto data = archive.Read(e);
-                unpacked += data ? data->size() : 0;
-                ++entries;
-            }
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    state.counters["entries"] = double(entries);
-    state.counters["unpackedBytes"] = double(unpacked);
+    timer.Report(state);
+    state.counters["frames"] = frames;
+    state.counters["cachedBytes"] = double(bytes);
 }
-BENCHMARK(BM_StartUpBaselineUnzipAndHashCache)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpWarmCacheAgainstReadingTheArchives)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include "PairedTimer.h"
+#include "TickingComponents.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
 #include "platform/runtime/Engine.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -16,7 +21,24 @@ namespace {
 constexpr int kObjects = 2000;
 constexpr float kFrame = 1.0f / 60;
 
-struct Idle : Component {};
+// A buy button's controller: a short pop when shown, then resting in Idle until
+// a press, as the shop's buttons do.
+const char* kButtonController = R"({
+  "parameters": [{"name": "Press", "type": "trigger"}],
+  "states": [{"name": "Show", "clip": "Pop"}, {"name": "Idle"}, {"name": "Pressed", "clip": "Pop"}],
+  "defaultState": "Show",
+  "transitions": [{"from": "Show", "to": "Idle", "exitTime": 1},
+                  {"from": "Idle", "to": "Pressed", "conditions": [{"trigger": "Press"}]},
+                  {"from": "Pressed", "to": "Idle", "exitTime": 1}],
+  "clips": {"Pop": {"length": 0.2, "tracks": [
+    {"property": "scale", "keyframes": [{"time": 0, "value": 0.9}, {"time": 0.2, "value": 1}]}]}}
+})";
+
+int CountAnimators(const GameObject& o) {
+    int n = o.GetComponent<Animator>() ? 1 : 0;
+    for (const auto& child : o.Children()) n += CountAnimators(*child);
+    return n;
+}
 
 GameObject* Child(GameObject* parent, const char* name, Vec2 size) {
     GameObject* o = parent->CreateChild(name);
@@ -58,6 +80,7 @@ int BuildShop(Scene& scene) {
         GameObject* buy = Child(row, "Buy", {80, 40});
         buy->AddComponent<Image>();
         buy->AddComponent<Button>();
+        buy->AddComponent<Animator>()->controller = "shopButton";
         count += 5;
     }
     while (count < kObjects) {
@@ -69,30 +92,41 @@ int BuildShop(Scene& scene) {
 
 } // namespace
 
-// What any 2,000-object scene costs to step: one do-nothing component per object.
-static void BM_UiIdleBaselinePlainComponents(benchmark::State& state) {
-    Engine engine;
-    Scene& scene = engine.ResetScene("Baseline");
-    GameObject* root = scene.CreateObject("root");
-    root->AddComponent<Idle>();
-    for (int i = 1; i < kObjects; ++i) root->CreateChild("o")->AddComponent<Idle>();
-    engine.Step(kFrame);
-    for (auto _ : state) engine.Step(kFrame);
-    state.counters["objects"] = kObjects;
-}
-BENCHMARK(BM_UiIdleBaselinePlainComponents);
-
-// The shop screen with nothing changing: layout clean, list at rest, no pointer.
-static void BM_UiIdleShopScreen(benchmark::State& state) {
-    Engine engine;
-    Scene& scene = engine.ResetScene("Shop");
-    UIInput input(engine);
-    const int objects = BuildShop(scene);
-    for (int i = 0; i < 3; ++i) engine.Step(kFrame); // first layout and settling
-    for (auto _ : state) {
-        engine.Step(kFrame);
-        input.Update(kFrame);
+// The shop screen with nothing changing (layout clean, list at rest, the buy
+// buttons' animators resting in Idle, no pointer), against the bare update walk
+// over the very same objects' ticking components.
+static void BM_UiIdleShopScreenAgainstBareWalk(benchmark::State& state) {
+    Log::SetEcho(false);
+    AnimationLibrary::Global().Clear();
+    if (const std::string error = AnimationLibrary::Global().AddFromJson("shopButton.json", kButtonController);
+        !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    state.counters["objects"] = objects;
+    int animators = 0;
+    {
+        Engine engine;
+        Scene& scene = engine.ResetScene("Shop");
+        UIInput input(engine);
+        const int objects = BuildShop(scene);
+        engine.RunFor(1); // first layout, the buttons' pops played out
+        for (const auto& root : scene.Roots()) animators += CountAnimators(*root);
+        const std::vector<Component*> ticking = TickingComponents(scene);
+        PairedTimer timer;
+        for (auto _ : state) {
+            timer.Game([&] {
+                engine.Step(kFrame);
+                input.Update(kFrame);
+            });
+            timer.Baseline([&] {
+                for (Component* c : ticking) c->Update(kFrame);
+            });
+        }
+        timer.Report(state);
+        state.counters["objects"] = objects;
+        state.counters["animators"] = animators;
+        state.counters["ticking"] = double(ticking.size());
+    }
+    AnimationLibrary::Global().Clear();
 }
-BENCHMARK(BM_UiIdleShopScreen);
+BENCHMARK(BM_UiIdleShopScreenAgainstBareWalk);

@@ -1,19 +1,50 @@
 #include "BakeryServer.h"
 
+#include "AccountBook.h"
+#include "AccountPages.h"
+#include "AccountService.h"
 #include "ArchiveService.h"
+#include "LevelReportService.h"
 #include "NotificationService.h"
+#include "PasswordHasher.h"
+#include "RedeemService.h"
 #include "RequestLog.h"
+#include "ServerStore.h"
 #include "TimeService.h"
 
 #include <httplib.h>
 
+#include <stdexcept>
+#include <sys/socket.h>
+
 namespace bakery {
 
-BakeryServer::BakeryServer(const ServerOptions& options)
-    : options_(options), server_(std::make_unique<httplib::Server>()) {
+namespace {
+
+std::unique_ptr<httplib::Server> MakeListener(const ServerOptions& options) {
+    if (options.tlsCert.empty()) return std::make_unique<httplib::Server>();
+    auto secure = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+    if (!secure->is_valid())
+        throw std::runtime_error("cannot use the certificate " + options.tlsCert + " with the key " + options.tlsKey);
+    return secure;
+}
+
+} // namespace
+
+BakeryServer::BakeryServer(const ServerOptions& options) : options_(options), server_(MakeListener(options)) {
+    auto store = ServerStore::Open(options_.storePath, options_.database);
+    if (!store) throw std::runtime_error(store.Error());
+    store_ = std::move(*store);
+    hasher_ = std::make_unique<PasswordHasher>(options_.hashIterations);
+    accounts_ = std::make_unique<AccountBook>(*store_, options_.defaultKey);
+
     // The catch-all archive route goes last: routes are tried in the order added.
     services_.push_back(std::make_unique<NotificationService>(options_.notification));
     services_.push_back(std::make_unique<TimeService>());
+    services_.push_back(std::make_unique<RedeemService>(*store_, options_.redeemKey));
+    services_.push_back(std::make_unique<LevelReportService>(*store_));
+    services_.push_back(std::make_unique<AccountService>(*accounts_, options_.defaultKey));
+    services_.push_back(std::make_unique<AccountPages>(*store_, *hasher_));
     if (!options_.archivesDir.empty())
         services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     for (auto& service : services_) service->Register(*server_);
@@ -23,6 +54,14 @@ BakeryServer::BakeryServer(const ServerOptions& options)
     // Headers and body go out in separate writes; with Nagle on, a small answer on
     // a reused connection waits for the client's delayed ACK (40 ms on Linux).
     server_->set_tcp_nodelay(true);
+    // Many players start at once: the library's accept queue of 5 drops their SYNs,
+    // and the retries back off for tens of seconds. A deeper queue (set again once
+    // bound) and more workers keep a burst of a few hundred clients flowing.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
 
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +
@@ -40,6 +79,7 @@ int BakeryServer::Bind(std::string& error) {
         port = -1;
     }
     if (port < 0) error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+    else if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     return port;
 }
 

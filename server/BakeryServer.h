@@ -12,10 +12,15 @@ class Server;
 
 namespace bakery {
 
+class AccountBook;
+class PasswordHasher;
+class ServerStore;
+
 // The maker's services on one HTTP listener. Bind first (to learn the port), then
 // Run until Stop is called from another thread.
 class BakeryServer {
 public:
+    // Throws std::runtime_error when the store or the TLS files cannot be opened.
     explicit BakeryServer(const ServerOptions& options);
     ~BakeryServer();
     BakeryServer(const BakeryServer&) = delete;
@@ -29,7 +34,13 @@ public:
     void Stop();
 
 private:
+    static constexpr size_t kWorkers = 32;
+
     ServerOptions options_;
+    int listenSocket_ = -1;
+    std::unique_ptr<ServerStore> store_;
+    std::unique_ptr<PasswordHasher> hasher_;
+    std::unique_ptr<AccountBook> accounts_;
     std::unique_ptr<httplib::Server> server_;
     std::vector<std::unique_ptr<Service>> services_;
 };

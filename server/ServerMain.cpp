@@ -1,3 +1,4 @@
+#include "AdminCommand.h"
 #include "BakeryServer.h"
 #include "ServerOptions.h"
 
@@ -18,9 +19,10 @@ using namespace bakery;
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << ServerOptions::Usage();
+        std::cout << ServerOptions::Usage() << AdminCommand::Usage();
         return 0;
     }
+    if (!args.empty() && AdminCommand::IsCommand(args[0])) return AdminCommand::Run(args, std::cin, std::cout, std::cerr);
     std::string error;
     auto options = ServerOptions::Parse(args, error);
     if (!options) {

@@ -9,13 +9,17 @@ namespace bakery {
 const char* ServerOptions::Usage() {
     return "usage: bakery-server [--host ADDRESS] [--port N] [--archives DIR]\n"
            "                     [--notification TEXT | --notification-file FILE]\n"
+           "                     [--store FILE | --database CONNECTION]\n"
+           "                     [--tls-cert FILE --tls-key FILE]\n"
+           "                     [--default-key TEXT] [--redeem-key TEXT] [--hash-iterations N]\n"
            "  --port 0 (the default) picks a free port; the chosen one is printed as\n"
-           "  \"listening on HOST:PORT\".\n";
+           "  \"listening on HOST:PORT\". Without --store or --database the store is kept\n"
+           "  in memory only.\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     ServerOptions options;
-    bool haveText = false, haveFile = false;
+    bool haveText = false, haveFile = false, haveStore = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) {
@@ -48,10 +52,40 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             text << in.rdbuf();
             options.notification = text.str();
             haveFile = true;
+        } else if (name == "--store") {
+            options.storePath = value;
+            haveStore = true;
+        } else if (name == "--database") {
+            options.database = value;
+        } else if (name == "--tls-cert") {
+            options.tlsCert = value;
+        } else if (name == "--tls-key") {
+            options.tlsKey = value;
+        } else if (name == "--default-key" || name == "--redeem-key") {
+            if (value.size() != 16 && value.size() != 24 && value.size() != 32) {
+                error = name + " needs a key text of 16, 24 or 32 bytes";
+                return std::nullopt;
+            }
+            (name == "--default-key" ? options.defaultKey : options.redeemKey) = value;
+        } else if (name == "--hash-iterations") {
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.hashIterations);
+            if (ec != std::errc() || end != value.data() + value.size() || options.hashIterations < 1000 ||
+                options.hashIterations > 10'000'000) {
+                error = "--hash-iterations needs a number from 1000 to 10000000";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument: " + name;
             return std::nullopt;
         }
+    }
+    if (haveStore && !options.database.empty()) {
+        error = "give either --store or --database, not both";
+        return std::nullopt;
+    }
+    if (options.tlsCert.empty() != options.tlsKey.empty()) {
+        error = "give both --tls-cert and --tls-key, or neither";
+        return std::nullopt;
     }
     if (haveText && haveFile) {
         error = "give either --notification or --notification-file, not both";

@@ -10,10 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/system/ScreenCapture.h"
 #include "core/GameStateReport.h"
-#include "core/GameTypes.h"
-#include "kitchen/KitchenTypes.h"
-#include "progression/ProgressionTypes.h"
-#include "online/OnlineTypes.h"
+#include "app/GameTypes.h"
 #include "online/StartScenes.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/ArchiveCache.h"
@@ -31,7 +28,6 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/UIInput.h"
-#include "ui/UiTypes.h"
 
 namespace bakery {
 
@@ -81,11 +77,7 @@ bool Game::Init(std::string& error) {
     TypeRegistry& types = TypeRegistry::Global();
     if (!types.Find("Image")) {
         RegisterPlatformTypes(types);
-        RegisterUiTypes(types);
         RegisterGameTypes(types);
-        RegisterKitchenTypes(types);
-        RegisterProgressionTypes(types);
-        RegisterOnlineTypes(types);
     }
 
     engine_ = std::make_unique<Engine>();

@@ -1,6 +1,8 @@
 #include "app/Presentation.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "app/Game.h"
 #include "backend/headless/NullAudio.h"
@@ -9,15 +11,24 @@
 #include "backend/sdl/SdlTextCache.h"
 #include "backend/sdl/SdlWindow.h"
 #include "platform/content/AssetStore.h"
+#include "platform/net/HttpClient.h"
 #include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
 #include "platform/system/Screen.h"
 #include "platform/system/ScreenCapture.h"
+#include "platform/storage/Settings.h"
 #include "platform/storage/WindowState.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/ui/UIInput.h"
 
 namespace bakery {
+namespace {
+
+double MonotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
 
 struct Presentation::Impl {
     Game& game;
@@ -25,13 +36,41 @@ struct Presentation::Impl {
     std::unique_ptr<SdlTextCache> text;
     std::unique_ptr<SceneDrawer> drawer;
     bool quit = false;
+    bool presented = false;
+    bool redrawAlways = false;
+    uint64_t presentedFrames = 0;
+    std::string shownScene;
 
     explicit Impl(Game& g) : game(g) {}
 
-    // A picture of the current frame, drawn offscreen at `scale` times the layout.
+    // A window nobody can see is not drawn at all; once it shows again (or the
+    // window system dropped its picture) the next frame is drawn whole.
+    void Draw() {
+        presented = false;
+        if (!window->Visible()) return;
+        if (window->TakeRedrawRequest() || redrawAlways) drawer->Invalidate();
+        presented = drawer->DrawFrame(*game.GetEngine().ActiveScene());
+        if (!presented) return;
+        ++presentedFrames;
+        NoteShown();
+    }
+
+    // When each scene first reaches the screen, on the clock every process shares,
+    // so a benchmark that started the program can tell how long it took.
+    void NoteShown() {
+        const std::string& name = game.GetEngine().ActiveScene()->Name();
+        if (name == shownScene) return;
+        shownScene = name;
+        Log::Info("Scene " + name + " first shown at " + std::to_string(MonotonicMs()) + " ms");
+    }
+
+    // A picture of the current frame, drawn offscreen at `scale` times the screen.
     Status Capture(const std::string& path, int scale) {
+        // A multiple of what the player sees, not of the layout: a full-HD window
+        // gives a picture three times full HD.
+        scale = std::max(scale, 1);
         std::string error;
-        auto renderer = SdlRenderer::CreateOffscreen(scale, &error);
+        auto renderer = SdlRenderer::CreateOffscreen(Screen::Width() * scale, Screen::Height() * scale, &error);
         if (!renderer) return Status::Fail(error);
         SdlTextCache cache(*renderer);
         SceneDrawer drawer(*renderer, cache, AssetStore::Shared());
@@ -54,15 +93,19 @@ struct Presentation::Impl {
         case InputEventType::PointerMove: input.PointerMove(e.position); break;
         case InputEventType::Wheel: input.Scroll(e.position, e.wheel.y); break;
         case InputEventType::Text: input.TypeText(e.text); break;
-        case InputEventType::KeyDown:
-            Keyboard::Press(e.text);
-            if (e.text == keys::kBackspace) input.Backspace();
-            else if (e.text == keys::kEnter) input.Submit();
-            break;
+        case InputEventType::KeyDown: RouteKeyDown(e, input); break;
         case InputEventType::Quit: quit = true; break;
         }
     }
 };
+
+void Presentation::RouteKeyDown(const InputEvent& e, UIInput& input) {
+    // A held key repeats: editing keys act on each repeat, the game's own keys
+    // (Space for a screenshot) only on the press.
+    if (!e.repeat) Keyboard::Press(e.text);
+    if (e.text == keys::kBackspace) input.Backspace();
+    else if (e.text == keys::kEnter) input.Submit();
+}
 
 Presentation::Presentation(Game& game) : impl_(std::make_unique<Impl>(game)) {}
 
@@ -74,18 +117,22 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
     WindowOptions options;
     options.vsync = vsync;
     options.stateFile = WindowState::DefaultPath();
+    const double openAt = MonotonicMs();
     impl_->window = SdlWindow::Create(options, &error);
     if (!impl_->window) return false;
+    const double windowAt = MonotonicMs();
     impl_->text = std::make_unique<SdlTextCache>(impl_->window->GetSdlRenderer());
     impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Shared());
     std::string audioError;
-    std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError);
+    std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError, Settings::Current().audioDriver);
     if (!audio) {
         Log::Warning("No sound: " + audioError);
         Engine& engine = impl_->game.GetEngine();
         audio = std::make_unique<NullAudio>([&engine] { return engine.Clock().time; });
     }
     impl_->game.SetAudio(std::move(audio));
+    Log::Info("Window open in " + std::to_string(windowAt - openAt) + " ms, sound in " +
+              std::to_string(MonotonicMs() - windowAt) + " ms");
     InstallCapturer();
     Engine& engine = impl_->game.GetEngine();
     engine.AddFrameStartHook([this] {
@@ -94,7 +141,7 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
         const PixelSize out = impl_->window->GetRenderer().OutputSize();
         Screen::Set(out.w, out.h, false);
     });
-    engine.AddDrawHook([this] { impl_->drawer->DrawFrame(*impl_->game.GetEngine().ActiveScene()); });
+    engine.AddDrawHook([this] { impl_->Draw(); });
     return true;
 }
 
@@ -106,16 +153,35 @@ void Presentation::UseHeadless() {
     Engine& engine = impl_->game.GetEngine();
     impl_->game.SetAudio(std::make_unique<NullAudio>([&engine] { return engine.Clock().time; }));
     InstallCapturer();
+    // Nothing is drawn headless; a scene counts as shown once it has run a frame.
+    engine.AddDrawHook([this] { impl_->NoteShown(); });
 }
 
-int Presentation::RunWindow() {
+int Presentation::RunWindow(double seconds) {
     using clock = std::chrono::steady_clock;
+    // A present waits for the display; a frame that shows nothing new waits here
+    // instead, so an idle game keeps the display's pace without spinning.
+    const auto period = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(impl_->window->RefreshRate(), 1)));
     auto last = clock::now();
-    for (;;) {
+    auto next = last + period;
+    const auto end = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+    while (seconds <= 0 || clock::now() < end) {
         const auto now = clock::now();
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
         last = now;
         if (!WindowFrame(dt)) break;
+        const auto done = clock::now();
+        if (impl_->presented || next < done - period) {
+            next = done + period;
+            continue;
+        }
+        // While a download runs, its data ends the wait: the loading screen must
+        // not take a display frame per request when nothing on it changes.
+        HttpClient& http = impl_->game.http();
+        if (http.ActiveCount() > 0) http.WaitForNetwork(std::chrono::duration<double>(next - done).count());
+        else std::this_thread::sleep_until(next);
+        if (clock::now() >= next) next += period;
     }
     Log::Info("Window closed");
     return 0;
@@ -125,6 +191,20 @@ bool Presentation::WindowFrame(float dt) {
     if (impl_->quit || impl_->window->CloseRequested()) return false;
     impl_->game.Frame(std::min(dt, kMaxFrameSeconds));
     return !impl_->quit && !impl_->window->CloseRequested();
+}
+
+bool Presentation::LastFramePresented() const { return impl_->presented; }
+
+void Presentation::RedrawEveryFrame(bool on) { impl_->redrawAlways = on; }
+
+uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; }
+
+Presentation::FrameFigures Presentation::ShownFrame() const {
+    if (!impl_->window) return {}; // headless: nothing is on a screen
+    const SceneDrawer& d = *impl_->drawer;
+    return {d.DrawnLastFrame(), d.CulledLastFrame(),
+            d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight),
+            impl_->window->GetSdlRenderer().TextureBytes()};
 }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,8 @@
 namespace bakery {
 
 class Game;
+class UIInput;
+struct InputEvent;
 
 // Puts the game on screen: a real window with sound, or, without a display,
 // an offscreen renderer that only draws when a screenshot is asked for.
@@ -20,13 +23,32 @@ public:
     bool OpenWindow(std::string& error, bool vsync = true);
     // The headless set: null audio, screenshots drawn offscreen on demand.
     void UseHeadless();
-    // The window's frame loop until the player quits; returns the exit code.
-    int RunWindow();
+    // The window's frame loop until the player quits, or for `seconds` of real
+    // time when that is above zero; returns the exit code.
+    int RunWindow(double seconds = 0);
+    // Draws every frame whether or not it changed: what a busy screen costs.
+    void RedrawEveryFrame(bool on);
+    // Frames put on screen since the window opened.
+    uint64_t PresentedFrames() const;
+    // The draws of the frame on screen: how many, how many left out as hidden,
+    // and how many screens' worth of area they cover.
+    struct FrameFigures {
+        int drawn = 0, culled = 0;
+        float screens = 0;
+        uint64_t textureBytes = 0; // every picture and text decoded for the window
+    };
+    FrameFigures ShownFrame() const;
     // One frame of the window: input, the game's step, drawing. False once the
     // player has asked to quit.
     bool WindowFrame(float dt);
+    // Whether the last frame put a new picture on screen: an unchanged frame and
+    // a hidden window show none.
+    bool LastFramePresented() const;
     // Where a layout point shows in the window, in its screen coordinates.
     Vec2 LayoutToWindow(Vec2 layoutPoint) const;
+
+    // A key from the window: the frame's pressed keys and the focused field's editing.
+    static void RouteKeyDown(const InputEvent& e, UIInput& input);
 
     // Longest step the game takes in one frame: a stall of the process (a
     // debugger, a suspended laptop) must not become one huge step.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -5,10 +6,12 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Presentation.h"
+#include "platform/system/Log.h"
 #include "platform/system/AppInfo.h"
 
 int main(int argc, char** argv) {
     using namespace bakery;
+    const auto enteredMain = std::chrono::steady_clock::now();
     const std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakery: %s\n", error.c_str());
         return 1;
     }
+    // On the clock every process shares: a benchmark that started us subtracts its exec time.
+    Log::Info("main entered at " +
+              std::to_string(std::chrono::duration<double, std::milli>(enteredMain.time_since_epoch()).count()) +
+              " ms");
     Presentation screen(game);
     if (!parsed.options.headless) {
         std::string windowError;

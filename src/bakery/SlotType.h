@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <string_view>
 #include <utility>
+
+#include "core/EnumName.h"
 
 namespace bakery {
 
@@ -17,7 +18,8 @@ enum class SlotType : int32_t {
     SnackBasket = 5,
 };
 
-struct SlotTypeNames {
+template <>
+struct EnumNames<SlotType> {
     static constexpr std::pair<const char*, SlotType> members[] = {
         {"Undefined", SlotType::Undefined}, {"Tray", SlotType::Tray},
         {"Cake", SlotType::Cake},           {"Bread", SlotType::Bread},
@@ -25,10 +27,6 @@ struct SlotTypeNames {
     };
 };
 
-constexpr const char* ToString(SlotType type) {
-    for (const auto& [name, value] : SlotTypeNames::members)
-        if (value == type) return name;
-    return "Undefined";
-}
+constexpr const char* ToString(SlotType type) { return EnumName(type); }
 
 } // namespace bakery

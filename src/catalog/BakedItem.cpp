@@ -27,11 +27,7 @@ bool InCategory(const BakedItem& item, BakedItem::Categories category) {
 
 } // namespace
 
-const char* BakedItem::ToString(Categories category) {
-    for (const auto& [name, value] : CategoryNames::members)
-        if (value == category) return name;
-    return "Undefined";
-}
+const char* BakedItem::ToString(Categories category) { return EnumName(category); }
 
 int32_t BakedItem::BakeTime() const {
     int32_t seconds = bakeTime - GC::BAKING_REDUCTION_SECONDS;
@@ -125,6 +121,9 @@ Money BakedItem::getPriceWithMarkup(bool each) const {
 float BakedItem::getEstimatedProfitPercent(bool multiplyBy100) const {
     const float cost = getIngredientCost().getMoneyValue();
     const float batch = getPriceWithMarkup(false).getMoneyValue();
+    // Nothing to measure against: a product made of free ingredients shows no estimate
+    // instead of a division by zero.
+    if (cost <= 0) return 0;
     const float profit = (batch - cost) / cost;
     return multiplyBy100 ? profit * 100.0f : profit;
 }

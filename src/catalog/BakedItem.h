@@ -5,6 +5,7 @@
 
 #include "catalog/Recipe.h"
 #include "catalog/SlotItem.h"
+#include "core/EnumName.h"
 
 namespace bakery {
 
@@ -22,15 +23,6 @@ public:
         Bread = 6,
         Pies = 7,
         Specialty = 8,
-    };
-    struct CategoryNames {
-        static constexpr std::pair<const char*, Categories> members[] = {
-            {"Undefined", Categories::Undefined}, {"Cake", Categories::Cake},
-            {"Cookie", Categories::Cookie},       {"Muffin", Categories::Muffin},
-            {"Cupcake", Categories::Cupcake},     {"Donut", Categories::Donut},
-            {"Bread", Categories::Bread},         {"Pies", Categories::Pies},
-            {"Specialty", Categories::Specialty},
-        };
     };
     static const char* ToString(Categories category);
 
@@ -60,6 +52,7 @@ public:
     Recipe GetFullRecipe() const;
     Money getIngredientCost() const;
     Money getPriceWithMarkup(bool each) const;
+    // 0 for a product whose ingredients cost nothing.
     float getEstimatedProfitPercent(bool multiplyBy100) const;
     int32_t getExperience() const;
 
@@ -75,6 +68,18 @@ public:
     // Over the scene catalog's products in authored order.
     static int32_t NumberOfRecipes(Categories category, bool unlockedOnly, bool includeUpgradeSteps);
     static const BakedItem* GetNextRecipeUpgrade(Categories category);
+};
+
+template <>
+struct EnumNames<BakedItem::Categories> {
+    using Categories = BakedItem::Categories;
+    static constexpr std::pair<const char*, Categories> members[] = {
+        {"Undefined", Categories::Undefined}, {"Cake", Categories::Cake},
+        {"Cookie", Categories::Cookie},       {"Muffin", Categories::Muffin},
+        {"Cupcake", Categories::Cupcake},     {"Donut", Categories::Donut},
+        {"Bread", Categories::Bread},         {"Pies", Categories::Pies},
+        {"Specialty", Categories::Specialty},
+    };
 };
 
 } // namespace bakery

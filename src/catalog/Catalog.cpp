@@ -8,12 +8,8 @@
 #include "platform/scene/SharedInstance.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<Catalog>& Shared() {
-    static SharedInstance<Catalog> shared;
-    return shared;
-}
+namespace {
 
 // Moves each valid entry into `map`; `taken` holds the names used by earlier lists.
 template <typename T>
@@ -46,7 +42,7 @@ void Index(std::vector<std::unique_ptr<T>>& list, Catalog::Map<T>& map, const ch
 
 } // namespace
 
-Catalog* Catalog::SharedInstance() { return Shared().Get(); }
+Catalog* Catalog::SharedInstance() { static bakery::SharedInstance<Catalog> shared; return shared.Get(); }
 
 void Catalog::Awake() {
     if (!catalogAsset.empty()) {

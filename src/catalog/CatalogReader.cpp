@@ -40,16 +40,9 @@ public:
     void MoneyField(const char* key, Money& out) {
         const json* v = Take(key);
         if (!v) return;
-        if (v->is_object() && v->size() == 2 && v->contains("dollars") && v->contains("cents") &&
-            (*v)["dollars"].is_number_integer() && (*v)["cents"].is_number_integer()) {
-            const int64_t d = (*v)["dollars"].get<int64_t>();
-            const int64_t c = (*v)["cents"].get<int64_t>();
-            if (d >= 0 && d <= INT32_MAX && c >= 0 && c <= 99) {
-                out = Money(int32_t(d), int32_t(c));
-                return;
-            }
-        }
-        Bad(key, "{\"dollars\": whole >= 0, \"cents\": 0..99}");
+        const Result<Money> read = Money::FromJson(*v);
+        if (read) out = *read;
+        else Log::Error(where_ + ": field \"" + key + "\": " + read.Error() + "; default kept");
     }
     void RecipeField(const char* key, Recipe& out) {
         const json* v = Take(key);
@@ -77,18 +70,19 @@ public:
             else Bad(key, "a list of hash names");
         }
     }
-    template <typename E, typename Names>
-    void Enum(const char* key, E& out, const Names&) {
+    template <typename E>
+    void Enum(const char* key, E& out) {
         const json* v = Take(key);
         if (!v) return;
         if (v->is_string())
-            for (const auto& [name, value] : Names::members)
+            for (const auto& [name, value] : EnumNames<E>::members)
                 if (v->get<std::string>() == name) {
                     out = value;
                     return;
                 }
         std::string allowed;
-        for (const auto& [name, value] : Names::members) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+        for (const auto& [name, value] : EnumNames<E>::members)
+            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
         Bad(key, "one of " + allowed);
     }
     void ReportUnknownKeys() const {
@@ -121,14 +115,14 @@ void ReadItem(EntryReader& r, Item& item) {
 
 void ReadSlotItem(EntryReader& r, SlotItem& item) {
     ReadItem(r, item);
-    r.Enum("slotType", item.slotType, SlotTypeNames{});
+    r.Enum("slotType", item.slotType);
     r.Text("bakerySlotObject", item.bakerySlotObject);
 }
 
 void ReadBaked(EntryReader& r, BakedItem& item) {
     ReadSlotItem(r, item);
     r.Text("itemNameShort", item.itemNameShort);
-    r.Enum("category", item.category, BakedItem::CategoryNames{});
+    r.Enum("category", item.category);
     r.Int("bakeTime", item.bakeTime);
     r.Int("makesQuantity", item.makesQuantity);
     r.MoneyField("sellPrice1Star", item.sellPrice1Star);

@@ -5,39 +5,23 @@
 #include "platform/scene/SharedInstance.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<Inventory>& Shared() {
-    static SharedInstance<Inventory> shared;
-    return shared;
-}
+const char* Inventory::ToString(InventoryType type) { return EnumName(type); }
 
-} // namespace
-
-const char* Inventory::ToString(InventoryType type) {
-    switch (type) {
-    case InventoryType::Undefined: return "Undefined";
-    case InventoryType::Bakery: return "Bakery";
-    case InventoryType::Pantry: return "Pantry";
-    case InventoryType::Snacks: return "Snacks";
-    }
-    return "Undefined";
-}
-
-Inventory* Inventory::Controller() { return Shared().Get(); }
+Inventory* Inventory::SharedInstance() { static bakery::SharedInstance<Inventory> shared; return shared.Get(); }
 
 InventorySystem* Inventory::Bakery() {
-    Inventory* c = Controller();
+    Inventory* c = SharedInstance();
     return c ? c->_bakery.Get() : nullptr;
 }
 
 InventorySystem* Inventory::Pantry() {
-    Inventory* c = Controller();
+    Inventory* c = SharedInstance();
     return c ? c->_pantry.Get() : nullptr;
 }
 
 InventorySystem* Inventory::Snacks() {
-    Inventory* c = Controller();
+    Inventory* c = SharedInstance();
     return c ? c->_snacks.Get() : nullptr;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "core/EnumName.h"
 #include "core/Money.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -20,7 +22,7 @@ public:
     Ref<InventorySystem> _pantry;
     Ref<InventorySystem> _snacks;
 
-    static Inventory* Controller();
+    static Inventory* SharedInstance();
     // Null while the scene has no inventory controller or the inventory is not set.
     static InventorySystem* Bakery();
     static InventorySystem* Pantry();
@@ -32,6 +34,17 @@ public:
     void LoadInventories();
     Money GetInventoriesValue() const;
     void DeleteInventories();
+};
+
+template <>
+struct EnumNames<Inventory::InventoryType> {
+    using InventoryType = Inventory::InventoryType;
+    static constexpr std::pair<const char*, InventoryType> members[] = {
+        {"Undefined", InventoryType::Undefined},
+        {"Bakery", InventoryType::Bakery},
+        {"Pantry", InventoryType::Pantry},
+        {"Snacks", InventoryType::Snacks},
+    };
 };
 
 } // namespace bakery

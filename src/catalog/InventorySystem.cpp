@@ -8,7 +8,6 @@
 #include "catalog/Inventory.h"
 #include "catalog/SnackItem.h"
 #include "core/GamePrefs.h"
-#include "core/PopupManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -28,6 +27,11 @@ std::string InventorySystem::ppTag() const {
     return globalInventory ? dataPrefixTag : Inventory::DataPrefixTag() + dataPrefixTag;
 }
 
+InventorySystem::InventoryFullEvent& InventorySystem::OnAnyInventoryFull() {
+    static InventoryFullEvent event;
+    return event;
+}
+
 bool InventorySystem::Add(const Item* item, int32_t quantity, bool flagNewItem) {
     return Add(std::make_shared<InventoryItem>(item, quantity), flagNewItem);
 }
@@ -35,6 +39,11 @@ bool InventorySystem::Add(const Item* item, int32_t quantity, bool flagNewItem) 
 bool InventorySystem::Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem) {
     if (!ii || !ii->item) {
         Log::Error(Name() + ": Cannot add a stack without an item.");
+        return false;
+    }
+    // A count of nothing or less would be kept in memory while the save deletes it.
+    if (ii->quantity <= 0) {
+        Log::Error(Name() + ": Cannot add " + Str(ii->quantity) + " of " + ii->item->itemName + ".");
         return false;
     }
     ii->Flag_New_Item = flagNewItem;
@@ -75,10 +84,7 @@ bool InventorySystem::Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem) {
 
     if (full) {
         Log::Warning(Name() + ": Inventory Full! Cannot add item.");
-        if (PopupManager* popups = PopupManager::SharedInstance())
-            popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "CLOSE",
-                            nullptr, nullptr, "Inventory Full!", "You don't have enough space in your inventory.",
-                            "");
+        OnAnyInventoryFull().Raise(*this);
         return false;
     }
 
@@ -183,12 +189,9 @@ Money InventorySystem::GetInventoryValue() const {
 
 std::vector<int32_t> InventorySystem::SavedSlotNumbers() const {
     std::vector<int32_t> slots;
-    if (maxNumberOfSlots > 0) {
-        for (int32_t n = 1; n <= maxNumberOfSlots; ++n) slots.push_back(n);
-        return slots;
-    }
-    // No limit: every saved stack, wherever it sits. Stopping the walk after a number
-    // of empty slots would lose stacks saved above the slots the player has sold out.
+    // Every saved stack, wherever it sits: an add may spill past the slot limit, and
+    // stopping after a number of empty slots would lose stacks saved above the slots
+    // the player has sold out.
     const std::string prefix = ppTag();
     static constexpr std::string_view suffix = "ItemHash";
     for (const std::string& key : GamePrefs().KeysWithPrefix(prefix, suffix)) {

@@ -19,6 +19,10 @@ class Item;
 class InventorySystem : public Component {
 public:
     using OnInventoryChangeEvent = Event<>;
+    // Raised when an add is refused for want of space, so the scene's popups can say so
+    // without the inventory knowing who shows them.
+    using InventoryFullEvent = Event<const InventorySystem&>;
+    static InventoryFullEvent& OnAnyInventoryFull();
 
     // 0 or less: no limit.
     int32_t maxNumberOfSlots = 0;
@@ -32,6 +36,7 @@ public:
     // Prefix of this inventory's saved keys.
     std::string ppTag() const;
 
+    // Refuses (false) a missing item and a quantity of 0 or less.
     bool Add(const Item* item, int32_t quantity, bool flagNewItem);
     // May change `ii` and adopt it as one of the stacks.
     bool Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem);

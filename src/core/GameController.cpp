@@ -4,18 +4,15 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GamePrefs.h"
+#include "core/MainStateController.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SharedInstance.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<GameController>& Shared() {
-    static SharedInstance<GameController> shared;
-    return shared;
-}
+namespace {
 
 void Hide(const Ref<GameObject>& object) {
     if (GameObject* o = object.Get()) o->SetActive(false);
@@ -23,7 +20,7 @@ void Hide(const Ref<GameObject>& object) {
 
 } // namespace
 
-GameController* GameController::SharedInstance() { return Shared().Get(); }
+GameController* GameController::SharedInstance() { static bakery::SharedInstance<GameController> shared; return shared.Get(); }
 
 void GameController::Awake() {
     if (Scene* s = GetScene())
@@ -43,5 +40,10 @@ void GameController::Awake() {
 void GameController::Start() { LoadData(); }
 
 void GameController::Print(const std::string& msg) { Log::Info(msg); }
+
+std::string GameController::CurrentStateName() {
+    const MainStateController* states = MainStateController::SharedInstance();
+    return states ? states->GetStateName() : std::string();
+}
 
 } // namespace bakery

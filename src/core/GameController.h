@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -145,6 +146,10 @@ public:
     static std::string SimplifySecondsSuffix(int32_t seconds);
     // SimplifySeconds written with at most one decimal ("#.#").
     static std::string SimplifySecondsText(int32_t seconds);
+    // A whole number with thousands separators ("N0"), as counts are written.
+    static std::string FormatN0(long long value);
+    // The main screen now shown ("bakery", "kitchen"), empty without one.
+    static std::string CurrentStateName();
 
     // Rewards and shared popups.
     static constexpr float MONEY_REWARD_DELAY = 1.3f;
@@ -156,6 +161,10 @@ public:
     void DelayGiveExperience(int32_t xp);
     void DelayUpdateGuide(float time);
     void PopupNotEnoughMoney(const Money& cost, const std::string& endText);
+    // A question with a red "NO" that only closes and a green "YES" that runs `onYes`.
+    static void PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes);
+    // A message with one "OKAY" that only closes.
+    static void PopupMessage(const std::string& title, const std::string& text, const std::string& icon);
     void ButtonMoneyUI();
     void ButtonMainMenu();
     static std::string NetWorthText();

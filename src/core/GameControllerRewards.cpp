@@ -1,8 +1,9 @@
+#include <utility>
+
 #include "bakery/GuideIndicator.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "core/NumberText.h"
 #include "core/PopupManager.h"
 #include "platform/system/AppInfo.h"
 #include "platform/system/Log.h"
@@ -69,6 +70,26 @@ void GameController::PopupNotEnoughMoney(const Money& cost, const std::string& e
     popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
                     nullptr, "Not enough money!",
                     "You need an additional\n" + shortfall.getMoneyString(true) + "\n" + endText, "");
+}
+
+void GameController::PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) {
+        Log::Error("GameController: no PopupManager in the scene");
+        return;
+    }
+    popups->Display(PopupManager::ButtonThemes::Red, PopupManager::ButtonThemes::Green, "NO", "YES", nullptr,
+                    std::move(onYes), title, text, "");
+}
+
+void GameController::PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) {
+        Log::Error("GameController: no PopupManager in the scene");
+        return;
+    }
+    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr, nullptr,
+                    title, text, icon);
 }
 
 std::string GameController::NetWorthText() {

@@ -42,7 +42,7 @@ void GameController::LoadData() {
     playerLevel.level = prefs.GetInt("PlayerLevel", 1);
     playerLevel.experience = prefs.GetInt("PlayerExperience", 0);
 
-    if (Inventory* inventories = Inventory::Controller()) inventories->LoadInventories();
+    if (Inventory* inventories = Inventory::SharedInstance()) inventories->LoadInventories();
     else Log::Error("GameController: no Inventory in the scene; nothing was loaded into the inventories");
 
     for (const Ref<Oven>& ref : ovens)

@@ -3,7 +3,7 @@
 
 #include "core/GameController.h"
 
-// The duration texts of the oven bubbles, the cookbook and the baking popup.
+// The duration and count texts of the oven bubbles, the cookbook and the oven popups.
 namespace bakery {
 namespace {
 
@@ -29,6 +29,20 @@ Simplified Simplify(int32_t seconds) {
 std::string Counted(int64_t n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
 
 } // namespace
+
+std::string GameController::FormatN0(long long value) {
+    const bool negative = value < 0;
+    // Through unsigned so the most negative value has a magnitude too.
+    const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
+                                                  : static_cast<unsigned long long>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string text = negative ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
 
 std::string GameController::secondsToTimeString(int32_t seconds) {
     if (seconds <= 0) return "";

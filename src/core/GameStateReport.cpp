@@ -33,7 +33,7 @@ void ReportGameState(nlohmann::json& out) {
         out["level"] = controller->playerLevel.level;
         out["experience"] = controller->playerLevel.experience;
     }
-    if (!Inventory::Controller()) return;
+    if (!Inventory::SharedInstance()) return;
     nlohmann::json inventories = nlohmann::json::object();
     const std::pair<const char*, InventorySystem*> systems[] = {
         {"bakery", Inventory::Bakery()}, {"pantry", Inventory::Pantry()}, {"snacks", Inventory::Snacks()}};

@@ -4,16 +4,8 @@
 #include "platform/scene/SharedInstance.h"
 
 namespace bakery {
-namespace {
-SharedInstance<MainStateController>& Shared() {
-    static SharedInstance<MainStateController> shared;
-    return shared;
-}
-} // namespace
 
-MainStateController* MainStateController::SharedInstance() { return Shared().Get(); }
-
-void MainStateController::Awake() { Shared().Set(this); }
+MainStateController* MainStateController::SharedInstance() { static bakery::SharedInstance<MainStateController> shared; return shared.Get(); }
 
 void MainStateController::Start() {
     if (!startingStateName.empty()) SetState(startingStateName);

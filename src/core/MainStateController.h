@@ -26,7 +26,6 @@ public:
 
     static MainStateController* SharedInstance();
 
-    void Awake() override;
     void Start() override;
 
     void SetState(const std::string& stateName);

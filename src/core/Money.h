@@ -1,5 +1,8 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/runtime/Event.h"
+#include "platform/system/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -70,6 +73,11 @@ public:
     std::string getMoneyString(bool alwaysShowCents) const;
 
     void Clear();
+
+    // The one data form of an amount, wherever data holds one (catalog, scenes):
+    // {"dollars": whole >= 0, "cents": 0..99}, either key may be left out (0). The
+    // failure names the key and what it held.
+    static Result<Money> FromJson(const nlohmann::json& j);
 };
 
 } // namespace bakery

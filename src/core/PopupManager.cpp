@@ -1,5 +1,6 @@
 #include "core/PopupManager.h"
 
+#include "catalog/InventorySystem.h"
 #include "platform/system/Log.h"
 #include "platform/scene/SharedInstance.h"
 #include "platform/anim/Animator.h"
@@ -8,12 +9,8 @@
 #include "ui/SoundManager.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<PopupManager>& Shared() {
-    static SharedInstance<PopupManager> shared;
-    return shared;
-}
+namespace {
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
@@ -25,9 +22,18 @@ void SetText(const Ref<Label>& label, const std::string& text) {
 
 } // namespace
 
-PopupManager* PopupManager::SharedInstance() { return Shared().Get(); }
+PopupManager* PopupManager::SharedInstance() { static bakery::SharedInstance<PopupManager> shared; return shared.Get(); }
 
-void PopupManager::Awake() { HidePopup(); }
+void PopupManager::Awake() {
+    HidePopup();
+    // From creation on, like the shared instance, so a hidden manager still queues it.
+    inventoryFull_ = InventorySystem::OnAnyInventoryFull().Add([this](const InventorySystem&) { ShowInventoryFull(); });
+}
+
+void PopupManager::ShowInventoryFull() {
+    Display(ButtonThemes::None, ButtonThemes::Normal, "", "CLOSE", nullptr, nullptr, "Inventory Full!",
+            "You don't have enough space in your inventory.", "");
+}
 
 void PopupManager::Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,
                            std::string textButtonR, std::function<void()> actionButtonL,

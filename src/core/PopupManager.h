@@ -7,6 +7,7 @@
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/runtime/Event.h"
 #include "platform/scene/Ref.h"
 
 namespace bakery {
@@ -77,6 +78,9 @@ public:
     void SetButtonTheme(ButtonThemes theme, Image* image, Label* text);
 
 private:
+    ScopedConnection inventoryFull_;
+
+    void ShowInventoryFull();
     void ButtonEvent(const std::function<void()>& action);
 };
 

@@ -6,7 +6,6 @@
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
-#include "core/MainStateController.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/anim/Animator.h"
@@ -45,8 +44,7 @@ void Oven::Awake() {
 }
 
 void Oven::OnEnable() {
-    const MainStateController* states = MainStateController::SharedInstance();
-    if (!states || states->GetStateName() != GameController::STATE_KITCHEN) return;
+    if (GameController::CurrentStateName() != GameController::STATE_KITCHEN) return;
     LoadOvenData();
     Init();
 }

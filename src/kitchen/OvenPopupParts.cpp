@@ -1,7 +1,7 @@
 #include "kitchen/OvenPopupParts.h"
 
 #include "catalog/BakedItem.h"
-#include "core/NumberText.h"
+#include "core/GameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -15,7 +15,7 @@ void OvenPopupParts::ShowProduct(const BakedItem& item) const {
     const Ref<Image>* images[] = {&star1, &star2, &star3};
     for (int32_t i = 0; i < 3; ++i)
         if (Image* star = images[i]->Get()) star->sprite = stars >= i + 1 ? enabledStarSprite : disabledStarSprite;
-    if (Label* q = makesQuantityText.Get()) q->SetText(FormatN0(item.makesQuantity));
+    if (Label* q = makesQuantityText.Get()) q->SetText(GameController::FormatN0(item.makesQuantity));
 }
 
 void OvenPopupParts::PlayExit() const {

@@ -2,7 +2,6 @@
 
 #include "catalog/BakedItem.h"
 #include "core/GameController.h"
-#include "core/PopupManager.h"
 #include "kitchen/Oven.h"
 #include "online/TimeSystem.h"
 #include "platform/scene/GameObject.h"
@@ -48,14 +47,10 @@ void POPUP_CurrentlyBaking::RefreshTimer() {
 }
 
 void POPUP_CurrentlyBaking::ButtonTrashBatch() {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) return;
     Ref<POPUP_CurrentlyBaking> self(this);
-    popups->Display(PopupManager::ButtonThemes::Red, PopupManager::ButtonThemes::Green, "NO", "YES", nullptr,
-                    [self] {
-                        if (POPUP_CurrentlyBaking* p = self.Get()) p->ConfirmBatchDelete();
-                    },
-                    "Are you sure?", "Do you want to throw away this batch to free up this oven?", "");
+    GameController::PopupConfirm("Are you sure?", "Do you want to throw away this batch to free up this oven?", [self] {
+        if (POPUP_CurrentlyBaking* p = self.Get()) p->ConfirmBatchDelete();
+    });
 }
 
 void POPUP_CurrentlyBaking::ConfirmBatchDelete() {

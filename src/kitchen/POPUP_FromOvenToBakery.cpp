@@ -4,7 +4,6 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "core/NumberText.h"
 #include "kitchen/Oven.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
@@ -30,7 +29,8 @@ void POPUP_FromOvenToBakery::Init(Oven* oven) {
     const GameController* game = GameController::SharedInstance();
     const bool maxLevel = game && game->playerLevel.isMaxLevel();
     if (Label* t = experienceText.Get())
-        t->SetText(maxLevel ? "Already at Max Level" : "+" + FormatN0(item.getExperience()) + " Experience");
+        t->SetText(maxLevel ? "Already at Max Level"
+                            : "+" + GameController::FormatN0(item.getExperience()) + " Experience");
 }
 
 void POPUP_FromOvenToBakery::ButtonMoveToBakery() {

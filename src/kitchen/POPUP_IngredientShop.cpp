@@ -8,8 +8,6 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
-#include "core/NumberText.h"
-#include "core/PopupManager.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "platform/anim/Animator.h"
@@ -52,11 +50,9 @@ bool MembershipUnlocked(const std::string& hash) {
 }
 
 void CardRequired(const std::string& card) {
-    if (PopupManager* popups = PopupManager::SharedInstance())
-        popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
-                        nullptr, "Wholesale Card Required",
-                        "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n",
-                        "");
+    GameController::PopupMessage("Wholesale Card Required",
+                                 "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n",
+                                 "");
 }
 
 void SetText(const Ref<Label>& label, const std::string& text) {
@@ -140,7 +136,7 @@ void POPUP_IngredientShop::Init(const IngredientItem* ingredient) {
     for (const Labels& row : rows) {
         const OptionTerms t = Terms(*ingredient, row.option);
         SetText(row.title, t.name);
-        SetText(row.quantity, FormatN0(t.measures) + " " + getAppropriateSuffix(*ingredient, t.measures));
+        SetText(row.quantity, GameController::FormatN0(t.measures) + " " + getAppropriateSuffix(*ingredient, t.measures));
         SetText(row.pricePer, MeasurePrice(*ingredient, row.option).getMoneyString(true));
         SetText(row.per, "PER " + ingredient->measureSuffixSingular);
         SetText(row.total, PackagePrice(*ingredient, row.option).getMoneyString(true));

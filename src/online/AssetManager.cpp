@@ -1,5 +1,6 @@
 #include "online/AssetManager.h"
 
+#include "core/GamePrefs.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/Archive.h"
 #include "platform/content/ArchiveLoader.h"
@@ -7,6 +8,7 @@
 #include "platform/content/ArchiveSource.h"
 #include "platform/content/AssetStore.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/SharedInstance.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Screen.h"
@@ -15,16 +17,12 @@
 
 namespace bakery {
 
-AssetManager* AssetManager::Instance = nullptr;
+AssetManager* AssetManager::SharedInstance() { static bakery::SharedInstance<AssetManager> shared; return shared.Get(); }
 
 const std::vector<std::pair<std::string, std::string>>& AssetManager::RequestHeaders() {
     static const std::vector<std::pair<std::string, std::string>> headers{
         {"Accept", "*/*"}, {"Accept-Encoding", "gzip, deflate"}, {"User-Agent", "runscope/0.1"}};
     return headers;
-}
-
-AssetManager::~AssetManager() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void AssetManager::Awake() {
@@ -33,11 +31,11 @@ void AssetManager::Awake() {
 }
 
 void AssetManager::Init() {
-    if (Instance && Instance != this) {
+    // The one carried over from an earlier loading scene stays; a newcomer goes.
+    if (AssetManager* kept = SharedInstance(); kept && kept != this) {
         GetGameObject()->Destroy();
         return;
     }
-    Instance = this;
     GetGameObject()->DontDestroyOnLoad();
     DisplayLoading();
 
@@ -61,8 +59,8 @@ std::string AssetManager::ChooseVariant() {
     const std::string forced = Settings::Current().textureVariant;
     if (!forced.empty()) return pick(forced.c_str());
 
-    PreferenceStore* prefs = PreferenceStore::Current();
-    const int quality = prefs ? prefs->GetInt("GraphicQuality", 0) : 0;
+    PreferenceStore& prefs = GamePrefs();
+    const int quality = prefs.GetInt("GraphicQuality", 0);
     if (quality == 1) return pick("1x");
     if (quality == 2) return pick("2x");
     if (quality == 4) return pick("4x");
@@ -77,10 +75,8 @@ std::string AssetManager::ChooseVariant() {
         variant = "4x";
     }
     Log::Info("Saving graphic quality level");
-    if (prefs) {
-        prefs->SetInt("GraphicQuality", variant == "4x" ? 4 : variant == "2x" ? 2 : 1);
-        prefs->Flush();
-    }
+    prefs.SetInt("GraphicQuality", variant == "4x" ? 4 : variant == "2x" ? 2 : 1);
+    prefs.Flush();
     return variant;
 }
 
@@ -217,34 +213,31 @@ void AssetManager::UnloadBundles() {
 void AssetManager::OnDisable() { UnloadBundles(); }
 void AssetManager::OnDestroy() {
     UnloadBundles();
-    if (Instance == this) Instance = nullptr;
 }
 
 void LoadScene::Start() { StartCoroutine(Sequence()); }
 
 Task LoadScene::Sequence() {
-    while (!AssetManager::Instance || !AssetManager::Instance->isReady()) co_await NextFrame{};
+    while (!AssetManager::SharedInstance() || !AssetManager::SharedInstance()->isReady()) co_await NextFrame{};
     for (const std::string& name : bundles) {
-        AssetManager* am = AssetManager::Instance;
+        AssetManager* am = AssetManager::SharedInstance();
         if (!am) co_return;
         am->LoadBundle(name);
-        while (AssetManager::Instance == am && !am->IsBundleLoaded(name)) co_await NextFrame{};
+        while (AssetManager::SharedInstance() == am && !am->IsBundleLoaded(name)) co_await NextFrame{};
     }
-    if (AssetManager* am = AssetManager::Instance) am->DisplayLoading();
+    if (AssetManager* am = AssetManager::SharedInstance()) am->DisplayLoading();
     if (Engine* e = Engine::Current()) {
         auto load = e->LoadSceneAsync(mainScene);
         while (!load->isDone) co_await NextFrame{};
         // Content that does not build leaves the player here, with a way to try again.
         if (load->failed)
-            if (AssetManager* am = AssetManager::Instance) am->DisplayError();
+            if (AssetManager* am = AssetManager::SharedInstance()) am->DisplayError();
     }
 }
 
 void LoadScene::retryButton() {
-    if (AssetManager* am = AssetManager::Instance) {
-        am->GetGameObject()->StayInScene();
-        AssetManager::Instance = nullptr;
-    }
+    // Left to go with this scene, so the next loading scene's manager starts afresh.
+    if (AssetManager* am = AssetManager::SharedInstance()) am->GetGameObject()->StayInScene();
     if (Engine* e = Engine::Current()) e->LoadScene("AssetLoadingScene");
 }
 

@@ -23,7 +23,8 @@ struct ArchiveRequest;
 // whole run; it survives scene changes.
 class AssetManager : public Component {
 public:
-    static AssetManager* Instance;
+    // The first one loaded; a loading scene shown again keeps it.
+    static AssetManager* SharedInstance();
 
     Ref<Label> versionText;
     Ref<GameObject> downloadingContainer;
@@ -42,7 +43,6 @@ public:
     std::map<std::string, std::shared_ptr<Archive>> bundles;
     std::shared_ptr<ArchiveManifest> manifest;
 
-    ~AssetManager() override;
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -11,6 +11,7 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
     Register<SplashController>(registry, "SplashController")
         .Field("objNotification", &SplashController::objNotification)
         .Field("objClearCacheNotice", &SplashController::objClearCacheNotice)
+        .Field("clearCacheText", &SplashController::clearCacheText)
         .Field("messageText", &SplashController::messageText)
         .Field("loadScene", &SplashController::loadScene)
         .Method("ButtonContinue", &SplashController::ButtonContinue)

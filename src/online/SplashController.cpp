@@ -49,9 +49,12 @@ Task SplashController::NotificationCheck() {
 void SplashController::ButtonLogoTouch() {
     ++touchCount;
     if (touchCount < 5) return;
-    if (ArchiveLoader* archives = Services::Archives()) archives->ClearCache();
+    ArchiveLoader* archives = Services::Archives();
+    const bool cleared = archives && archives->ClearCache();
+    if (Label* l = clearCacheText.Get()) l->SetText(cleared ? kCacheClearedText : kCacheNotClearedText);
     if (GameObject* o = objClearCacheNotice.Get()) o->SetActive(true);
-    Log::Info("*** Cache Cleared! ***");
+    if (cleared) Log::Info("*** Cache Cleared! ***");
+    else Log::Error("*** Cache NOT Cleared: some downloaded content could not be removed ***");
 }
 
 void SplashController::LoadNextScene() {

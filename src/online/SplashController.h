@@ -17,6 +17,8 @@ class SplashController : public Component {
 public:
     Ref<GameObject> objNotification;
     Ref<GameObject> objClearCacheNotice;
+    // The notice's line: says whether the cache really was emptied.
+    Ref<Label> clearCacheText;
     Ref<Label> messageText;
     // Makes the fade-to-black overlay under the given parent.
     std::function<void(GameObject& parent)> fadeOut;
@@ -24,6 +26,9 @@ public:
     std::string URL_NotificationCheck;
     std::string GAME_ID_TAG = "DVT";
     int touchCount = 0;
+
+    static constexpr const char* kCacheClearedText = "Downloaded content cleared";
+    static constexpr const char* kCacheNotClearedText = "Could not clear downloaded content";
 
     static constexpr float kLogoSeconds = 7.0f;
     static constexpr float kFadeSeconds = 0.6f;

@@ -90,11 +90,13 @@ bool BuildSplash(Scene& s) {
     Button* cont = TextButton(s, note, "Continue", "Continue", {0, -100});
 
     GameObject* cleared = Box(s, root, "ClearCacheNotice", {0, -160}, {500, 40});
-    Text(s, cleared, "Text", "Downloaded content cleared", 20, kChocolate, {0, 0}, {500, 40});
+    Label* clearedText =
+        Text(s, cleared, "Text", SplashController::kCacheClearedText, 20, kChocolate, {0, 0}, {500, 40});
 
     auto* splash = root->AddComponent<SplashController>();
     splash->objNotification = note;
     splash->objClearCacheNotice = cleared;
+    splash->clearCacheText = clearedText;
     splash->messageText = message;
     splash->fadeOut = MakeFadeOut;
     Ref<SplashController> ref(splash);

@@ -25,8 +25,7 @@ void Paint(const Ref<Label>& label, const Color& color) {
 }
 
 void Tell(const std::string& title, const std::string& text, const std::string& icon) {
-    if (PopupManager* popups = PopupManager::SharedInstance())
-        popups->Display(Theme::None, Theme::Normal, "", "OKAY", nullptr, nullptr, title, text, icon);
+    GameController::PopupMessage(title, text, icon);
 }
 
 void NotEnoughMoney(const Upgrade& upgrade) {

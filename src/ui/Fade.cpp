@@ -19,11 +19,12 @@ void Fade::Awake() {
 
 void Fade::Update(float dt) {
     if (tFade < 1) {
-        tFade += dt / duration;
+        tFade = duration > 0 ? tFade + dt / duration : 1;
         alpha = start + (end - start) * std::min(tFade, 1.0f);
     }
     if (Image* img = GetGameObject()->GetComponent<Image>()) img->SetColor(Color(0, 0, 0, alpha));
-    if (alpha <= 0) GetGameObject()->Destroy();
+    // Only a finished fade may go: one that starts clear is clear before it has begun.
+    if (tFade >= 1 && alpha <= 0) GetGameObject()->Destroy();
 }
 
 } // namespace bakery

@@ -4,7 +4,7 @@
 namespace bakery {
 
 // A black full-screen overlay whose opacity goes from `start` to `end` over
-// `duration`; a fade that reaches clear removes its own object.
+// `duration` (none: at once); a fade that ends clear removes its own object.
 class Fade : public Component {
 public:
     float duration = 3;

@@ -1,12 +1,12 @@
 #include "ui/ImageCycle.h"
 
+#include "core/GamePrefs.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace bakery {
 
 void ImageCycle::Start() {
-    PreferenceStore* prefs = PreferenceStore::Current();
-    index = prefs ? prefs->GetInt(Key(), 0) : 0;
+    index = GamePrefs().GetInt(Key(), 0);
     // The list may have become shorter since the choice was saved.
     if (index < 0 || index >= int(images.size())) index = 0;
     Show();
@@ -15,7 +15,7 @@ void ImageCycle::Start() {
 void ImageCycle::CycleImage() {
     if (images.empty()) return;
     index = index + 1 >= int(images.size()) ? 0 : index + 1;
-    if (PreferenceStore* prefs = PreferenceStore::Current()) prefs->SetInt(Key(), index);
+    GamePrefs().SetInt(Key(), index);
     Show();
 }
 

@@ -1,8 +1,5 @@
 #include "ui/ScrollHelpers.h"
 
-#include <algorithm>
-
-#include "core/MainStateController.h"
 #include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayoutGroup.h"
@@ -44,19 +41,6 @@ void ScrollDefault::SnapTo(GameObject* target, bool updateSavedOffset) {
     else targetLocal.x = 0;
     content->rect.anchoredPosition = contentLocal - targetLocal;
     if (updateSavedOffset) savedOffset = content->rect.anchoredPosition;
-}
-
-void ScrollButton::ButtonPress() {
-    MainStateController* states = MainStateController::SharedInstance();
-    const std::string state = states ? states->GetStateName() : "";
-    ScrollRect* view = state == "bakery" ? bakeryScrollRect.Get() : state == "kitchen" ? kitchenScrollRect.Get() : nullptr;
-    if (!view) return;
-    GameObject* content = view->content.Get();
-    const float width = content ? content->rect.Size().x : 0;
-    if (width <= 0) return;
-    const float step = kPageWidth / width;
-    const float x = view->HorizontalNormalizedPosition();
-    view->SetHorizontalNormalizedPosition(LeftButton ? std::max(0.0f, x - step) : std::min(1.0f, x + step));
 }
 
 bool PassDrag::AcceptsDrag() const { return scrollRect && scrollRect->AcceptsDrag(); }

@@ -28,17 +28,6 @@ private:
     bool started_ = false;
 };
 
-// Pages the bakery or the kitchen view left or right.
-class ScrollButton : public Component {
-public:
-    bool LeftButton = false;
-    Ref<ScrollRect> bakeryScrollRect;
-    Ref<ScrollRect> kitchenScrollRect;
-
-    static constexpr float kPageWidth = 1350;
-    void ButtonPress();
-};
-
 // Forwards drags that start on its element (a button in a list) to a scroll view.
 class PassDrag : public Component, public DragHandler {
 public:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "core/GamePrefs.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/SharedInstance.h"
@@ -11,12 +12,8 @@
 #include "platform/audio/AudioSystem.h"
 
 namespace bakery {
-namespace {
 
-SharedInstance<SoundManager>& Shared() {
-    static SharedInstance<SoundManager> shared;
-    return shared;
-}
+namespace {
 
 AudioMixer* Mixer() {
     AudioSystem* audio = AudioService::Current();
@@ -25,7 +22,7 @@ AudioMixer* Mixer() {
 
 } // namespace
 
-SoundManager* SoundManager::SharedInstance() { return Shared().Get(); }
+SoundManager* SoundManager::SharedInstance() { static bakery::SharedInstance<SoundManager> shared; return shared.Get(); }
 
 void SoundManager::Start() { LoadVolume(); }
 
@@ -66,9 +63,9 @@ void SoundManager::SetVolume(const std::string& param, float volume) {
 }
 
 void SoundManager::LoadVolume() {
-    PreferenceStore* prefs = PreferenceStore::Current();
-    SetVolume(MUSIC_VOLUME_PARAM, prefs ? prefs->GetFloat(MUSIC_VOLUME_KEY, 1) : 1);
-    SetVolume(SFX_VOLUME_PARAM, prefs ? prefs->GetFloat(SFX_VOLUME_KEY, 1) : 1);
+    const PreferenceStore& prefs = GamePrefs();
+    SetVolume(MUSIC_VOLUME_PARAM, prefs.GetFloat(MUSIC_VOLUME_KEY, 1));
+    SetVolume(SFX_VOLUME_PARAM, prefs.GetFloat(SFX_VOLUME_KEY, 1));
 }
 
 } // namespace bakery

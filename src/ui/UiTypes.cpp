@@ -1,6 +1,5 @@
 #include "ui/UiTypes.h"
 
-#include "core/MainStateController.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/ButtonEnableDelay.h"
@@ -17,20 +16,6 @@
 #include "ui/TakeScreenshot.h"
 
 namespace bakery {
-
-template <>
-struct FieldCodec<StateObject> {
-    static void Read(const nlohmann::json& j, StateObject& out, LoadContext& ctx) {
-        if (!j.is_object() || !j.contains("stateName")) {
-            ctx.Fail("a state needs \"stateName\" and \"objects\"");
-            return;
-        }
-        for (const auto& [k, _] : j.items())
-            if (k != "stateName" && k != "objects") ctx.Fail("unknown key \"" + k + "\" in a state");
-        FieldCodec<std::string>::Read(j["stateName"], out.stateName, ctx);
-        if (j.contains("objects")) FieldCodec<std::vector<Ref<GameObject>>>::Read(j["objects"], out.objects, ctx);
-    }
-};
 
 template <>
 struct FieldCodec<AspectRatioToScale> {
@@ -59,16 +44,6 @@ struct FieldCodec<SoundLink> {
 };
 
 void RegisterUiTypes(TypeRegistry& registry) {
-    Register<MainStateController>(registry, "MainStateController")
-        .Field("startingStateName", &MainStateController::startingStateName)
-        .Field("stateObjects", &MainStateController::stateObjects)
-        .Method("SetState", &MainStateController::SetState)
-        .Method("GotoPreviousState", &MainStateController::GotoPreviousStateButton)
-        .Method("clearUI", &MainStateController::clearUI);
-    Register<MainStateTransition>(registry, "MainStateTransition")
-        .Field("transitionToState", &MainStateTransition::transitionToState)
-        .Field("transitionDelay", &MainStateTransition::transitionDelay);
-
     Register<ButtonEnableDelay>(registry, "ButtonEnableDelay")
         .Field("delay", &ButtonEnableDelay::delay)
         .Field("showDebugMessages", &ButtonEnableDelay::showDebugMessages);
@@ -87,11 +62,6 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("contentPos", &ScrollDefault::contentPos)
         .Field("horizontal", &ScrollDefault::horizontal)
         .Method("Refresh", &ScrollDefault::Refresh);
-    Register<ScrollButton>(registry, "ScrollButton")
-        .Field("LeftButton", &ScrollButton::LeftButton)
-        .Field("bakeryScrollRect", &ScrollButton::bakeryScrollRect)
-        .Field("kitchenScrollRect", &ScrollButton::kitchenScrollRect)
-        .Method("ButtonPress", &ScrollButton::ButtonPress);
     Register<PassDrag>(registry, "PassDrag").Field("scrollRect", &PassDrag::scrollRect);
     Register<ImageCycle>(registry, "ImageCycle")
         .Field("imageID", &ImageCycle::imageID)

@@ -4,7 +4,7 @@ namespace bakery {
 
 class TypeRegistry;
 
-// The presentation helpers and the main state controller, for data.
+// The presentation helpers: fades, delays, scrolling, cameras, sounds.
 void RegisterUiTypes(TypeRegistry& registry);
 
 } // namespace bakery

@@ -56,3 +56,53 @@ TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
     unsetenv("SDL_VIDEODRIVER");
     Log::SetEcho(true);
 }
+
+// On an idle main scene the game shows nothing new, so it presents nothing; a
+// hidden window is not drawn at all while the game's clock runs on; shown
+// again, the next frame is drawn whole.
+TEST(GameWindow, AnIdleOrHiddenWindowIsNotDrawnAndShowsAgainAtOnce) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer x;
+    ASSERT_TRUE(x.Running() && x.Error().empty()) << x.Error();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    TempDir dir;
+    Log::SetEcho(false);
+    {
+        Options o;
+        o.dataDir = dir.Path().string();
+        Game game(o);
+        std::string error;
+        ASSERT_TRUE(game.Init(error)) << error;
+        Presentation screen(game);
+        ASSERT_TRUE(screen.OpenWindow(error, false)) << error;
+        game.Start();
+        Engine& engine = game.GetEngine();
+        for (int i = 0; i < 60 * 30 && engine.ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
+        ASSERT_EQ(engine.ActiveScene()->Name(), "Main");
+        for (int i = 0; i < 120; ++i) screen.WindowFrame(1.0f / 60);
+
+        const uint64_t idle = screen.PresentedFrames();
+        for (int i = 0; i < 60; ++i) screen.WindowFrame(1.0f / 60);
+        EXPECT_EQ(screen.PresentedFrames(), idle) << "an idle main scene was presented again";
+        EXPECT_GT(screen.ShownFrame().culled, 0) << "nothing of the main scene is under its backgrounds";
+
+        ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "Bakery", "windowunmap", "--sync", "%1"}), 0);
+        const double before = engine.Clock().time;
+        for (int i = 0; i < 60; ++i) screen.WindowFrame(1.0f / 60);
+        EXPECT_NEAR(engine.Clock().time - before, 1.0, 1e-3) << "the clock stopped while hidden";
+        screen.RedrawEveryFrame(true);
+        for (int i = 0; i < 10; ++i) screen.WindowFrame(1.0f / 60);
+        EXPECT_EQ(screen.PresentedFrames(), idle) << "a hidden window was drawn";
+        screen.RedrawEveryFrame(false);
+
+        ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "Bakery", "windowmap", "--sync", "%1"}), 0);
+        for (int i = 0; i < 100 && screen.PresentedFrames() == idle; ++i) {
+            screen.WindowFrame(1.0f / 60);
+            usleep(5000);
+        }
+        EXPECT_EQ(screen.PresentedFrames(), idle + 1) << "shown again, the window was not drawn once";
+    }
+    Paths::SetDataDirOverride("");
+    unsetenv("SDL_VIDEODRIVER");
+    Log::SetEcho(true);
+}

@@ -82,6 +82,40 @@ TEST(BakedItem, CostPriceProfitAndUnitPriceByStarLevel) {
     EXPECT_EQ(t.Cents(t.Baked("loaf")->getPriceWithMarkup(true)), "$2.42");
 }
 
+// Rolls make 2 from $1.00 of flour; ice is made of free water and a fruit cup of nothing.
+constexpr const char* kSmallBatchCatalog = R"({
+ "ingredientItems": [
+  {"hashName": "flour", "itemName": "Flour", "divisor": 4, "regularRate": 0.10, "regularOptionQuantity": 17},
+  {"hashName": "tapwater", "itemName": "Tap Water", "divisor": 1, "regularRate": 0, "regularOptionQuantity": 1}
+ ],
+ "bakedItems": [
+  {"hashName": "rolls", "itemName": "Rolls", "category": "Bread", "slotType": "Bread", "stackLimit": 4,
+   "bakeTime": 60, "makesQuantity": 2, "sellPrice1Star": {"dollars": 1, "cents": 40},
+   "MainRecipe": [{"ingredientHashName": "flour", "quantity": 10}]},
+  {"hashName": "ice", "itemName": "Ice", "category": "Specialty", "slotType": "Tray", "stackLimit": 4,
+   "bakeTime": 60, "makesQuantity": 1, "sellPrice1Star": {"dollars": 1, "cents": 0},
+   "MainRecipe": [{"ingredientHashName": "tapwater", "quantity": 3}]},
+  {"hashName": "fruitcup", "itemName": "Fruit Cup", "category": "Specialty", "slotType": "Tray", "stackLimit": 4,
+   "bakeTime": 60, "makesQuantity": 1, "sellPrice1Star": {"dollars": 2, "cents": 0}}
+ ]
+})";
+
+TEST(BakedItem, APairIsPricedEachAndFreeIngredientsGiveADefinedProfit) {
+    SessionTest t(kSmallBatchCatalog);
+    t.Build();
+    for (const char* hash : {"rolls", "ice", "fruitcup"}) t.SetStars(hash, 1);
+    const BakedItem* rolls = t.Baked("rolls");
+    EXPECT_EQ(rolls->getPriceWithMarkup(false).getMoneyString(true), "$1.40");
+    EXPECT_EQ(rolls->getPriceWithMarkup(true).getMoneyString(true), "$0.70") << "a batch of 2 is split";
+    EXPECT_FLOAT_EQ(rolls->getEstimatedProfitPercent(true), 40.0f);
+    for (const char* hash : {"ice", "fruitcup"}) {
+        const BakedItem* free = t.Baked(hash);
+        EXPECT_EQ(free->getIngredientCost().getMoneyString(true), "$0.00") << hash;
+        EXPECT_EQ(free->getEstimatedProfitPercent(true), 0.0f) << hash;
+        EXPECT_EQ(free->getEstimatedProfitPercent(false), 0.0f) << hash;
+    }
+}
+
 TEST(BakedItem, OffsetsStepFromZeroAndLockedProductsSellAtCost) {
     Rules t;
     const BakedItem* cookies = t.Baked("cookies");

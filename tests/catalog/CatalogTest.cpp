@@ -54,7 +54,8 @@ TEST(Catalog, BrokenEntriesAreReportedByNameAndLeftOutWithoutStoppingTheLoad) {
      "ingredientItems": [{"hashName": "flour"}, {"hashName": ""}, {"hashName": "flour", "regularRate": 9}],
      "bakedItems": [
       {"hashName": "cake", "category": "Cake", "MainRecipe": [{"ingredientHashName": "unobtainium", "quantity": 2}]},
-      {"hashName": "pie", "category": "Pastry", "bakeTime": "long", "colour": "red"},
+      {"hashName": "pie", "category": "Pastry", "bakeTime": "long", "colour": "red",
+       "sellPrice1Star": {"dollars": 4, "cents": 150}},
       17
      ],
      "upgrades": [{"hashName": "cake", "prerequisiteUpgrades": ["missing"]}]
@@ -68,6 +69,8 @@ TEST(Catalog, BrokenEntriesAreReportedByNameAndLeftOutWithoutStoppingTheLoad) {
     EXPECT_TRUE(errorFor("bakedItems[1] 'pie': field \"category\" must be one of Undefined, Cake"));
     EXPECT_TRUE(errorFor("bakedItems[1] 'pie': field \"bakeTime\" must be a 32-bit integer"));
     EXPECT_TRUE(errorFor("bakedItems[1] 'pie': unknown field \"colour\" ignored"));
+    EXPECT_TRUE(errorFor("bakedItems[1] 'pie': field \"sellPrice1Star\": money \"cents\" must be a whole number "
+                         "within 0..99, found 150; default kept"));
     EXPECT_TRUE(errorFor("bakedItems[2] is not an object; left out"));
     EXPECT_TRUE(errorFor("start recipe 'ghost' is not a baked item of the catalog"));
 

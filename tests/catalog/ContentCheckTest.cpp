@@ -79,7 +79,7 @@ TEST(ContentCheck, ProductsAreBakeableAndSellAboveCostAtEveryStar) {
             EXPECT_EQ(price.getMoneyString(true), authored[stars - 1]->getMoneyString(true)) << stars << " stars";
         }
     }
-    for (const auto& [name, category] : BakedItem::CategoryNames::members)
+    for (const auto& [name, category] : EnumNames<BakedItem::Categories>::members)
         if (category != BakedItem::Categories::Undefined) {
             EXPECT_GE(perCategory[category], 4) << name;
         }

@@ -186,10 +186,79 @@ TEST(InventorySystem, AnUnlimitedInventoryLoadsEveryStackWhereverItWasSaved) {
     EXPECT_TRUE(Log::Contains("ItemHash key found but item returned from Catalog is null!", LogLevel::Warning));
     EXPECT_TRUE(t.store->HasKey("Bakery77ItemHash")) << "the unknown stack's keys stay";
 
-    // With a slot limit exactly the slots up to the limit are read.
+    // A slot limit changes nothing about what loads: a stack is never left behind.
     t.bakeryInv->maxNumberOfSlots = 10;
     t.bakeryInv->LoadInventory();
-    EXPECT_EQ(t.bakeryInv->inventory.size(), 5u);
+    EXPECT_EQ(t.bakeryInv->inventory.size(), slots.size());
+}
+
+TEST(InventorySystem, EveryStackOfASlotLimitedInventorySurvivesARestart) {
+    const struct {
+        int limit, others;
+        const char* item;
+        int add;
+        size_t stacks;
+    } cases[] = {
+        {10, 8, "cookies", 25, 11}, // the spill past the limit must load too
+        {12, 11, "cookies", 10, 12}, // the last slot
+        {12, 11, "loaf", 3, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.others) + " + " + c.item + " x" + std::to_string(c.add));
+        Stock t(c.limit);
+        t.Fill(t.brownies, c.others);
+        ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem(c.item), c.add, true));
+        ASSERT_EQ(t.bakeryInv->inventory.size(), c.stacks);
+        const Stock::Rows before = t.Stacks();
+
+        InventorySystem* again = SessionTest::MakeInventory(t.scene.CreateObject("NextStart"), "Bakery", c.limit);
+        again->LoadInventory();
+        Stock::Rows after;
+        for (const auto& s : again->inventory) after.emplace_back(s->slot, s->quantity);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(again->Count(c.item), c.add);
+    }
+}
+
+TEST(InventorySystem, NothingOrLessIsRefusedAndChangesNothing) {
+    for (int quantity : {0, -1, -25}) {
+        Stock t;
+        t.bakeryInv->Add(t.cookies, 4, true);
+        t.events = 0;
+        Log::Clear();
+        EXPECT_FALSE(t.bakeryInv->Add(t.cookies, quantity, true)) << quantity;
+        EXPECT_FALSE(t.bakeryInv->Add(t.brownies, quantity, true)) << quantity;
+        EXPECT_EQ(t.Stacks(), (Stock::Rows{{1, 4}})) << quantity;
+        EXPECT_EQ(t.store->GetInt("Bakery1Quantity"), 4) << quantity;
+        EXPECT_FALSE(t.store->HasKey("Bakery2ItemHash")) << quantity;
+        EXPECT_EQ(t.events, 0) << quantity;
+        EXPECT_TRUE(Log::Contains("Bakery: Cannot add " + std::to_string(quantity) + " of Cookies.", LogLevel::Error));
+    }
+}
+
+TEST(InventorySystem, OneMoreThanAStackIntoAnEmptyInventoryMakesTwoSavedStacks) {
+    Stock t;
+    EXPECT_TRUE(t.bakeryInv->Add(t.cookies, 11, true));
+    EXPECT_EQ(t.Stacks(), (Stock::Rows{{1, 1}, {2, 10}})) << "the split-off rest comes first";
+    EXPECT_EQ(t.store->GetInt("Bakery1Quantity"), 1);
+    EXPECT_EQ(t.store->GetInt("Bakery2Quantity"), 10);
+    EXPECT_EQ(t.bakeryInv->Count("cookies"), 11);
+}
+
+TEST(InventorySystem, AMergeThatExactlyFillsTheStackLeavesNoEmptyStackBehind) {
+    Stock t;
+    t.bakeryInv->Add(t.cookies, 6, true);
+    t.bakeryInv->Add(t.brownies, 10, true);
+    t.bakeryInv->Add(t.cookies, 10, true);
+    t.bakeryInv->Remove(t.bakeryInv->inventory[2], true, 6);
+    ASSERT_EQ(t.Stacks(), (Stock::Rows{{1, 6}, {2, 10}, {3, 4}}));
+    EXPECT_TRUE(t.bakeryInv->Merge(3, 1));
+    EXPECT_EQ(t.Stacks(), (Stock::Rows{{1, 10}, {2, 10}}));
+    EXPECT_FALSE(t.store->HasKey("Bakery3ItemHash"));
+    EXPECT_FALSE(t.store->HasKey("Bakery3Quantity"));
+    InventorySystem* again = SessionTest::MakeInventory(t.scene.CreateObject("NextStart"), "Bakery", 0);
+    again->LoadInventory();
+    EXPECT_EQ(again->inventory.size(), 2u);
 }
 
 TEST(InventorySystem, MergeCombinesSwapsOrMovesAndKeepsTheStoreInStep) {

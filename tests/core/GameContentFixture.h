@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CatalogFixture.h"
-#include "core/GameTypes.h"
-#include "kitchen/KitchenTypes.h"
-#include "progression/ProgressionTypes.h"
+#include "app/GameTypes.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TypeRegistry.h"
@@ -18,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "ui/UiTypes.h"
 
 namespace bakery::test {
 
@@ -38,10 +35,7 @@ inline std::string ReadContentFile(const std::filesystem::path& path) {
 struct GameContent {
     GameContent() {
         RegisterPlatformTypes(TypeRegistry::Global());
-        RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
-        RegisterKitchenTypes(TypeRegistry::Global());
-        RegisterProgressionTypes(TypeRegistry::Global());
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(ContentPath("prefabs"))) {
             if (entry.path().extension() != ".json") continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -223,6 +225,39 @@ TEST(Money, StringMatchesTheFloatWhereTheFloatIsExact) {
         for (int32_t c = 0; c < 100; ++c) {
             const Money m(d, c);
             ASSERT_EQ(m.getMoneyString(true), fromFloat(m.getMoneyValue())) << d << ", " << c;
+        }
+    }
+}
+
+TEST(Money, DataAmountsReadWholeDollarsAndCentsOrSayWhatIsWrong) {
+    const struct {
+        const char* json;
+        int32_t dollars, cents;
+        const char* error; // empty: read
+    } cases[] = {
+        {R"({"dollars": 12, "cents": 5})", 12, 5, ""},
+        {R"({"dollars": 3})", 3, 0, ""},
+        {R"({"cents": 99})", 0, 99, ""},
+        {R"({})", 0, 0, ""},
+        {R"({"dollars": 2147483647, "cents": 0})", 2147483647, 0, ""},
+        {R"({"dollars": 1, "cents": 100})", 0, 0, "money \"cents\" must be a whole number within 0..99, found 100"},
+        {R"({"dollars": -1})", 0, 0, "money \"dollars\" must be a whole number >= 0, found -1"},
+        {R"({"dollars": 2147483648})", 0, 0, "money \"dollars\" must be a whole number >= 0, found 2147483648"},
+        {R"({"dollars": 18446744073709551615})", 0, 0,
+         "money \"dollars\" must be a whole number >= 0, found 18446744073709551615"},
+        {R"({"dollars": 1.5})", 0, 0, "money \"dollars\" must be a whole number >= 0, found a fraction"},
+        {R"({"cents": "5"})", 0, 0, "money \"cents\" must be a whole number within 0..99, found a text"},
+        {R"({"dollars": 1, "pennies": 2})", 0, 0, "unknown money field \"pennies\""},
+        {R"(4.5)", 0, 0, "money must be {\"dollars\": whole >= 0, \"cents\": 0..99}, found a fraction"},
+        {R"([1, 2])", 0, 0, "money must be {\"dollars\": whole >= 0, \"cents\": 0..99}, found a list"},
+    };
+    for (const auto& c : cases) {
+        const Result<Money> read = Money::FromJson(nlohmann::json::parse(c.json));
+        EXPECT_EQ(read.Ok(), c.error[0] == '\0') << c.json;
+        if (read) {
+            EXPECT_EQ(Of(*read), (Pair{c.dollars, c.cents})) << c.json;
+        } else {
+            EXPECT_EQ(read.Error(), c.error) << c.json;
         }
     }
 }

@@ -256,4 +256,5 @@ TEST(PopupManager, AFullInventorySaysSoInAPopup) {
     EXPECT_EQ(t.Text(), "You don't have enough space in your inventory.");
     EXPECT_FALSE(t.panel->Find("ButtonL")->ActiveSelf());
     EXPECT_EQ(LabelAt(t.panel, "ButtonR/Label")->GetText(), "CLOSE");
+    EXPECT_TRUE(t.popups->popupQueue.empty()) << "one refusal, one popup";
 }

@@ -142,9 +142,25 @@ TEST(Splash, TheFifthTouchOfTheLogoEmptiesTheCache) {
     EXPECT_FALSE(fs::exists(cache / "old.zip"));
     EXPECT_TRUE(s.Find("Splash/ClearCacheNotice")->ActiveSelf());
     EXPECT_TRUE(Log::Contains("*** Cache Cleared! ***"));
+    EXPECT_EQ(s.Find("Splash/ClearCacheNotice/Text")->GetComponent<Label>()->GetText(),
+              SplashController::kCacheClearedText);
     s.dir.Write("data/cache/archives/again.zip", "x");
     splash->ButtonLogoTouch();
     EXPECT_FALSE(fs::exists(cache / "again.zip")) << "every further touch empties it again";
+}
+
+TEST(Splash, ACacheThatCannotBeEmptiedIsReportedNotCelebrated) {
+    StartUp s;
+    s.Launch(s.server->Port());
+    // A folder where an archive belongs cannot be removed as a file, whoever runs this.
+    s.dir.Write("data/cache/archives/stuck.zip/inner", "x");
+    auto* splash = s.Find("Splash")->GetComponent<SplashController>();
+    for (int i = 0; i < 5; ++i) splash->ButtonLogoTouch();
+    EXPECT_FALSE(Log::Contains("*** Cache Cleared! ***"));
+    EXPECT_TRUE(Log::Contains("*** Cache NOT Cleared"));
+    EXPECT_TRUE(s.Find("Splash/ClearCacheNotice")->ActiveSelf());
+    EXPECT_EQ(s.Find("Splash/ClearCacheNotice/Text")->GetComponent<Label>()->GetText(),
+              SplashController::kCacheNotClearedText);
 }
 
 TEST(AssetLoading, FirstStartDownloadsSecondStartLoadsFromTheCache) {
@@ -191,7 +207,7 @@ TEST(AssetLoading, AFailureShowsTheErrorPanelAndRetryCompletesOnceTheServerIsBac
     ASSERT_NE(s.server->Port(), 0);
     s.Find("Canvas/Error/Retry")->GetComponent<Button>()->Click();
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
-    EXPECT_EQ(AssetManager::Instance->GetGameObject()->GetScene(), s.game->GetEngine().ActiveScene());
+    EXPECT_EQ(AssetManager::SharedInstance()->GetGameObject()->GetScene(), s.game->GetEngine().ActiveScene());
 }
 
 TEST(AssetLoading, DamagedCachedArchivesAreFetchedAgain) {
@@ -230,8 +246,8 @@ TEST(AssetLoading, TextureVariantFollowsTheSavedChoiceOrTheScreen) {
             p.Flush();
         }
         s.Launch(1);
-        ASSERT_TRUE(s.RunUntil([&] { return AssetManager::Instance != nullptr; }, 12));
-        EXPECT_EQ(AssetManager::Instance->bundleVariants, std::vector<std::string>{r.variant}) << r.width;
+        ASSERT_TRUE(s.RunUntil([&] { return AssetManager::SharedInstance() != nullptr; }, 12));
+        EXPECT_EQ(AssetManager::SharedInstance()->bundleVariants, std::vector<std::string>{r.variant}) << r.width;
         EXPECT_EQ(s.game->prefs().GetInt("GraphicQuality"), r.stored) << r.width;
         Screen::Set(800, 480);
     }
@@ -267,5 +283,5 @@ TEST(AssetLoading, AManifestThatDoesNotParseShowsTheErrorPanelWithOneClearLine) 
     for (const auto& e : Log::Entries())
         lines += e.level == LogLevel::Error && e.text.find("There was an error loading manifest") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_FALSE(AssetManager::Instance->isReady());
+    EXPECT_FALSE(AssetManager::SharedInstance()->isReady());
 }

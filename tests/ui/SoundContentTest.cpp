@@ -5,7 +5,7 @@
 
 #include "backend/headless/NullAudio.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/content/Archive.h"
 #include "platform/content/ArchiveSource.h"
 #include "platform/content/AssetStore.h"
@@ -18,7 +18,6 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "ui/SoundManager.h"
-#include "ui/UiTypes.h"
 #include "support/GlobalStateGuard.h"
 
 using namespace bakery;
@@ -44,7 +43,6 @@ std::shared_ptr<Archive> OpenArchive(const std::string& name) {
 struct ShippedSounds {
     ShippedSounds() {
         RegisterPlatformTypes(TypeRegistry::Global());
-        RegisterUiTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         if (auto prefabs = OpenArchive("prefabs")) prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
         // Sources read their clips from the shared store, as in the game.

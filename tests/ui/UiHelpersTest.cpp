@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/UiFixture.h"
 #include "support/GlobalStateGuard.h"
 #include "support/TempDir.h"
 #include "core/MainStateController.h"
+#include "core/ScrollButton.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/ScrollRect.h"
 #include "ui/ButtonEnableDelay.h"
@@ -246,4 +249,40 @@ TEST(Fade, FromOpaqueToClearRemovesItselfAfterItsDuration) {
     t.engine.RunFor(2);
     EXPECT_TRUE(blackRef) << "a fade to black stays";
     EXPECT_FLOAT_EQ(toBlack->alpha, 1);
+}
+
+TEST(Fade, OnlyAFinishedFadeRemovesItselfWhateverItsFramesAndDuration) {
+    const struct {
+        float start, end, duration;
+        float firstFrame;  // seconds of the first frames, run three times
+        bool goneAfterThem;
+        float finalAlpha;   // after two more seconds
+        bool goneAtTheEnd;
+    } cases[] = {
+        {0, 1, 0.6f, 0, false, 1, false},   // starts clear: frames of no length must not end it
+        {0, 1, 0.6f, 0.01f, false, 1, false},
+        {1, 0, 0, 0, true, 0, true},        // no duration: done on its first frame, no division by zero
+        {0, 0, 0, 0, true, 0, true},
+        {0.5f, 0, 1, 0, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        EngineTest t;
+        GameObject* o = t.scene.CreateObject("Fade");
+        auto* f = o->AddComponent<Fade>();
+        f->start = c.start;
+        f->end = c.end;
+        f->duration = c.duration;
+        f->alpha = c.start;
+        Ref<GameObject> ref(o);
+        for (int i = 0; i < 3; ++i) t.engine.Step(c.firstFrame);
+        EXPECT_EQ(!ref, c.goneAfterThem) << c.start << " -> " << c.end << " over " << c.duration;
+        if (ref) {
+            EXPECT_FALSE(std::isnan(f->alpha));
+        }
+        if (ref) t.engine.RunFor(2);
+        EXPECT_EQ(!ref, c.goneAtTheEnd) << c.start << " -> " << c.end << " over " << c.duration;
+        if (ref) {
+            EXPECT_FLOAT_EQ(f->alpha, c.finalAlpha);
+        }
+    }
 }

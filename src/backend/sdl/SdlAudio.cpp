@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "backend/sdl/SdlAudioSource.h"
 #include "platform/system/Log.h"
 
@@ -14,6 +19,22 @@ constexpr int kEffectGroup = 2;
 
 int GroupOf(AudioBus bus) { return bus == AudioBus::Music ? kMusicGroup : kEffectGroup; }
 
+std::string ReadText(const char* path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A PulseAudio or PipeWire server of this user, or one named for the session.
+bool SoundServerListening() {
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    std::error_code ec;
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+        if (std::filesystem::exists(std::string(runtime) + socket, ec)) return true;
+    return false;
+}
+
 } // namespace
 
 SdlAudio::SdlAudio() : owners_(kMusicChannels + kEffectChannels, nullptr) {
@@ -23,7 +44,27 @@ SdlAudio::SdlAudio() : owners_(kMusicChannels + kEffectChannels, nullptr) {
     });
 }
 
-std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
+bool SdlAudio::WorthProbing(bool driverNamed, bool soundServer, bool kernelSound, const std::string& cards) {
+    if (driverNamed || soundServer) return true;
+    if (!kernelSound) return false;
+    return cards.find("no soundcards") == std::string::npos;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error, const std::string& driver) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    const bool driverNamed = (named && *named) || !driver.empty();
+    if ((!named || !*named) && driver == "none") return fail("sound is off (audioDriver \"none\")");
+    std::error_code ec;
+    const bool kernelSound = std::filesystem::exists("/proc/asound", ec) || std::filesystem::exists("/dev/snd", ec);
+    if (!WorthProbing(driverNamed, SoundServerListening(), kernelSound, ReadText("/proc/asound/cards")))
+        return fail("no sound card and no sound server");
+    // A hint at normal priority: SDL_AUDIODRIVER in the environment still wins.
+    if (driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    else SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("Cannot start the audio system: ") + SDL_GetError();
         return nullptr;

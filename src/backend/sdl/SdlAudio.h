@@ -21,8 +21,15 @@ public:
     static constexpr int kEffectChannels = 28;
 
     // Null with the reason when no audio device can be opened (the game then runs
-    // with NullAudio).
-    static std::unique_ptr<SdlAudio> Open(std::string* error = nullptr);
+    // with NullAudio). `driver` names the one SDL driver to try ("none": no sound);
+    // empty lets SDL_AUDIODRIVER or SDL's own order decide.
+    static std::unique_ptr<SdlAudio> Open(std::string* error = nullptr, const std::string& driver = {});
+    // Whether asking for a device can find one: false only when nothing names a
+    // driver, no sound server listens and the kernel has no sound card (no ALSA
+    // at all, or ALSA listing none). Opening ALSA's default device on such a
+    // machine costs a tenth of a second before it fails. `cards` is the text of
+    // /proc/asound/cards, when there is one.
+    static bool WorthProbing(bool driverNamed, bool soundServer, bool kernelSound, const std::string& cards);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -19,6 +19,28 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+// Whether any pixel lets what is under it show through.
+bool SurfaceOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (SDL_HasColorKey(surface)) return false;
+    if (!SDL_ISPIXELFORMAT_INDEXED(f->format) && f->Amask == 0) return true;
+    SDL_Surface* rgba = surface;
+    if (f->BytesPerPixel != 4 || f->Amask == 0) rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    const Uint32 mask = rgba->format->Amask;
+    bool opaque = true;
+    for (int y = 0; opaque && y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return opaque;
+}
+
 constexpr float kPi = 3.14159265358979f;
 
 float StartAngle(FillOrigin origin) {
@@ -103,7 +125,7 @@ void SdlRenderer::RefreshOutputSize() {
     if (w != mapping_.Output().w || h != mapping_.Output().h) mapping_ = LayoutMapping(w, h);
 }
 
-TextureHandle SdlRenderer::Store(SDL_Texture* texture, PixelSize size) {
+TextureHandle SdlRenderer::Store(SDL_Texture* texture, PixelSize size, bool opaque) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     uint32_t index;
     if (!freeSlots_.empty()) {
@@ -116,6 +138,7 @@ TextureHandle SdlRenderer::Store(SDL_Texture* texture, PixelSize size) {
     Slot& slot = slots_[index];
     slot.texture = texture;
     slot.size = size;
+    slot.opaque = opaque;
     if (++slot.generation == 0) slot.generation = 1;
     return {index, slot.generation};
 }
@@ -127,13 +150,14 @@ TextureHandle SdlRenderer::AdoptSurface(SDL_Surface* surface, std::string* error
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     PixelSize size{surface->w, surface->h};
+    const bool opaque = texture && SurfaceOpaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         SetError(error, std::string("Cannot create a texture: ") + SDL_GetError());
         return {};
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return Store(texture, size);
+    return Store(texture, size, opaque);
 }
 
 TextureHandle SdlRenderer::CreateTextureFromPng(std::span<const uint8_t> png, std::string* error) {
@@ -165,7 +189,9 @@ TextureHandle SdlRenderer::CreateTextureFromPixels(int width, int height, std::s
         return {};
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return Store(texture, {width, height});
+    bool opaque = true;
+    for (size_t i = 3; opaque && i < rgba.size(); i += 4) opaque = rgba[i] == 255;
+    return Store(texture, {width, height}, opaque);
 }
 
 void SdlRenderer::DestroyTexture(TextureHandle handle) {
@@ -174,6 +200,7 @@ void SdlRenderer::DestroyTexture(TextureHandle handle) {
     SDL_DestroyTexture(slot.texture);
     slot.texture = nullptr;
     slot.size = {};
+    slot.opaque = false;
     freeSlots_.push_back(handle.index);
 }
 
@@ -187,6 +214,17 @@ PixelSize SdlRenderer::TextureSize(TextureHandle handle) const {
     return NativeTexture(handle) ? slots_[handle.index].size : PixelSize{};
 }
 
+uint64_t SdlRenderer::TextureBytes() const {
+    uint64_t bytes = 0;
+    for (const Slot& slot : slots_)
+        if (slot.texture) bytes += uint64_t(slot.size.w) * uint64_t(slot.size.h) * 4;
+    return bytes;
+}
+
+bool SdlRenderer::TextureOpaque(TextureHandle handle) const {
+    return NativeTexture(handle) && slots_[handle.index].opaque;
+}
+
 TextureHandle SdlRenderer::WhiteTexture() {
     if (!NativeTexture(white_)) {
         const uint8_t pixel[4] = {255, 255, 255, 255};
@@ -195,27 +233,35 @@ TextureHandle SdlRenderer::WhiteTexture() {
     return white_;
 }
 
-void SdlRenderer::BeginFrame(Color clear) {
+void SdlRenderer::BeginFrame(Color clear, bool layoutCovered) {
     ++frame_;
     RefreshOutputSize();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     PixelRect vp = mapping_.Viewport();
     ClipBox box{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
                 static_cast<int>(std::lround(vp.x + vp.w)), static_cast<int>(std::lround(vp.y + vp.h))};
-    SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_Rect fill{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderFillRect(renderer_, &fill);
+    const bool bars = box.x0 > 0 || box.y0 > 0 || box.x1 < mapping_.Output().w || box.y1 < mapping_.Output().h;
+    // Every pixel filled is work for a software rasteriser: what the frame covers
+    // anyway is not cleared first.
+    if (bars || !layoutCovered) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (!layoutCovered) {
+        SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_Rect fill{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_RenderFillRect(renderer_, &fill);
+    }
 
     clips_.assign(1, box);
     ApplyClip();
 }
 
 void SdlRenderer::EndFrame() {
+    ++presents_;
     SDL_RenderPresent(renderer_);
 }
 
@@ -260,6 +306,7 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
+    ++draws_;
 }
 
 void SdlRenderer::DrawTexture(TextureHandle handle, std::optional<PixelRect> source, const Rect& destination,
@@ -281,6 +328,7 @@ void SdlRenderer::DrawTexture(TextureHandle handle, std::optional<PixelRect> sou
     PixelRect p = mapping_.ToPixel(destination);
     SDL_FRect d{p.x, p.y, p.w, p.h};
     SDL_RenderCopyF(renderer_, texture, &s, &d);
+    ++draws_;
 }
 
 void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source,
@@ -318,6 +366,7 @@ void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const Pixel
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    ++draws_;
 }
 
 void SdlRenderer::DrawRadial(SDL_Texture* texture, const Slot& slot, const PixelRect& source,
@@ -365,6 +414,7 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const Slot& slot, const Pixel
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
+    ++draws_;
 }
 
 void SdlRenderer::DrawText(const TextImage& text, const Rect& box, TextAlign align, float alpha) {
@@ -373,16 +423,9 @@ void SdlRenderer::DrawText(const TextImage& text, const Rect& box, TextAlign ali
     if (!texture || text.scale <= 0) return;
     uint8_t a = To8(alpha);
     if (a == 0) return;
-    float w = text.Width(), h = text.Height();
-    float x = box.x, y = box.y + box.h - h;
-    if (align.horizontal == HorizontalAlign::Center) x = box.x + (box.w - w) * 0.5f;
-    else if (align.horizontal == HorizontalAlign::Right) x = box.x + box.w - w;
-    if (align.vertical == VerticalAlign::Middle) y = box.y + (box.h - h) * 0.5f;
-    else if (align.vertical == VerticalAlign::Bottom) y = box.y;
-
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, a);
-    PixelRect p = mapping_.ToPixel(Rect{x, y, w, h});
+    PixelRect p = mapping_.ToPixel(text.PlacedIn(box, align));
     if (std::fabs(text.scale - mapping_.Scale()) < 1e-3f) {
         // Made for this scale: whole pixels keep the glyphs sharp.
         SDL_Rect d{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), text.pixels.w,
@@ -392,6 +435,7 @@ void SdlRenderer::DrawText(const TextImage& text, const Rect& box, TextAlign ali
         SDL_FRect d{p.x, p.y, p.w, p.h};
         SDL_RenderCopyF(renderer_, texture, nullptr, &d);
     }
+    ++draws_;
 }
 
 bool SdlRenderer::SavePng(const std::string& path, std::string* error) {

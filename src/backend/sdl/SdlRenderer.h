@@ -34,10 +34,17 @@ public:
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
     TextureHandle WhiteTexture() override;
+    bool TextureOpaque(TextureHandle texture) const override;
 
-    void BeginFrame(Color clear) override;
+    void BeginFrame(Color clear, bool layoutCovered = false) override;
     void EndFrame() override;
     uint64_t FrameNumber() const override { return frame_; }
+    // Frames shown and draws made since creation, for tests and benchmarks of
+    // what an idle frame costs.
+    uint64_t PresentCount() const { return presents_; }
+    uint64_t DrawCount() const { return draws_; }
+    // What the live textures hold decoded, at 4 bytes a pixel.
+    uint64_t TextureBytes() const;
 
     void DrawTexture(TextureHandle texture, std::optional<PixelRect> source, const Rect& destination,
                      Color tint = Color::White(), std::optional<Fill> fill = std::nullopt) override;
@@ -66,6 +73,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint32_t generation = 0;
         PixelSize size;
+        bool opaque = false;
     };
     struct ClipBox {
         int x0, y0, x1, y1;
@@ -73,7 +81,7 @@ private:
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
-    TextureHandle Store(SDL_Texture* texture, PixelSize size);
+    TextureHandle Store(SDL_Texture* texture, PixelSize size, bool opaque);
     void ApplyClip();
     void DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
                     Color tint, const Fill& fill);
@@ -88,6 +96,8 @@ private:
     std::vector<ClipBox> clips_;
     TextureHandle white_;
     uint64_t frame_ = 0;
+    uint64_t presents_ = 0;
+    uint64_t draws_ = 0;
 };
 
 } // namespace bakery

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "backend/sdl/SdlRenderer.h"
 #include "platform/system/Log.h"
 
@@ -88,6 +90,20 @@ PixelSize SdlWindow::Size() const {
     return {w, h};
 }
 
+bool SdlWindow::Visible() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlWindow::TakeRedrawRequest() {
+    return std::exchange(redraw_, false);
+}
+
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
 void SdlWindow::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
     // The windowed size is what is remembered; while fullscreen it stays as it was.
@@ -101,6 +117,7 @@ void SdlWindow::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    redraw_ = true;
     // Not every window manager (or none, under a bare X server) gives the window
     // its old size back.
     if (!on) SDL_SetWindowSize(window_, state_.width, state_.height);
@@ -142,8 +159,19 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     };
     switch (e.type) {
     case SDL_QUIT: RequestClose(out); break;
+    // The renderer lost what it had drawn (a driver reset, a display change).
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose(out);
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
+        default: break;
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             if (!fullscreen_) {
                 state_.width = e.window.data1;

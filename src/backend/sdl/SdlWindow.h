@@ -29,6 +29,14 @@ public:
     PixelSize Size() const override;
     Vec2 WindowToLayout(Vec2 windowPoint) const override;
 
+    // Whether anything of the window can be seen: not hidden, not minimised.
+    bool Visible() const;
+    // True once after the window system lost or resized what was on screen
+    // (exposed, resized, shown, restored): the next frame must be drawn whole.
+    bool TakeRedrawRequest();
+    // The display's frames per second, 60 when it does not say.
+    int RefreshRate() const;
+
     SDL_Window* Native() const { return window_; }
     SdlRenderer& GetSdlRenderer() { return *renderer_; }
 
@@ -43,6 +51,7 @@ private:
     WindowState state_; // the windowed size, kept while fullscreen
     bool fullscreen_ = false;
     bool closeRequested_ = false;
+    bool redraw_ = true;
 };
 
 } // namespace bakery

@@ -53,7 +53,7 @@ private:
 
     void Keys(const json& obj, const std::string& field, std::initializer_list<const char*> allowed) const {
         for (const auto& [key, _] : obj.items()) {
-            const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+            const bool known = std::any_of(allowed.begin(), allowed.end(), [&name = key](const char* a) { return name == a; });
             Expect(known, Member(field, key), "unknown field");
         }
     }

@@ -31,8 +31,13 @@ public:
     virtual PixelSize TextureSize(TextureHandle texture) const = 0;
     // One opaque white pixel, for images that have a colour but no picture.
     virtual TextureHandle WhiteTexture() = 0;
+    // True when every pixel of the texture is fully opaque: drawn untinted it
+    // hides whatever is under it.
+    virtual bool TextureOpaque(TextureHandle texture) const = 0;
 
-    virtual void BeginFrame(Color clear) = 0;
+    // `layoutCovered`: an opaque draw of the frame will cover the whole layout, so
+    // the layout need not be cleared first (the bars still are).
+    virtual void BeginFrame(Color clear, bool layoutCovered = false) = 0;
     virtual void EndFrame() = 0;
     // Counts BeginFrame calls; caches use it to know what the current frame still needs.
     virtual uint64_t FrameNumber() const = 0;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/content/AssetStore.h"
 #include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/RectMath.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
@@ -55,41 +58,113 @@ Fill ToFill(const Image& image) {
     return f;
 }
 
+// As Graphic::DrawColor, with the canvas groups' alpha already known.
+Color Shown(const Graphic& g, float alpha) {
+    Color c = g.GetColor() * g.GetTint();
+    c.a *= alpha;
+    return c;
+}
+
 } // namespace
 
 SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets)
     : renderer_(renderer), text_(text), assets_(assets) {}
 
-void SceneDrawer::DrawFrame(Scene& scene, Color clear) {
-    renderer_.BeginFrame(clear);
-    Draw(scene);
+bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
+    Record(scene, next_);
+    const PixelSize output = renderer_.OutputSize();
+    if (valid_ && next_ == shown_ && clear == shownClear_ && output == shownOutput_) {
+        ++framesSkipped_;
+        return false;
+    }
+    Cull(next_);
+    renderer_.BeginFrame(clear, next_.Covers(RectTransform::kRootRect));
+    Make(next_);
     renderer_.EndFrame();
+    std::swap(shown_, next_);
+    if (shownScene_ != &scene || shownSceneName_ != scene.Name()) {
+        if (shownScene_) DropUnusedSprites();
+        shownScene_ = &scene;
+        shownSceneName_ = scene.Name();
+    }
+    shownClear_ = clear;
+    shownOutput_ = renderer_.OutputSize();
+    valid_ = true;
+    ++framesDrawn_;
+    return true;
 }
 
 void SceneDrawer::Draw(Scene& scene) {
-    drawn_ = 0;
-    for (const auto& root : scene.Roots()) DrawObject(*root, RectTransform::kRootRect, {1, 1});
+    DrawList list;
+    Record(scene, list);
+    Cull(list);
+    Make(list);
 }
 
-void SceneDrawer::DrawObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale) {
+void SceneDrawer::Record(Scene& scene, DrawList& list) {
+    list.Clear();
+    const Walk top{RectTransform::kRootRect, {1, 1}, 1, RectTransform::kRootRect};
+    for (const auto& root : scene.Roots()) RecordObject(*root, top, list);
+}
+
+void SceneDrawer::Cull(DrawList& list) {
+    const float pixel = renderer_.Mapping().Scale() > 0 ? 1 / renderer_.Mapping().Scale() : 1;
+    list.Cull([this](TextureHandle t) { return renderer_.TextureOpaque(t); }, pixel);
+}
+
+void SceneDrawer::Make(DrawList& list) {
+    list.Replay(renderer_);
+    culled_ = static_cast<int>(list.HiddenCount());
+    drawn_ = 0;
+    for (const DrawList::Command& c : list.Commands())
+        if (!c.hidden && c.kind != DrawList::Kind::PushClip && c.kind != DrawList::Kind::PopClip) ++drawn_;
+}
+
+void SceneDrawer::RecordObject(GameObject& o, const Walk& walk, DrawList& list) {
     if (!o.ActiveInHierarchy()) return;
-    const Rect world = o.rect.WorldRectIn(parentWorld, parentScale);
-    const Vec2 scale = parentScale * o.rect.localScale;
+    const Rect world = o.rect.WorldRectIn(walk.parentWorld, walk.parentScale);
+    const Vec2 scale = walk.parentScale * o.rect.localScale;
+    // The first canvas group of an object counts, as for hit tests and Graphic::DrawColor.
+    float alpha = walk.parentAlpha;
+    for (const auto& c : o.Components())
+        if (RoleOf(*c) == Role::Group) {
+            alpha *= static_cast<const CanvasGroup&>(*c).alpha;
+            break;
+        }
     const ScrollRect* scroll = nullptr;
     for (const auto& c : o.Components()) {
-        if (auto* img = dynamic_cast<const Image*>(c.get())) DrawImage(*img, world);
-        else if (auto* label = dynamic_cast<const Label*>(c.get())) DrawLabel(*label, world);
-        else if (auto* s = dynamic_cast<const ScrollRect*>(c.get())) scroll = s;
+        switch (RoleOf(*c)) {
+        case Role::Image: RecordImage(static_cast<const Image&>(*c), world, alpha, walk.clip, list); break;
+        case Role::Label: RecordLabel(static_cast<const Label&>(*c), world, alpha, list); break;
+        case Role::Scroll: scroll = static_cast<const ScrollRect*>(c.get()); break;
+        case Role::Group:
+        case Role::None: break;
+        }
     }
     if (o.ChildCount() == 0) return;
-    if (scroll) renderer_.PushClip(scroll->ClipRect());
-    for (const auto& child : o.Children()) DrawObject(*child, world, scale);
-    if (scroll) renderer_.PopClip();
+    const Walk inner{world, scale, alpha, scroll ? Overlap(walk.clip, scroll->ClipRect()) : walk.clip};
+    if (scroll) list.PushClip(scroll->ClipRect());
+    for (const auto& child : o.Children()) RecordObject(*child, inner, list);
+    if (scroll) list.PopClip();
 }
 
-void SceneDrawer::DrawImage(const Image& image, const Rect& world) {
-    const Color color = image.DrawColor();
+SceneDrawer::Role SceneDrawer::RoleOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+    Role role = Role::None;
+    if (dynamic_cast<const Image*>(&c)) role = Role::Image;
+    else if (dynamic_cast<const Label*>(&c)) role = Role::Label;
+    else if (dynamic_cast<const ScrollRect*>(&c)) role = Role::Scroll;
+    else if (dynamic_cast<const CanvasGroup*>(&c)) role = Role::Group;
+    roles_.emplace(type, role);
+    return role;
+}
+
+void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip,
+                              DrawList& list) {
+    const Color color = Shown(image, alpha);
     if (color.a <= 0 || world.w == 0 || world.h == 0) return;
+    if (IsEmpty(Overlap(Positive(world), clip))) return;
     TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
     if (!tex.Valid()) return;
     Rect dest = world;
@@ -103,13 +178,12 @@ void SceneDrawer::DrawImage(const Image& image, const Rect& world) {
     }
     std::optional<Fill> fill;
     if (image.fillMethod != Image::FillMethod::None && image.GetFillAmount() < 1) fill = ToFill(image);
-    renderer_.DrawTexture(tex, std::nullopt, dest, color, fill);
-    ++drawn_;
+    list.AddTexture(tex, dest, color, fill);
 }
 
-void SceneDrawer::DrawLabel(const Label& label, const Rect& world) {
+void SceneDrawer::RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list) {
     if (label.GetText().empty() || !EnsureFont(label.GetFont())) return;
-    const Color color = label.DrawColor();
+    const Color color = Shown(label, alpha);
     if (color.a <= 0) return;
     TextStyle style;
     style.font = label.GetFont();
@@ -133,8 +207,7 @@ void SceneDrawer::DrawLabel(const Label& label, const Rect& world) {
     style.align = align.horizontal;
     const TextImage image = text_.Prepare(style, label.GetText());
     if (image.Empty()) return;
-    renderer_.DrawText(image, world, align, color.a);
-    ++drawn_;
+    list.AddText(image, world, align, color.a);
 }
 
 TextureHandle SceneDrawer::Sprite(const std::string& name) {
@@ -153,6 +226,20 @@ TextureHandle SceneDrawer::Sprite(const std::string& name) {
     }
     sprites_[name] = tex;
     return tex;
+}
+
+void SceneDrawer::DropUnusedSprites() {
+    std::unordered_set<uint32_t> used;
+    for (const DrawList::Command& c : shown_.Commands())
+        if (c.kind == DrawList::Kind::Texture) used.insert(c.texture.index);
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (used.count(it->second.index)) {
+            ++it;
+            continue;
+        }
+        renderer_.DestroyTexture(it->second);
+        it = sprites_.erase(it);
+    }
 }
 
 bool SceneDrawer::EnsureFont(const std::string& name) {

@@ -1,50 +1,98 @@
 #pragma once
+#include <cstdint>
 #include <set>
+#include <typeinfo>
 #include <string>
 #include <unordered_map>
 
 #include "platform/scene/Color.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/Vec2.h"
 
 namespace bakery {
 
 class AssetStore;
+class Component;
 class GameObject;
 class Image;
 class Label;
 class Renderer;
 class Scene;
 class TextCache;
-struct Rect;
-struct Vec2;
 
 // Draws a scene's UI in tree order: parents under their children, later siblings
 // over earlier ones, scroll views clipping their content. Pictures and fonts are
 // taken from the loaded archives on first use and kept.
+//
+// A frame is first written down as a draw list. When it equals the frame on
+// screen nothing is drawn or presented: an idle game costs a walk over its tree,
+// not a rasterised screen. Draws hidden under opaque ones are left out.
 class SceneDrawer {
 public:
     SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets);
 
-    // One whole frame: begin, every active graphic, end.
-    void DrawFrame(Scene& scene, Color clear = Color::Black());
-    // The scene's graphics into a frame already begun.
+    // One whole frame: begin, every active graphic, end; skipped when it would
+    // show what is already there. True when the frame was drawn.
+    bool DrawFrame(Scene& scene, Color clear = Color::Black());
+    // The scene's graphics into a frame already begun, always drawn.
     void Draw(Scene& scene);
+    // The screen's picture is gone or stale (the window was exposed, resized,
+    // restored): the next DrawFrame draws whatever the scene shows.
+    void Invalidate() { valid_ = false; }
 
+    // What the last drawn frame made, and how often frames were skipped.
     int DrawnLastFrame() const { return drawn_; }
+    int CulledLastFrame() const { return culled_; }
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    uint64_t FramesSkipped() const { return framesSkipped_; }
+    const DrawList& LastFrame() const { return shown_; }
 
 private:
-    void DrawObject(GameObject& o, const Rect& parentWorld, Vec2 parentScale);
-    void DrawImage(const Image& image, const Rect& world);
-    void DrawLabel(const Label& label, const Rect& world);
+    void Record(Scene& scene, DrawList& list);
+    void Cull(DrawList& list);
+    void Make(DrawList& list);
+    // `parentAlpha` is what the canvas groups above multiply opacity by: carried
+    // down the walk instead of looked up from every graphic. `clip` is where
+    // anything can show (the layout, narrowed by scroll views): a picture wholly
+    // outside it is not written down, so it is not decoded before it is shown.
+    struct Walk {
+        Rect parentWorld;
+        Vec2 parentScale;
+        float parentAlpha;
+        Rect clip;
+    };
+    void RecordObject(GameObject& o, const Walk& walk, DrawList& list);
+    void RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip, DrawList& list);
+    void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
+    enum class Role { None, Image, Label, Scroll, Group };
+    Role RoleOf(const Component& c);
     TextureHandle Sprite(const std::string& name);
+    // Once a new scene is on screen, the pictures only the old one showed go.
+    void DropUnusedSprites();
     bool EnsureFont(const std::string& name);
 
     Renderer& renderer_;
     TextCache& text_;
     AssetStore& assets_;
     std::unordered_map<std::string, TextureHandle> sprites_;
+    // What each component type is to the drawer, found once per type: a cast
+    // through the type hierarchy for every component of every frame was most of
+    // an idle frame's cost.
+    std::unordered_map<const std::type_info*, Role> roles_;
     std::set<std::string> missing_;
+    // The frame on screen and the one being built; swapped, so neither is reallocated.
+    DrawList shown_, next_;
+    Color shownClear_;
+    PixelSize shownOutput_;
+    // A new scene may be made where the last one was freed; its name tells them apart.
+    const Scene* shownScene_ = nullptr;
+    std::string shownSceneName_;
+    bool valid_ = false;
     int drawn_ = 0;
+    int culled_ = 0;
+    uint64_t framesDrawn_ = 0;
+    uint64_t framesSkipped_ = 0;
 };
 
 } // namespace bakery

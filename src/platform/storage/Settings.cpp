@@ -35,7 +35,8 @@ Settings Settings::Load(const std::string& path) {
         return s;
     }
     static const char* known[] = {"serverUrl", "archiveBaseUrl", "archiveDirectory", "archiveVersion",
-                                  "textureVariant", "httpConnectTimeoutSeconds", "httpTotalTimeoutSeconds"};
+                                  "textureVariant", "audioDriver", "httpConnectTimeoutSeconds",
+                                  "httpTotalTimeoutSeconds"};
     for (const auto& [k, _] : j.items()) {
         bool ok = false;
         for (const char* n : known) ok |= k == n;
@@ -46,6 +47,7 @@ Settings Settings::Load(const std::string& path) {
     Take(j, "archiveDirectory", s.archiveDirectory, path);
     Take(j, "archiveVersion", s.archiveVersion, path);
     Take(j, "textureVariant", s.textureVariant, path);
+    Take(j, "audioDriver", s.audioDriver, path);
     Take(j, "httpConnectTimeoutSeconds", s.httpConnectTimeoutSeconds, path);
     Take(j, "httpTotalTimeoutSeconds", s.httpTotalTimeoutSeconds, path);
     if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" &&

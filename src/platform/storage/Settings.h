@@ -16,6 +16,9 @@ struct Settings {
     std::string archiveVersion = "1";
     // "", "1x", "2x" or "4x": forces the texture variant.
     std::string textureVariant;
+    // The sound driver: empty lets the system choose, "none" plays no sound.
+    // SDL_AUDIODRIVER in the environment wins over it.
+    std::string audioDriver;
     double httpConnectTimeoutSeconds = 10;
     double httpTotalTimeoutSeconds = 60;
 

@@ -11,6 +11,8 @@
 #include "backend/sdl/OffscreenFixture.h"
 #include "backend/sdl/SdlAudio.h"
 
+#include <SDL.h>
+
 namespace bakery::test {
 namespace {
 
@@ -114,4 +116,55 @@ TEST(SdlAudio, PlayRestartsInsteadOfOverlapping) {
 }
 
 } // namespace
+} // namespace bakery::test
+
+namespace bakery::test {
+
+TEST(SdlAudio, ProbesForADeviceOnlyWhereOneCanBe) {
+    const std::string none = "--- no soundcards ---\n";
+    const std::string one = " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n";
+    const struct {
+        bool named, server, kernel;
+        std::string cards;
+        bool probe;
+    } cases[] = {
+        {false, false, true, none, false}, // nothing to play on: no tenth of a second lost
+        {false, false, false, "", false},  // no sound in the kernel at all
+        {true, false, false, "", true},    // the player named a driver: try it
+        {false, true, false, "", true},    // a sound server needs no card
+        {false, false, true, one, true},
+        {false, false, true, "", true},    // /dev/snd but no card list: cannot tell, so try
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlAudio::WorthProbing(c.named, c.server, c.kernel, c.cards), c.probe)
+            << c.named << c.server << c.kernel << " [" << c.cards << "]";
+}
+
+TEST(SdlAudio, TheDriverSettingChoosesTheDriverAndNoneMeansNoSound) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    unsetenv("SDL_AUDIODRIVER");
+    auto file = std::filesystem::temp_directory_path() / ("bakery-driver-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    std::string error;
+    {
+        auto audio = SdlAudio::Open(&error, "disk");
+        ASSERT_TRUE(audio) << error;
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    }
+    auto off = SdlAudio::Open(&error, "none");
+    EXPECT_FALSE(off);
+    EXPECT_NE(error.find("audioDriver"), std::string::npos) << error;
+    // The environment wins over the setting.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    {
+        auto audio = SdlAudio::Open(&error, "none");
+        EXPECT_TRUE(audio) << error;
+    }
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove(file);
+}
+
 } // namespace bakery::test

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "backend/sdl/OffscreenFixture.h"
 #include "platform/system/Log.h"
 
@@ -209,4 +211,28 @@ TEST(SdlRenderer, SavedPngReadsBackTheSamePixels) {
 }
 
 } // namespace
+} // namespace bakery::test
+
+namespace bakery::test {
+
+// A frame whose draws cover the layout skips clearing it; bars are still cleared.
+TEST(SdlRenderer, AFrameThatCoversTheLayoutIsNotClearedFirst) {
+    const Rgba8 green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    for (const int width : {800, 1000}) { // 1000 x 480 shows the layout at 100..900
+        SCOPED_TRACE(width);
+        auto r = SdlRenderer::CreateOffscreen(width, 480);
+        ASSERT_TRUE(r);
+        // What the previous frame left everywhere.
+        SDL_SetRenderDrawColor(r->Native(), 0, 255, 0, 255);
+        SDL_RenderClear(r->Native());
+        r->BeginFrame(Color(0, 0, 1), true);
+        if (width == 800) EXPECT_EQ(r->ReadPixel(400, 240), green) << "the covered layout was cleared";
+        else EXPECT_EQ(r->ReadPixel(10, 240), black) << "the bars were not cleared";
+        r->EndFrame();
+        r->BeginFrame(Color(0, 0, 1), false);
+        EXPECT_EQ(r->ReadPixel(width / 2, 240), blue);
+        r->EndFrame();
+    }
+}
+
 } // namespace bakery::test

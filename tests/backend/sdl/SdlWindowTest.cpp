@@ -134,6 +134,42 @@ TEST(SdlWindow, ARealClickArrivesInLayoutUnits) {
     Log::SetEcho(true);
 }
 
+TEST(SdlWindow, HidingShowingAndResizingSayWhenTheScreenMustBeDrawnAgain) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer x;
+    ASSERT_TRUE(x.Running() && x.Error().empty()) << x.Error();
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    Log::SetEcho(false);
+    WindowOptions options;
+    options.title = "bakery-redraw-" + std::to_string(getpid());
+    options.vsync = false;
+    std::string error;
+    auto w = SdlWindow::Create(options, &error);
+    ASSERT_TRUE(w) << error;
+    PumpUntil(*w, [](auto&) { return false; }, 300);
+    EXPECT_TRUE(w->TakeRedrawRequest()) << "a new window has nothing on it yet";
+    EXPECT_FALSE(w->TakeRedrawRequest()) << "asked once";
+    EXPECT_TRUE(w->Visible());
+    PumpUntil(*w, [](auto&) { return false; }, 200);
+    EXPECT_FALSE(w->TakeRedrawRequest()) << "nothing happened to the window";
+
+    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "windowunmap", "--sync", "%1"}), 0);
+    PumpUntil(*w, [&](auto&) { return !w->Visible(); });
+    EXPECT_FALSE(w->Visible());
+    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "windowmap", "--sync", "%1"}), 0);
+    PumpUntil(*w, [&](auto&) { return w->Visible(); });
+    EXPECT_TRUE(w->Visible());
+    PumpUntil(*w, [](auto&) { return false; }, 200);
+    EXPECT_TRUE(w->TakeRedrawRequest()) << "shown again";
+
+    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "windowsize", "%1", "1000", "600"}), 0);
+    PumpUntil(*w, [&](auto&) { return w->Size() == PixelSize{1000, 600}; });
+    ASSERT_EQ(w->Size(), (PixelSize{1000, 600}));
+    EXPECT_TRUE(w->TakeRedrawRequest()) << "resized";
+    EXPECT_GT(w->RefreshRate(), 0);
+    Log::SetEcho(true);
+}
+
 TEST(SdlWindow, OpensAtTheRememberedSize) {
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer x;

@@ -6,10 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 extern char** environ;
 
@@ -39,32 +36,31 @@ int Spawn(const std::vector<std::string>& argv, bool quiet) {
 bool XvfbServer::Available() { return access(kXvfb, X_OK) == 0; }
 
 XvfbServer::XvfbServer() {
-    namespace fs = std::filesystem;
-    int number = -1;
-    for (int n = 90 + getpid() % 50; n < 400; ++n) {
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (!fs::exists(socket) && !fs::exists(lock)) {
-            number = n;
-            break;
-        }
-    }
-    if (number < 0) {
-        error_ = "no free display number";
+    // Xvfb picks a free display itself and writes its number to the pipe: tests
+    // running side by side must never share (and then kill) each other's server.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "cannot make a pipe for Xvfb";
         return;
     }
-    display_ = ":" + std::to_string(number);
-    pid_ = Spawn({kXvfb, display_, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, true);
+    pid_ = Spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                 true);
+    close(fds[1]);
     if (pid_ <= 0) {
+        close(fds[0]);
         error_ = "cannot start Xvfb";
         return;
     }
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!fs::exists(socket)) {
-        error_ = "Xvfb did not come up on " + display_;
+    std::string number;
+    char c = 0;
+    // Xvfb writes the number once it listens; if it dies instead, the read ends.
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        error_ = "Xvfb did not come up";
         return;
     }
+    display_ = ":" + number;
     if (const char* d = std::getenv("DISPLAY")) {
         hadDisplay_ = true;
         oldDisplay_ = d;

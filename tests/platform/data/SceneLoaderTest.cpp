@@ -113,6 +113,16 @@ struct BrokenFile {
     const char* error;
 };
 
+// Shown in failure messages instead of the bytes of the record.
+void PrintTo(const BrokenFile& f, std::ostream* os) { *os << f.file; }
+
+// The file's own name ("scenes/SyntaxError.json" -> SyntaxError) names each case.
+std::string BrokenFileName(const ::testing::TestParamInfo<BrokenFile>& info) {
+    std::string name = info.param.file;
+    name = name.substr(name.rfind('/') + 1);
+    return name.substr(0, name.find('.'));
+}
+
 class BrokenSceneFile : public SceneFixture, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(BrokenSceneFile, FailsWithOneLineAndLeavesNothing) {
@@ -151,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "scenes/UnknownMethod.json: UI/Popup/OK: component Widget field \"onClick\": unknown method "
                    "\"Hide\" of component type \"Widget\""},
         BrokenFile{"scenes/UnknownTemplate.json", "scenes/UnknownTemplate.json: UI/List/Row1: unknown template \"Rwo\""},
-        BrokenFile{"scenes/UnknownKey.json", "scenes/UnknownKey.json: UI/Counter: unknown key \"colour\""}));
+        BrokenFile{"scenes/UnknownKey.json", "scenes/UnknownKey.json: UI/Counter: unknown key \"colour\""}),
+    BrokenFileName);
 
 // Smaller mistakes, written inline: the text after "Test.json: ".
 struct BrokenCase {

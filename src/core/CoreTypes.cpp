@@ -1,51 +1,37 @@
-#include "core/GameTypes.h"
+#include "core/CoreTypes.h"
 
-#include "bakery/GuideIndicator.h"
-#include "catalog/Catalog.h"
-#include "catalog/Inventory.h"
-#include "catalog/InventoryDisplay.h"
-#include "catalog/InventoryItemPanel.h"
-#include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/MainStateController.h"
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
+#include "core/ScrollButton.h"
 #include "core/UI_Money.h"
 #include "kitchen/Oven.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "kitchen/POPUP_IngredientShop.h"
 #include "platform/anim/Animator.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollRect.h"
-#include "platform/data/TypeBuilder.h"
 
 namespace bakery {
 
-void RegisterGameTypes(TypeRegistry& registry) {
-    Register<Catalog>(registry, "Catalog").Field("catalogAsset", &Catalog::catalogAsset);
+template <>
+struct FieldCodec<StateObject> {
+    static void Read(const nlohmann::json& j, StateObject& out, LoadContext& ctx) {
+        if (!j.is_object() || !j.contains("stateName")) {
+            ctx.Fail("a state needs \"stateName\" and \"objects\"");
+            return;
+        }
+        for (const auto& [k, _] : j.items())
+            if (k != "stateName" && k != "objects") ctx.Fail("unknown key \"" + k + "\" in a state");
+        FieldCodec<std::string>::Read(j["stateName"], out.stateName, ctx);
+        if (j.contains("objects")) FieldCodec<std::vector<Ref<GameObject>>>::Read(j["objects"], out.objects, ctx);
+    }
+};
 
-    Register<InventorySystem>(registry, "InventorySystem")
-        .Field("maxNumberOfSlots", &InventorySystem::maxNumberOfSlots)
-        .Field("globalInventory", &InventorySystem::globalInventory)
-        .Field("dataPrefixTag", &InventorySystem::dataPrefixTag)
-        .Method("SaveInventory", &InventorySystem::SaveInventory);
-
-    Register<Inventory>(registry, "Inventory")
-        .Field("_bakery", &Inventory::_bakery)
-        .Field("_pantry", &Inventory::_pantry)
-        .Field("_snacks", &Inventory::_snacks);
-
-    Register<InventoryDisplay>(registry, "InventoryDisplay")
-        .Field("inventorySystem", &InventoryDisplay::inventorySystem)
-        .Field("emptyEntryTemplate", &InventoryDisplay::emptyEntryTemplate)
-        .Field("panelTemplate", &InventoryDisplay::panelTemplate)
-        .Field("scrollRect", &InventoryDisplay::scrollRect)
-        .Field("pauseInventoryUpdate", &InventoryDisplay::pauseInventoryUpdate)
-        .Method("LoadUI", &InventoryDisplay::LoadUI)
-        .Method("ClearUI", &InventoryDisplay::ClearUI);
-    Register<InventoryItemPanel>(registry, "InventoryItemPanel");
-
+void RegisterCoreTypes(TypeRegistry& registry) {
     Register<GameController>(registry, "GameController")
         .Field("objFirstOvenDoorwayTop", &GameController::objFirstOvenDoorwayTop)
         .Field("objFirstOvenDoorwayBottom", &GameController::objFirstOvenDoorwayBottom)
@@ -114,20 +100,20 @@ void RegisterGameTypes(TypeRegistry& registry) {
 
     Register<UI_Money>(registry, "UI_Money").Field("moneyText", &UI_Money::moneyText);
 
-    Register<GuideIndicator>(registry, "GuideIndicator")
-        .Field("hashName", &GuideIndicator::hashName)
-        .Field("requiredHash", &GuideIndicator::requiredHash)
-        .Field("requiredLevel", &GuideIndicator::requiredLevel)
-        .Field("active", &GuideIndicator::active)
-        .Field("delayTime", &GuideIndicator::delayTime)
-        .Field("delayEvent", &GuideIndicator::delayEvent)
-        .Field("content", &GuideIndicator::content)
-        .Method("TriggerComplete", static_cast<void (GuideIndicator::*)()>(&GuideIndicator::TriggerComplete))
-        .Method("TriggerCompleteHash",
-                static_cast<void (GuideIndicator::*)(const std::string&)>(&GuideIndicator::TriggerComplete))
-        .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
-        .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
-        .Method("Init", &GuideIndicator::Init);
+    Register<MainStateController>(registry, "MainStateController")
+        .Field("startingStateName", &MainStateController::startingStateName)
+        .Field("stateObjects", &MainStateController::stateObjects)
+        .Method("SetState", &MainStateController::SetState)
+        .Method("GotoPreviousState", &MainStateController::GotoPreviousStateButton)
+        .Method("clearUI", &MainStateController::clearUI);
+    Register<MainStateTransition>(registry, "MainStateTransition")
+        .Field("transitionToState", &MainStateTransition::transitionToState)
+        .Field("transitionDelay", &MainStateTransition::transitionDelay);
+    Register<ScrollButton>(registry, "ScrollButton")
+        .Field("LeftButton", &ScrollButton::LeftButton)
+        .Field("bakeryScrollRect", &ScrollButton::bakeryScrollRect)
+        .Field("kitchenScrollRect", &ScrollButton::kitchenScrollRect)
+        .Method("ButtonPress", &ScrollButton::ButtonPress);
 }
 
 } // namespace bakery

@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,11 @@ TEST(GameTypes, ComponentsAreRegisteredWithTheirFields) {
     for (const char* f : {"orderReceipt", "customerQueue", "rushHourText", "objRecipeCatchUp"})
         EXPECT_TRUE(controller->fields.count(f)) << f;
     EXPECT_TRUE(controller->methods.count("TriggerSave"));
-    for (const char* t : {"Inventory", "InventorySystem"}) EXPECT_NE(registry.Find(t), nullptr) << t;
+    // One from each folder's own registration.
+    for (const char* t : {"Inventory", "InventorySystem", "MainStateController", "ScrollButton", "PopupManager",
+                          "Fade", "SoundManager", "SplashController", "AssetManager"})
+        EXPECT_NE(registry.Find(t), nullptr) << t;
+    EXPECT_TRUE(registry.Find("SplashController")->fields.count("clearCacheText"));
     EXPECT_TRUE(registry.Find("InventorySystem")->fields.count("maxNumberOfSlots"));
 
     auto made = registry.Find("Catalog")->create();

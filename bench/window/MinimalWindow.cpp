@@ -1,0 +1,76 @@
+// The least a windowed SDL2 program can do: the game's window, size and renderer
+// flags, cleared and presented every frame. The window benchmark compares the
+// game's idle cost, start and memory with this.
+//
+//   bakery_minimal_window [--seconds S] [--no-vsync]
+//
+// Prints one line of key=value figures; times are on the monotonic clock, so the
+// parent that started it can subtract its own exec time.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace {
+
+double MonotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+long PeakRssKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double mainAt = MonotonicMs();
+    double seconds = 5;
+    bool vsync = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--no-vsync")) vsync = false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 768,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0))
+               : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
+        return 1;
+    }
+    double firstFrameAt = 0;
+    long frames = 0;
+    const double start = MonotonicMs();
+    for (bool quit = false; !quit && MonotonicMs() - start < seconds * 1e3;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) quit = true;
+        SDL_SetRenderDrawColor(renderer, 40, 30, 20, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (frames++ == 0) firstFrameAt = MonotonicMs();
+    }
+    const double elapsed = (MonotonicMs() - start) / 1e3;
+    std::printf("main_at_ms=%.3f first_frame_at_ms=%.3f frames=%ld fps=%.1f peak_rss_kb=%ld\n", mainAt, firstFrameAt,
+                frames, double(frames) / elapsed, PeakRssKb());
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

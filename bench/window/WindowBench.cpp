@@ -1,0 +1,238 @@
+// The game in a real window against the least an SDL2 program can do with the
+// same window (bakery_minimal_window), both presenting at the display's rate:
+// idle CPU on the main scene, with a popup and in the kitchen; the CPU cost of a
+// frame of a busy screen; exec -> first splash frame and -> main scene, window
+// and headless; peak memory. Run it on an X display (bench/window-bench starts
+// Xvfb); every ratio is of figures measured in the same run.
+//
+//   bakery_window_bench [--seconds S] [--repeat N] [--game BINARY]
+//
+// --game measures another build of the game from outside as well (the same
+// figures for the main scene), for before-and-after comparisons.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProcessProbe.h"
+#include "app/Game.h"
+#include "app/GameScriptHost.h"
+#include "app/Presentation.h"
+#include "app/ScriptRunner.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Paths.h"
+#include "platform/system/Log.h"
+
+namespace fs = std::filesystem;
+using namespace bakery;
+
+namespace {
+
+double seconds = 4;
+
+std::string FreshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("bakery-window-bench-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The monotonic time a log line "<prefix><number> ms" gives; 0 when there is none.
+double LoggedAt(const std::string& log, const std::string& prefix) {
+    const auto at = log.find(prefix);
+    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + prefix.size());
+}
+
+double Figure(const std::string& line, const std::string& key) {
+    const auto at = line.find(key + "=");
+    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size() + 1);
+}
+
+struct Minimal {
+    double cpu = 0, fps = 0, firstFrameMs = 0, peakMb = 0;
+};
+
+Minimal RunMinimal(const std::string& binary) {
+    ProcessProbe p({binary, "--seconds", std::to_string(seconds + 1.5)});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Minimal m;
+    m.cpu = ProcessProbe::CpuShare(p, seconds);
+    const std::string out = p.Wait();
+    m.fps = Figure(out, "fps");
+    m.firstFrameMs = Figure(out, "first_frame_at_ms") - p.StartedAtMs();
+    m.peakMb = Figure(out, "peak_rss_kb") / 1024;
+    return m;
+}
+
+struct Outside {
+    double cpu = -1, peakMb = 0;
+    std::map<std::string, double> ms; // milestones after exec
+};
+
+// A build of the game started as a player would, measured once its main scene shows.
+Outside RunGame(const std::string& binary, bool headless, const std::string& name) {
+    const std::string dir = FreshDir(name);
+    std::vector<std::string> args{binary, "--data-dir", dir};
+    if (headless) args.insert(args.end(), {"--headless", "--seconds", "15"});
+    ProcessProbe p(args);
+    const std::string logPath = dir + "/bakery.log";
+    Outside o;
+    std::string log;
+    for (int i = 0; i < 3000 && log.find("Scene Main first shown") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = ReadText(logPath);
+    }
+    if (!headless && log.find("Scene Main first shown") != std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        o.cpu = ProcessProbe::CpuShare(p, seconds);
+    }
+    o.peakMb = double(p.PeakRssKb()) / 1024;
+    p.Stop();
+    log = ReadText(logPath);
+    for (const char* scene : {"Splash", "AssetLoadingScene", "Main"}) {
+        const double at = LoggedAt(log, std::string("Scene ") + scene + " first shown at ");
+        if (at > 0) o.ms[scene] = at - p.StartedAtMs();
+    }
+    if (double at = LoggedAt(log, "main entered at "); at > 0) o.ms["main()"] = at - p.StartedAtMs();
+    if (double at = LoggedAt(log, "Window open in "); at > 0) o.ms["window"] = at;
+    if (double at = LoggedAt(log, "ms, sound in "); at > 0) o.ms["sound"] = at;
+    fs::remove_all(dir);
+    return o;
+}
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Inside {
+    double cpu = 0, presentsPerSecond = 0, cpuMsPerPresent = 0;
+};
+
+Inside Measure(Presentation& screen) {
+    screen.RunWindow(1);
+    const double cpu0 = ProcessCpuSeconds(), t0 = ProcessProbe::MonotonicMs();
+    const uint64_t presents0 = screen.PresentedFrames();
+    screen.RunWindow(seconds);
+    const double cpu = ProcessCpuSeconds() - cpu0, wall = (ProcessProbe::MonotonicMs() - t0) / 1e3;
+    const double presents = double(screen.PresentedFrames() - presents0);
+    return {cpu / wall, presents / wall, presents > 0 ? cpu * 1e3 / presents : 0};
+}
+
+bool Play(Game& game, const std::string& steps) {
+    std::vector<ScriptStep> parsed;
+    std::string failure;
+    GameScriptHost host(game);
+    if (ScriptRunner::Parse(steps, parsed, failure) && ScriptRunner(host).Run(parsed, failure)) return true;
+    std::fprintf(stderr, "window bench: %s\n", failure.c_str());
+    return false;
+}
+
+// The current build, in this process: the idle screens and a busy one.
+void RunScenes(double minimalCpu, double minimalMb) {
+    Log::SetEcho(false);
+    Options options;
+    options.dataDir = FreshDir("inside");
+    Game game(options);
+    Presentation screen(game);
+    std::string error;
+    if (!game.Init(error) || !screen.OpenWindow(error)) {
+        std::fprintf(stderr, "window bench: %s\n", error.c_str());
+        return;
+    }
+    game.Start();
+    for (int i = 0; i < 300 && game.GetEngine().ActiveScene()->Name() != "Main"; ++i) screen.RunWindow(0.1);
+    if (game.GetEngine().ActiveScene()->Name() != "Main") {
+        std::fprintf(stderr, "window bench: the main scene never came\n");
+        return;
+    }
+    auto report = [&](const char* what, const Inside& m) {
+        const Presentation::FrameFigures f = screen.ShownFrame();
+        std::printf("  %-28s cpu %5.1f%%  %5.1fx minimal   presents %5.1f/s   %.2f ms CPU per present   "
+                    "%d draws (%d culled) covering %.2f screens\n",
+                    what, m.cpu * 100, minimalCpu > 0 ? m.cpu / minimalCpu : 0, m.presentsPerSecond,
+                    m.cpuMsPerPresent, f.drawn, f.culled, f.screens);
+    };
+    report("idle, main scene", Measure(screen));
+    if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Popup on\n")) return;
+    report("idle, popup open", Measure(screen));
+    if (!Play(game, "tap Main/Popup/Panel/OK\nwait 1\ntap Main/TopBar/ToKitchen\nwait 1\n")) return;
+    report("idle, kitchen", Measure(screen));
+    if (!Play(game, "tap Main/TopBar/ToBakery\nwait 1\n")) return;
+    screen.RedrawEveryFrame(true);
+    report("busy: every frame redrawn", Measure(screen));
+    screen.RedrawEveryFrame(false);
+    const double pictures = double(screen.ShownFrame().textureBytes) / (1024 * 1024);
+    std::printf("  pictures decoded %.1f MB; peak RSS of this process %.1f MB, allowed minimal + 1.2 x pictures + 20 "
+                "= %.1f MB\n",
+                pictures,
+                [] {
+                    rusage u{};
+                    getrusage(RUSAGE_SELF, &u);
+                    return double(u.ru_maxrss) / 1024;
+                }(),
+                minimalMb + 1.2 * pictures + 20);
+    fs::remove_all(options.dataDir);
+    Paths::SetDataDirOverride("");
+}
+
+void PrintOutside(const char* what, const Outside& o, double minimalCpu, double minimalMb) {
+    std::printf("  %-10s", what);
+    if (o.cpu >= 0)
+        std::printf(" idle main cpu %5.1f%% (%.1fx minimal)  peak %.1f MB (minimal + %.1f MB)", o.cpu * 100,
+                    minimalCpu > 0 ? o.cpu / minimalCpu : 0, o.peakMb, o.peakMb - minimalMb);
+    for (const auto& [k, v] : o.ms) std::printf("  %s %.0f ms", k.c_str(), v);
+    if (o.ms.count("AssetLoadingScene") && o.ms.count("Main"))
+        std::printf("  loading->main %.0f ms", o.ms.at("Main") - o.ms.at("AssetLoadingScene"));
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const fs::path self = fs::canonical("/proc/self/exe").parent_path();
+    std::string game = (self / "bakery").string(), other;
+    int repeat = 2;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) other = argv[++i];
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "window bench: no DISPLAY (bench/window-bench starts Xvfb)\n");
+        return 2;
+    }
+    const std::string minimal = (self / "bakery_minimal_window").string();
+    for (int run = 1; run <= repeat; ++run) {
+        std::printf("run %d of %d, %.0f s per figure\n", run, repeat, seconds);
+        const Minimal m = RunMinimal(minimal);
+        std::printf("  minimal    cpu %5.1f%%  %.1f fps  first frame %.0f ms after exec  peak %.1f MB\n", m.cpu * 100,
+                    m.fps, m.firstFrameMs, m.peakMb);
+        PrintOutside("this build", RunGame(game, false, "window"), m.cpu, m.peakMb);
+        PrintOutside("  headless", RunGame(game, true, "headless"), m.cpu, m.peakMb);
+        if (!other.empty()) {
+            PrintOutside("--game", RunGame(other, false, "other"), m.cpu, m.peakMb);
+            PrintOutside("  headless", RunGame(other, true, "other-headless"), m.cpu, m.peakMb);
+        }
+        RunScenes(m.cpu, m.peakMb);
+        const Minimal after = RunMinimal(minimal);
+        std::printf("  minimal again: cpu %5.1f%%  %.1f fps (the spread between the two is the noise)\n",
+                    after.cpu * 100, after.fps);
+    }
+    return 0;
+}

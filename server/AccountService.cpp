@@ -1,0 +1,104 @@
+#include "AccountService.h"
+
+#include "FormField.h"
+#include "RequestLog.h"
+#include "ServerCipher.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace bakery {
+namespace {
+
+constexpr size_t kMaxCipherField = 2048;
+constexpr size_t kMaxPlainField = 128;
+
+// Device ids and products travel in plain; anything but printable ASCII is not
+// what the game sends.
+bool IsPlainWord(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+void StoreFailed(httplib::Response& response, const std::string& what, const std::string& error) {
+    RequestLog::Write(what + ": store failed: " + error);
+    response.status = 500;
+    response.set_content("the store failed\n", "text/plain");
+}
+
+} // namespace
+
+AccountService::AccountService(AccountBook& book, std::string defaultKey) : book_(book), key_(std::move(defaultKey)) {}
+
+void AccountService::Register(httplib::Server& server) {
+    server.Post(R"(/+AccountScripts/login\.php)",
+                [this](const httplib::Request& request, httplib::Response& response) { Login(request, response); });
+    server.Post(R"(/+AccountScripts/passkeyLogin\.php)",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    CheckPassKey(request, response, false);
+                });
+    server.Post(R"(/+AccountScripts/logout\.php)",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    CheckPassKey(request, response, true);
+                });
+}
+
+void AccountService::Login(const httplib::Request& request, httplib::Response& response) {
+    auto email = FormField::Single(request, "email", kMaxCipherField);
+    auto password = FormField::Single(request, "password", kMaxCipherField);
+    auto device = FormField::Single(request, "device_id", kMaxPlainField);
+    auto product = FormField::Single(request, "product", kMaxPlainField);
+    if (!email || !password || !device || !product || !IsPlainWord(*device) || !IsPlainWord(*product))
+        return FormField::Refuse(response, "needs one email, password, device_id and product");
+    auto plainEmail = ServerCipher::Decrypt(*email, key_);
+    auto plainPassword = ServerCipher::Decrypt(*password, key_);
+    if (!plainEmail || !plainPassword || !FormField::IsCleanText(*plainEmail))
+        return FormField::Refuse(response, "the fields are not cipher text of an address and a password");
+
+    auto login = book_.SignIn(*plainEmail, *plainPassword, *device, *product);
+    if (!login) return StoreFailed(response, "login", login.Error());
+    // The game reads the members by name; the order is kept only to read well.
+    nlohmann::ordered_json answer = {{"status", login->status},
+                                     {"userid", std::to_string(login->userId)},
+                                     {"screenname", login->screenName},
+                                     {"passkey", login->passKey}};
+    RequestLog::Write("login: status " + login->status +
+                      (login->userId ? " for user " + std::to_string(login->userId) : std::string()));
+    auto cipher = ServerCipher::Encrypt(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), key_);
+    response.set_content(cipher ? *cipher : "", "text/plain");
+}
+
+void AccountService::CheckPassKey(const httplib::Request& request, httplib::Response& response, bool logout) {
+    const char* what = logout ? "logout" : "pass-key check";
+    auto user = FormField::Single(request, "user_id", kMaxCipherField);
+    auto token = FormField::Single(request, "communication_token", kMaxCipherField);
+    auto product = FormField::Single(request, "product", kMaxPlainField);
+    auto device = FormField::Single(request, "device_id", kMaxPlainField);
+    if (!user || !token || !product || !device || !IsPlainWord(*device) || !IsPlainWord(*product))
+        return FormField::Refuse(response, "needs one user_id, communication_token, product and device_id");
+    auto plainUser = ServerCipher::Decrypt(*user, key_);
+    auto userId = plainUser ? FormField::Integer(*plainUser, 1, std::numeric_limits<int32_t>::max()) : std::nullopt;
+    if (!userId) return FormField::Refuse(response, "user_id is not an enciphered account number");
+
+    if (logout) {
+        auto ended = book_.SignOut(*userId, *token, *device, *product);
+        if (!ended) return StoreFailed(response, what, ended.Error());
+        RequestLog::Write(std::string(what) + ": user " + std::to_string(*userId) + (*ended ? " signed out" : " refused"));
+        response.set_content(*ended ? "1" : "0", "text/plain");
+        return;
+    }
+    auto renewed = book_.CheckPassKey(*userId, *token, *device, *product);
+    if (!renewed) return StoreFailed(response, what, renewed.Error());
+    RequestLog::Write(std::string(what) + ": user " + std::to_string(*userId) + (*renewed ? " valid" : " refused"));
+    if (!*renewed) {
+        response.set_content("0", "text/plain");
+        return;
+    }
+    auto cipher = ServerCipher::Encrypt(**renewed, key_);
+    response.set_content(cipher ? "1|" + *cipher : "0", "text/plain");
+}
+
+} // namespace bakery

@@ -1,0 +1,23 @@
+#include "app/GameTypes.h"
+
+#include "bakery/BakeryTypes.h"
+#include "catalog/CatalogTypes.h"
+#include "core/CoreTypes.h"
+#include "kitchen/KitchenTypes.h"
+#include "online/OnlineTypes.h"
+#include "progression/ProgressionTypes.h"
+#include "ui/UiTypes.h"
+
+namespace bakery {
+
+void RegisterGameTypes(TypeRegistry& registry) {
+    RegisterCoreTypes(registry);
+    RegisterCatalogTypes(registry);
+    RegisterKitchenTypes(registry);
+    RegisterBakeryTypes(registry);
+    RegisterProgressionTypes(registry);
+    RegisterUiTypes(registry);
+    RegisterOnlineTypes(registry);
+}
+
+} // namespace bakery

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include "app/Game.h"
+#include "app/Presentation.h"
+#include "platform/input/InputEvent.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Paths.h"
+#include "platform/system/Log.h"
+#include "platform/system/Screen.h"
+#include "platform/system/ScreenCapture.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UIInput.h"
+#include "support/TempDir.h"
+
+using namespace bakery;
+using namespace bakery::test;
+
+namespace {
+
+InputEvent Key(const char* name, bool repeat) {
+    InputEvent e;
+    e.type = InputEventType::KeyDown;
+    e.text = name;
+    e.repeat = repeat;
+    return e;
+}
+
+struct HeadlessGame {
+    TempDir dir;
+    Options options;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Presentation> screen;
+
+    HeadlessGame() {
+        Log::SetEcho(false);
+        options.dataDir = dir.Path().string();
+        game = std::make_unique<Game>(options);
+        std::string error;
+        EXPECT_TRUE(game->Init(error)) << error;
+        screen = std::make_unique<Presentation>(*game);
+        screen->UseHeadless();
+        game->Start();
+        game->Frame(1.0f / 60);
+    }
+    ~HeadlessGame() {
+        screen.reset();
+        game.reset();
+        Paths::SetDataDirOverride("");
+        Screen::Set(800, 480);
+        Keyboard::NextFrame();
+        Log::SetEcho(true);
+    }
+};
+
+} // namespace
+
+TEST(Presentation, OnlyThePressOfAKeyCountsButEditingKeysRepeat) {
+    HeadlessGame g;
+    Scene& scene = *g.game->GetEngine().ActiveScene();
+    auto* field = scene.CreateObject("Field")->AddComponent<InputField>();
+    UIInput& input = g.game->input();
+    input.Focus(field);
+    input.TypeText("abc");
+
+    const struct {
+        const char* key;
+        bool repeat;
+        bool pressed;
+        const char* text;
+    } cases[] = {
+        {"Space", false, true, "abc"},
+        {"Space", true, false, "abc"},
+        {keys::kBackspace, false, true, "ab"},
+        {keys::kBackspace, true, false, "a"},
+    };
+    for (const auto& c : cases) {
+        Keyboard::NextFrame();
+        Presentation::RouteKeyDown(Key(c.key, c.repeat), input);
+        EXPECT_EQ(Keyboard::WasPressed(c.key), c.pressed) << c.key << " repeat " << c.repeat;
+        EXPECT_EQ(field->GetText(), c.text) << c.key << " repeat " << c.repeat;
+    }
+}
+
+TEST(Presentation, AScreenshotIsAMultipleOfTheScreensResolution) {
+    HeadlessGame g;
+    const struct {
+        int w, h, scale;
+    } cases[] = {{800, 480, 1}, {1920, 1080, 3}, {1000, 1000, 2}};
+    for (const auto& c : cases) {
+        Screen::Set(c.w, c.h);
+        const std::string path = (g.dir.Path() / ("shot" + std::to_string(c.w) + ".png")).string();
+        const Status saved = ScreenCapture::Save(path, c.scale);
+        ASSERT_TRUE(saved) << saved.Error();
+        SDL_Surface* png = IMG_Load(path.c_str());
+        ASSERT_NE(png, nullptr) << path;
+        EXPECT_EQ(png->w, c.w * c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(png->h, c.h * c.scale) << c.w << "x" << c.h;
+        SDL_FreeSurface(png);
+    }
+}

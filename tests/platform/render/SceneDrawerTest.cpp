@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "backend/sdl/SdlRenderer.h"
+#include "support/TempDir.h"
+#include "backend/sdl/SdlTextCache.h"
+#include "platform/content/AssetStore.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+using namespace bakery;
+
+namespace {
+
+// Turns its image a shade redder every frame, like a running fade.
+class Pulse : public Component {
+public:
+    void Update(float) override {
+        if (auto* img = GetGameObject()->GetComponent<Image>()) img->SetColor(Color(red_ += 0.01f, 0, 0));
+    }
+
+private:
+    float red_ = 0;
+};
+
+// A small screen: a backdrop, a panel with a price label, a badge; drawn by the
+// real drawer into an offscreen software renderer.
+struct Screen {
+    Screen() {
+        Log::SetEcho(false);
+        renderer = SdlRenderer::CreateOffscreen(1, &error);
+        if (!renderer) return;
+        text = std::make_unique<SdlTextCache>(*renderer);
+        drawer = std::make_unique<SceneDrawer>(*renderer, *text, assets);
+        engine.AddDrawHook([this] { drawer->DrawFrame(*engine.ActiveScene()); });
+        Scene& scene = engine.ResetScene("Shop");
+        backdrop = Add(scene, "Backdrop", nullptr, {0, 0, 0, 0}, Color(0.2f, 0.4f, 0.2f));
+        panel = Add(scene, "Panel", nullptr, {200, 100, 200, 100}, Color(0.9f, 0.8f, 0.6f));
+        GameObject* price = scene.CreateObject("Price", panel);
+        price->rect.SetInset(10, 10, 10, 10);
+        label = price->AddComponent<Label>();
+        label->SetFont("DejaVuSans");
+        label->SetFontSize(20);
+        label->SetText("12 coins");
+        label->SetColor(Color::Black());
+        badge = Add(scene, "Badge", nullptr, {20, 20, 700, 400}, Color(0.1f, 0.1f, 0.8f));
+    }
+    GameObject* Add(Scene& scene, const char* name, GameObject* parent, std::array<float, 4> inset, Color c) {
+        GameObject* o = scene.CreateObject(name, parent);
+        o->rect.SetInset(inset[0], inset[1], inset[2], inset[3]);
+        o->AddComponent<Image>()->SetColor(c);
+        return o;
+    }
+    Rgba8 At(float x, float y) { return renderer->ReadPixel(int(x), int(480 - y)).value_or(Rgba8{}); }
+
+    std::string error;
+    AssetStore assets;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlTextCache> text;
+    std::unique_ptr<SceneDrawer> drawer;
+    Engine engine;
+    GameObject *backdrop = nullptr, *panel = nullptr, *badge = nullptr;
+    Label* label = nullptr;
+};
+
+} // namespace
+
+TEST(SceneDrawer, AnIdleScreenIsDrawnOnceAndThenNeitherDrawnNorPresented) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    s.engine.Step(1.0f / 60);
+    ASSERT_EQ(s.renderer->PresentCount(), 1u);
+    const uint64_t draws = s.renderer->DrawCount();
+    EXPECT_EQ(draws, 4u); // backdrop, panel, label, badge
+    for (int i = 0; i < 120; ++i) s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.renderer->PresentCount(), 1u);
+    EXPECT_EQ(s.renderer->DrawCount(), draws);
+    EXPECT_EQ(s.drawer->FramesSkipped(), 120u);
+}
+
+TEST(SceneDrawer, EveryVisibleChangeIsDrawnInTheFrameThatMadeIt) {
+    const struct {
+        const char* name;
+        std::function<void(Screen&)> change;
+        float x, y;     // a layout point the change shows at
+        Rgba8 expected; // what that pixel then is
+    } cases[] = {
+        {"colour", [](Screen& s) { s.panel->GetComponent<Image>()->SetColor(Color(1, 0, 0)); }, 210, 110,
+         {255, 0, 0, 255}},
+        {"hidden", [](Screen& s) { s.panel->SetActive(false); }, 210, 110, {51, 102, 51, 255}},
+        {"moved", [](Screen& s) { s.badge->rect.SetInset(0, 0, 720, 420); }, 5, 5, {26, 26, 204, 255}},
+        {"faded", [](Screen& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.8f, 0)); }, 30, 30,
+         {51, 102, 51, 255}},
+        {"filled", [](Screen& s) {
+             auto* img = s.panel->GetComponent<Image>();
+             img->fillMethod = Image::FillMethod::Horizontal;
+             img->SetFillAmount(0.5f);
+         }, 590, 110, {51, 102, 51, 255}},
+        {"forced", [](Screen& s) { s.drawer->Invalidate(); }, 210, 110, {230, 204, 153, 255}},
+    };
+    for (const auto& c : cases) {
+        Screen s;
+        ASSERT_TRUE(s.renderer) << s.error;
+        s.engine.Step(1.0f / 60);
+        s.engine.Step(1.0f / 60);
+        ASSERT_EQ(s.renderer->PresentCount(), 1u) << c.name;
+        c.change(s);
+        s.engine.Step(1.0f / 60);
+        EXPECT_EQ(s.renderer->PresentCount(), 2u) << c.name;
+        EXPECT_EQ(s.At(c.x, c.y), c.expected) << c.name;
+        s.engine.Step(1.0f / 60);
+        EXPECT_EQ(s.renderer->PresentCount(), 2u) << c.name << ": the changed screen is idle again";
+    }
+}
+
+TEST(SceneDrawer, NewTextIsDrawnAndTheSameTextIsNot) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    s.engine.Step(1.0f / 60);
+    s.label->SetText("12 coins");
+    s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.renderer->PresentCount(), 1u);
+    s.label->SetText("13 coins");
+    s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.renderer->PresentCount(), 2u);
+}
+
+TEST(SceneDrawer, ARunningAnimationPresentsEveryFrame) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    s.backdrop->AddComponent<Pulse>();
+    for (int i = 0; i < 30; ++i) s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.renderer->PresentCount(), 30u);
+    EXPECT_EQ(s.drawer->FramesSkipped(), 0u);
+}
+
+TEST(SceneDrawer, DrawsUnderAnOpaquePanelAreNotMade) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    GameObject* cover = s.Add(*s.engine.ActiveScene(), "Cover", nullptr, {0, 0, 0, 0}, Color(0.5f, 0.5f, 0.5f));
+    s.engine.Step(1.0f / 60);
+    // Only the cover: everything under it is hidden.
+    EXPECT_EQ(s.renderer->DrawCount(), 1u);
+    EXPECT_EQ(s.drawer->CulledLastFrame(), 4);
+    EXPECT_EQ(s.At(210, 110), (Rgba8{128, 128, 128, 255}));
+    // Seen through, the cover hides nothing.
+    cover->GetComponent<Image>()->SetColor(Color(0.5f, 0.5f, 0.5f, 0.5f));
+    s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.renderer->DrawCount(), 1u + 5u);
+    EXPECT_EQ(s.drawer->CulledLastFrame(), 0);
+}
+
+TEST(SceneDrawer, APictureIsNotLoadedUntilSomeOfItCanShow) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    Log::Clear();
+    // Wholly right of the layout: nothing of it is on screen.
+    GameObject* off = s.Add(*s.engine.ActiveScene(), "Later", nullptr, {810, 10, -110, 10}, Color::White());
+    off->GetComponent<Image>()->sprite = "not_in_any_archive";
+    s.engine.Step(1.0f / 60);
+    EXPECT_FALSE(Log::Contains("not_in_any_archive")) << "looked for a picture nobody can see";
+    const size_t written = s.drawer->LastFrame().Size();
+    off->rect.SetInset(790, 10, -90, 10); // ten units come into view
+    s.engine.Step(1.0f / 60);
+    EXPECT_TRUE(Log::Contains("Missing sprite \"not_in_any_archive\"")) << "the picture was not looked for once shown";
+    // Missing, it draws nothing, but the frame was still checked against the scene.
+    EXPECT_EQ(s.drawer->LastFrame().Size(), written);
+}
+
+TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    test::TempDir dir;
+    for (const auto& [name, size] : {std::pair{"logo", 32}, std::pair{"panel", 8}}) {
+        SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(png);
+        SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 200, 100, 50, 255));
+        ASSERT_EQ(IMG_SavePNG(png, (dir.Path() / (std::string(name) + ".png")).c_str()), 0);
+        SDL_FreeSurface(png);
+    }
+    ASSERT_TRUE(s.assets.MountFolder("textures", dir.Path().string()));
+    auto show = [&](const char* scene, const char* sprite) {
+        Scene& next = s.engine.ResetScene(scene);
+        GameObject* o = next.CreateObject("Picture");
+        o->rect.SetInset(100, 100, 100, 100);
+        o->AddComponent<Image>()->sprite = sprite;
+        s.engine.Step(1.0f / 60);
+    };
+    show("Splash", "logo");
+    const uint64_t white = 0; // no plain-colour image asked for it
+    EXPECT_EQ(s.renderer->TextureBytes(), 32u * 32 * 4 + white);
+    show("Main", "panel");
+    EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "the splash's logo is still held";
+    show("Main2", "panel");
+    EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "a picture still shown was dropped";
+}
