@@ -67,7 +67,7 @@ struct Kitchen {
         for (const auto& e : fs::directory_iterator(kContent / "animations"))
             if (e.path().extension() == ".json")
                 (void)AnimationLibrary::Global().AddFromJson(e.path().filename().string(), Read(e.path()));
-        AssetStore::Shared().MountFolder("data", (kContent / "data").string());
+        AssetStore::Current().MountFolder("data", (kContent / "data").string());
         store.SetInt("PlayerNewGame", 1);
         for (int id = 1; id <= 6; ++id) {
             store.SetString(OvenItemKey(id), "artisan_sourdough");
@@ -91,7 +91,7 @@ struct Kitchen {
     }
     ~Kitchen() {
         engine.ResetScene("");
-        AssetStore::Shared().Unmount("data");
+        AssetStore::Current().Unmount("data");
         TemplateLibrary::Global().Clear();
         AnimationLibrary::Global().Clear();
         TypeRegistry::Global().Clear();

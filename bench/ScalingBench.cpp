@@ -60,7 +60,7 @@ struct Drawing {
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::CreateOffscreen(1, &error);
     std::unique_ptr<SdlTextCache> text = renderer ? std::make_unique<SdlTextCache>(*renderer) : nullptr;
     std::unique_ptr<SceneDrawer> drawer =
-        renderer ? std::make_unique<SceneDrawer>(*renderer, *text, AssetStore::Shared()) : nullptr;
+        renderer ? std::make_unique<SceneDrawer>(*renderer, *text, AssetStore::Current()) : nullptr;
 };
 
 void Build(Scene& scene, int objects) {

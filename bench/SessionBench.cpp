@@ -37,7 +37,7 @@ struct FullSave {
         Log::SetEcho(false);
         PreferenceStore::SetCurrent(&store);
         const auto data = std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "data";
-        AssetStore::Shared().MountFolder("data", data.string());
+        AssetStore::Current().MountFolder("data", data.string());
         scene.BeginBatch();
         GameObject* root = scene.CreateObject("Main");
         catalog = root->AddComponent<Catalog>();
@@ -85,7 +85,7 @@ struct FullSave {
         store.Flush();
     }
     ~FullSave() {
-        AssetStore::Shared().Unmount("data");
+        AssetStore::Current().Unmount("data");
         PreferenceStore::SetCurrent(nullptr);
     }
 };

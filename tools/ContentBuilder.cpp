@@ -128,12 +128,23 @@ bool ContentBuilder::Build() {
 
 bool ContentBuilder::BuildTextures() {
     const fs::path artDir = fs::path(options_.contentDir) / "art";
-    std::vector<fs::path> svgs;
+    // Texture name -> source; the name keeps the folder path under art/ so
+    // "icons/products/x.svg" is asked for as "icons/products/x".
+    std::map<std::string, fs::path> svgs;
     std::error_code ec;
-    for (fs::directory_iterator it(artDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".svg" && it->is_regular_file()) svgs.push_back(it->path());
+    for (fs::recursive_directory_iterator it(artDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string leaf = it->path().filename().string();
+        if (!leaf.empty() && leaf[0] == '.') {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->path().extension() != ".svg" || !it->is_regular_file()) continue;
+        std::string name = it->path().lexically_relative(artDir).replace_extension().generic_string();
+        if (!ArchiveManifest::IsValidName(name))
+            return Fail("art file " + it->path().string() + ": name it with letters, digits, '_', '-' or '.' only");
+        svgs[std::move(name)] = it->path();
+    }
     if (ec) return Fail("cannot read " + artDir.string() + ": " + ec.message());
-    std::sort(svgs.begin(), svgs.end());
 
     struct Raster {
         std::string variant;
@@ -143,7 +154,7 @@ bool ContentBuilder::BuildTextures() {
     std::vector<Raster> rasters;
     std::vector<ProcessRunner::Command> commands;
     std::vector<fs::path> made;
-    for (const fs::path& svg : svgs) {
+    for (const auto& [name, svg] : svgs) {
         auto source = ReadFile(svg);
         if (!source) return Fail("cannot read " + svg.string());
         for (const auto& [variant, zoom] : kTextureVariants) {
@@ -151,7 +162,7 @@ bool ContentBuilder::BuildTextures() {
                                               std::string(source->begin(), source->end()));
             fs::path png = fs::path(options_.workDir) / (key + ".png");
             usedWork_.push_back(png.filename().string());
-            rasters.push_back({variant, svg.stem().string() + ".png", png});
+            rasters.push_back({variant, name + ".png", png});
             if (fs::exists(png)) continue;
             fs::path part = png;
             part += ".part";

@@ -10,10 +10,11 @@ namespace bakery {
 // Turns the authored content folder into the archives the game downloads:
 //   <out>/<directory>/<version>/Android/<archive>   (archive names may hold '/')
 //   <out>/<directory>/<version>/Android/Android     (the manifest archive)
-// Art is rasterised at 1x, 2x and 4x, sounds synthesised from their recipes,
-// fonts and the data folders packed as they are. The same input always gives
-// the same bytes. Rasterised and synthesised files are kept in the work folder
-// under a hash of what made them, so a rebuild only redoes what changed.
+// Art is rasterised at 1x, 2x and 4x, each texture named by its path under art/
+// without ".svg"; sounds are synthesised from their recipes, fonts and the data
+// folders packed as they are. The same input always gives the same bytes.
+// Rasterised and synthesised files are kept in the work folder under a hash of
+// what made them, so a rebuild only redoes what changed.
 class ContentBuilder {
 public:
     struct Options {

@@ -34,6 +34,7 @@ std::string HelpText() {
            "  --script FILE        headless: play the steps in FILE (see README)\n"
            "  --screenshot FILE    headless: write a PNG of the screen to FILE at the end\n"
            "  --screenshot-scale N 1 (800x480) or 2 (1600x960)\n"
+           "  --login              after loading, open the account sign-in instead of the bakery\n"
            "  --version            print the version and exit\n"
            "  --help               print this text and exit\n";
 }
@@ -55,6 +56,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (a == "--login") o.login = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) r.error = "--data-dir needs a folder";

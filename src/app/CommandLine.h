@@ -17,6 +17,7 @@ struct Options {
     std::string script;           // headless: steps to play
     std::string screenshot;       // headless: PNG written at the end
     int screenshotScale = 1;
+    bool login = false;           // open the account sign-in after loading, not the bakery
 };
 
 struct ParseResult {

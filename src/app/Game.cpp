@@ -12,6 +12,7 @@
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
 #include "online/StartScenes.h"
+#include "platform/system/Browser.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ArchiveLoader.h"
@@ -22,7 +23,7 @@
 #include "platform/data/PlatformTypes.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Random.h"
-#include "platform/system/Services.h"
+
 #include "platform/storage/Settings.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/audio/AudioService.h"
@@ -39,7 +40,8 @@ Game::~Game() {
     engine_.reset();
     AudioService::Set(nullptr);
     audio_.reset();
-    Services::Set(nullptr, nullptr);
+    HttpClient::SetCurrent(nullptr);
+    ArchiveLoader::SetCurrent(nullptr);
     archives_.reset();
     http_.reset();
     if (prefs_) {
@@ -60,8 +62,8 @@ bool Game::Init(std::string& error) {
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
 
-    if (options_.seed) Random::Shared().Seed(*options_.seed);
-    else Random::Shared().Seed(std::random_device{}());
+    if (options_.seed) Random::Current().Seed(*options_.seed);
+    else Random::Current().Seed(std::random_device{}());
 
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
@@ -72,7 +74,8 @@ bool Game::Init(std::string& error) {
     http_ = std::make_unique<HttpClient>(httpSettings);
     cache_ = std::make_unique<ArchiveCache>(Paths::CacheDir() + "/archives");
     archives_ = std::make_unique<ArchiveLoader>(*http_, *cache_);
-    Services::Set(http_.get(), archives_.get());
+    HttpClient::SetCurrent(http_.get());
+    ArchiveLoader::SetCurrent(archives_.get());
 
     TypeRegistry& types = TypeRegistry::Global();
     if (!types.Find("Image")) {
@@ -85,7 +88,8 @@ bool Game::Init(std::string& error) {
     engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] { prefs_->CommitFrame(); });
     AddStateReporter(ReportGameState);
-    RegisterStartScenes(*engine_);
+    RegisterStartScenes(*engine_, options_.login ? "LoginFNKScene" : "Main");
+    Browser::AllowLaunch(!options_.headless);
     RegisterMainScene(*engine_);
     return true;
 }

@@ -10,8 +10,6 @@
 namespace bakery {
 namespace {
 
-constexpr const char* kSceneFile = "scenes/main/Main.json";
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -37,22 +35,28 @@ void TakeInTemplates(AssetStore& assets) {
     }
 }
 
-bool BuildMain(Scene& scene) {
-    AssetStore& assets = AssetStore::Shared();
+bool BuildFromArchive(Scene& scene, const std::string& sceneFile) {
+    AssetStore& assets = AssetStore::Current();
     TakeInAnimations(assets);
     TakeInTemplates(assets);
-    auto text = assets.Read(kSceneFile);
+    auto text = assets.Read(sceneFile);
     if (!text) {
-        Log::Error(std::string(kSceneFile) + ": not in the loaded archives");
+        Log::Error(sceneFile + ": not in the loaded archives");
         return false;
     }
-    const Status r = SceneLoader::Load(scene, *text, kSceneFile, TemplateLibrary::Global());
+    const Status r = SceneLoader::Load(scene, *text, sceneFile, TemplateLibrary::Global());
     if (!r.Ok()) Log::Error(r.Error());
     return r.Ok();
 }
 
 } // namespace
 
-void RegisterMainScene(Engine& engine) { engine.RegisterScene("Main", BuildMain); }
+void RegisterMainScene(Engine& engine) {
+    // The account module's two scenes travel in the same archive as the bakery's.
+    for (const char* name : {"Main", "LoginFNKScene", "MainScene"})
+        engine.RegisterScene(name, [file = std::string("scenes/main/") + name + ".json"](Scene& scene) {
+            return BuildFromArchive(scene, file);
+        });
+}
 
 } // namespace bakery

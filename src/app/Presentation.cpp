@@ -73,7 +73,7 @@ struct Presentation::Impl {
         auto renderer = SdlRenderer::CreateOffscreen(Screen::Width() * scale, Screen::Height() * scale, &error);
         if (!renderer) return Status::Fail(error);
         SdlTextCache cache(*renderer);
-        SceneDrawer drawer(*renderer, cache, AssetStore::Shared());
+        SceneDrawer drawer(*renderer, cache, AssetStore::Current());
         renderer->BeginFrame(Color::Black());
         drawer.Draw(*game.GetEngine().ActiveScene());
         const bool ok = renderer->SavePng(path, &error);
@@ -122,7 +122,7 @@ bool Presentation::OpenWindow(std::string& error, bool vsync) {
     if (!impl_->window) return false;
     const double windowAt = MonotonicMs();
     impl_->text = std::make_unique<SdlTextCache>(impl_->window->GetSdlRenderer());
-    impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Shared());
+    impl_->drawer = std::make_unique<SceneDrawer>(impl_->window->GetRenderer(), *impl_->text, AssetStore::Current());
     std::string audioError;
     std::unique_ptr<AudioSystem> audio = SdlAudio::Open(&audioError, Settings::Current().audioDriver);
     if (!audio) {

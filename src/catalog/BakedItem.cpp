@@ -180,7 +180,7 @@ const BakedItem* BakedItem::GetNextRecipeUpgrade(Categories category) {
     }
     const float count = static_cast<float>(candidates.size());
     for (int draw = 0; draw < kUpgradeDraws; ++draw) {
-        const BakedItem* pick = candidates[size_t(Random::Shared().Range(0, int(candidates.size())))];
+        const BakedItem* pick = candidates[size_t(Random::Current().Range(0, int(candidates.size())))];
         const int32_t stars = pick->howManyStars();
         if (stars <= 0) return pick;
         if (stars == 1) {

@@ -46,7 +46,7 @@ Catalog* Catalog::SharedInstance() { static bakery::SharedInstance<Catalog> shar
 
 void Catalog::Awake() {
     if (!catalogAsset.empty()) {
-        if (auto text = AssetStore::Shared().Read(catalogAsset)) LoadFromText(*text, catalogAsset);
+        if (auto text = AssetStore::Current().Read(catalogAsset)) LoadFromText(*text, catalogAsset);
         else Log::Error("Catalog: asset '" + catalogAsset + "' not found; the catalog is empty");
     }
     BuildMaps();

@@ -7,6 +7,7 @@
 
 #include "core/Level.h"
 #include "core/Money.h"
+#include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/scene/GameObject.h"
@@ -19,6 +20,7 @@ class Oven;
 class POPUP_CurrentlyBaking;
 class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
+class RedeemCode;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -114,11 +116,14 @@ public:
     Ref<Label> moneyIncreaseText;
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
+    Ref<RedeemCode> redeemCode;
 
     static GameController* SharedInstance();
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
     void LoadData();
@@ -170,9 +175,17 @@ public:
     static std::string NetWorthText();
     static std::string VersionText();
 
+    // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
+    void HandleRedeemCodeServerResponse(const std::string& response);
+    void SubmitLevelData();
+    static std::string URL_LEVEL_DATA();
+
 private:
     void StepRushHour(float dt);
     void StepOvens(float dt);
+    Task WWW_SubmitLevelData();
+    ScopedConnection redeemListener_;
+    ScopedConnection levelReportListener_;
 };
 
 } // namespace bakery

@@ -147,3 +147,23 @@ void PopupManager::SetButtonTheme(ButtonThemes theme, Image* image, Label* text)
 }
 
 } // namespace bakery
+
+namespace bakery {
+
+bool RequestPopup(PopupRequest request) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) return false;
+    popups->Display(request.buttonThemeL, request.buttonThemeR, std::move(request.textButtonL),
+                    std::move(request.textButtonR), std::move(request.actionButtonL),
+                    std::move(request.actionButtonR), std::move(request.textTitle), std::move(request.mainText),
+                    std::move(request.icon));
+    return true;
+}
+
+bool IsPopupShowing() {
+    const PopupManager* popups = PopupManager::SharedInstance();
+    const GameObject* panel = popups ? popups->objPopup.Get() : nullptr;
+    return panel && panel->ActiveInHierarchy();
+}
+
+} // namespace bakery

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/PopupRequest.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -23,19 +24,8 @@ class Label;
 // only appears once the previous one has fully gone.
 class PopupManager : public Component {
 public:
-    enum class ButtonThemes : int32_t { None = 0, Normal = 1, Red = 2, Green = 3 };
-
-    struct PopupContent {
-        ButtonThemes buttonThemeL = ButtonThemes::None;
-        ButtonThemes buttonThemeR = ButtonThemes::None;
-        std::string textButtonL;
-        std::string textButtonR;
-        std::function<void()> actionButtonL;
-        std::function<void()> actionButtonR;
-        std::string textTitle; // empty: no title bar
-        std::string mainText;
-        std::string icon; // a sprite name; empty: no icon
-    };
+    using ButtonThemes = PopupButtonTheme;
+    using PopupContent = PopupRequest;
 
     Ref<GameObject> fullscreenOverlay;
     Ref<Animator> overlayAnimator;

@@ -12,7 +12,7 @@
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Screen.h"
-#include "platform/system/Services.h"
+
 #include "platform/storage/Settings.h"
 
 namespace bakery {
@@ -82,7 +82,7 @@ std::string AssetManager::ChooseVariant() {
 
 Task AssetManager::LoadManifest() {
     Log::Info("Loading Manifest");
-    ArchiveLoader* loader = Services::Archives();
+    ArchiveLoader* loader = ArchiveLoader::Current();
     if (!loader) {
         Log::Error("No archive loader in this run");
         DisplayError();
@@ -115,7 +115,7 @@ Task AssetManager::LoadManifest() {
 bool AssetManager::LoadBundle(const std::string& bundleName) {
     if (IsBundleLoaded(bundleName)) return true;
     const std::string resolved = RemapVariantName(bundleName);
-    ArchiveLoader* loader = Services::Archives();
+    ArchiveLoader* loader = ArchiveLoader::Current();
     // The cached copy is the resolved archive, so its own hash is the one to ask for.
     if (!loader || !manifest || !loader->IsCached(pathToBundles + resolved, manifest->Hash(resolved)))
         DisplayDownloading();
@@ -160,7 +160,7 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
     const std::string name = RemapVariantName(bundleName);
     const std::string hash = manifest->Hash(name);
     Log::Info("Beginning to load " + name + " / " + hash);
-    auto req = Services::Archives()->Fetch(pathToBundles + name, hash, RequestHeaders());
+    auto req = ArchiveLoader::Current()->Fetch(pathToBundles + name, hash, RequestHeaders());
     inFlight_.push_back(req);
     while (!req->isDone) {
         if (Slider* bar = progressBar.Get()) bar->SetValue(req->Progress());
@@ -176,11 +176,11 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
     }
     if (req->archive) {
         bundles[name] = req->archive;
-        AssetStore::Shared().Mount(name, std::make_shared<ArchiveSource>(req->archive));
+        AssetStore::Current().Mount(name, std::make_shared<ArchiveSource>(req->archive));
         // The variant also answers to its family's name, so content can ask for "textures/...".
         const auto& variants = manifest->VariantArchives();
         if (std::find(variants.begin(), variants.end(), name) != variants.end())
-            AssetStore::Shared().Mount(name.substr(0, name.find('.')), std::make_shared<ArchiveSource>(req->archive));
+            AssetStore::Current().Mount(name.substr(0, name.find('.')), std::make_shared<ArchiveSource>(req->archive));
     } else {
         Log::Info("Bundle '" + name + "' is null (" + req->error + ")");
     }
@@ -202,9 +202,9 @@ void AssetManager::UnloadBundles() {
     if (bundles.empty()) return;
     Log::Info("Unloading Bundles");
     for (const auto& [name, _] : bundles) {
-        AssetStore::Shared().Unmount(name);
+        AssetStore::Current().Unmount(name);
         const size_t dot = name.find('.');
-        if (dot != std::string::npos) AssetStore::Shared().Unmount(name.substr(0, dot));
+        if (dot != std::string::npos) AssetStore::Current().Unmount(name.substr(0, dot));
     }
     bundles.clear();
     Log::Info("Bundles Unloaded");

@@ -1,8 +1,15 @@
 #include "online/OnlineTypes.h"
 
+#include "core/GameController.h"
 #include "online/AssetManager.h"
+#include "online/POPUP_RedeemCode.h"
+#include "online/RedeemCode.h"
 #include "online/SplashController.h"
 #include "online/TimeSystem.h"
+#include "online/SurveyController.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/InputField.h"
+#include "online/account/AccountTypes.h"
 #include "platform/data/TypeBuilder.h"
 
 namespace bakery {
@@ -26,6 +33,23 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Field("URL_SERVER_TIME", &TimeSystem::URL_SERVER_TIME)
         .Method("RequestServerTime", &TimeSystem::RequestServerTime);
     Register<LoadScene>(registry, "LoadScene").Method("retryButton", &LoadScene::retryButton);
+    Register<RedeemCode>(registry, "RedeemCode").Field("URL_PROCESS_CODE", &RedeemCode::URL_PROCESS_CODE);
+    Register<POPUP_RedeemCode>(registry, "POPUP_RedeemCode")
+        .Field("codeInput", &POPUP_RedeemCode::codeInput)
+        .Field("fadeAnimator", &POPUP_RedeemCode::fadeAnimator)
+        .Field("popupAnimator", &POPUP_RedeemCode::popupAnimator)
+        .Method("ButtonSubmitRedeemCode", &POPUP_RedeemCode::ButtonSubmitRedeemCode)
+        .Method("ButtonClosePopup", &POPUP_RedeemCode::ButtonClosePopup);
+    Register<SurveyController>(registry, "SurveyController")
+        .Field("supportedPlatform", &SurveyController::supportedPlatform)
+        .Method("Yes", &SurveyController::Yes)
+        .Method("No", &SurveyController::No)
+        .Method("Later", &SurveyController::Later)
+        .Method("OpenRatingURL", &SurveyController::OpenRatingURL)
+        .Method("OpenFeedbackURL", &SurveyController::OpenFeedbackURL);
+    // The game controller's redeem field is set here, so the core never needs the online headers.
+    Register<GameController>(registry, "GameController").Field("redeemCode", &GameController::redeemCode);
+    RegisterAccountTypes(registry);
 }
 
 } // namespace bakery

@@ -7,7 +7,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/system/Log.h"
 #include "platform/system/Screen.h"
-#include "platform/system/Services.h"
+
 #include "platform/storage/Settings.h"
 
 namespace bakery {
@@ -24,7 +24,7 @@ void SplashController::Awake() {
 void SplashController::OnDestroy() { request_.Cancel(); }
 
 Task SplashController::NotificationCheck() {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     if (!http) {
         Log::Error("Error Response: no network service in this run");
         LoadNextScene();
@@ -49,7 +49,7 @@ Task SplashController::NotificationCheck() {
 void SplashController::ButtonLogoTouch() {
     ++touchCount;
     if (touchCount < 5) return;
-    ArchiveLoader* archives = Services::Archives();
+    ArchiveLoader* archives = ArchiveLoader::Current();
     const bool cleared = archives && archives->ClearCache();
     if (Label* l = clearCacheText.Get()) l->SetText(cleared ? kCacheClearedText : kCacheNotClearedText);
     if (GameObject* o = objClearCacheNotice.Get()) o->SetActive(true);

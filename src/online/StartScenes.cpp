@@ -155,9 +155,13 @@ bool BuildAssetLoading(Scene& s) {
 
 } // namespace
 
-void RegisterStartScenes(Engine& engine) {
+void RegisterStartScenes(Engine& engine, const std::string& afterLoading) {
     engine.RegisterScene("Splash", BuildSplash);
-    engine.RegisterScene("AssetLoadingScene", BuildAssetLoading);
+    engine.RegisterScene("AssetLoadingScene", [afterLoading](Scene& s) {
+        if (!BuildAssetLoading(s)) return false;
+        if (LoadScene* sequence = s.FindFirst<LoadScene>(true)) sequence->mainScene = afterLoading;
+        return true;
+    });
 }
 
 } // namespace bakery

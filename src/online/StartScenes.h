@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace bakery {
 
@@ -7,6 +8,7 @@ class Engine;
 // The two scenes built into the program: "Splash" and "AssetLoadingScene". They
 // come before any archive is loaded, so they draw with plain shapes and the
 // font that ships with the system.
-void RegisterStartScenes(Engine& engine);
+// `afterLoading`: the scene the asset loading opens once the archives are in.
+void RegisterStartScenes(Engine& engine, const std::string& afterLoading = "Main");
 
 } // namespace bakery

@@ -11,7 +11,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
-#include "platform/system/Services.h"
+
 
 namespace bakery {
 namespace {
@@ -155,7 +155,7 @@ void TimeSystem::RequestServerTime() {
 }
 
 Task TimeSystem::ServerTalk() {
-    HttpClient* http = Services::Http();
+    HttpClient* http = HttpClient::Current();
     if (!http) {
         Log::Error("Error Response: no network service in this run");
         FinishServerTalk(true, lastServerDate);

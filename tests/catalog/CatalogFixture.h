@@ -88,7 +88,7 @@ struct SessionTest : EngineTest {
         Log::SetEcho(false);
         PreferenceStore::SetCurrent(store.get());
         assets->files["catalog.json"] = std::move(catalogText);
-        AssetStore::Shared().Mount("testdata", assets);
+        AssetStore::Current().Mount("testdata", assets);
     }
     // Components go while the store and assets they use still exist; the state
     // guard uninstalls both afterwards.

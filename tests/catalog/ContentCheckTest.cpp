@@ -13,7 +13,7 @@ namespace {
 
 struct RealCatalog : SessionTest {
     RealCatalog() {
-        EXPECT_TRUE(AssetStore::Shared().MountFolder("data", BAKERY_SOURCE_DIR "/content/data"));
+        EXPECT_TRUE(AssetStore::Current().MountFolder("data", BAKERY_SOURCE_DIR "/content/data"));
         scene.BeginBatch();
         catalog = scene.CreateObject("Catalog")->AddComponent<Catalog>();
         scene.EndBatch();

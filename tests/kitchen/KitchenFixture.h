@@ -30,17 +30,17 @@ struct KitchenSession : ContentSession {
     GameObject* popups = nullptr;
 
     KitchenSession() {
-        AssetStore::Shared().Unmount("sounds");
+        AssetStore::Current().Unmount("sounds");
         auto archive = std::make_shared<Archive>();
         if (archive->OpenFile(std::string(BAKERY_BINARY_DIR) + "/archives/bakery/1/Android/sounds"))
-            AssetStore::Shared().Mount("sounds", std::make_shared<ArchiveSource>(archive));
+            AssetStore::Current().Mount("sounds", std::make_shared<ArchiveSource>(archive));
         AudioService::Set(&audio);
         GameController::isPaused = false;
     }
     ~KitchenSession() {
         engine.ResetScene(""); // every source goes before the audio system
         AudioService::Set(nullptr);
-        AssetStore::Shared().Unmount("sounds");
+        AssetStore::Current().Unmount("sounds");
         GameController::isPaused = false;
     }
 

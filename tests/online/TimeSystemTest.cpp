@@ -11,7 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
-#include "platform/system/Services.h"
+#include "platform/content/ArchiveLoader.h"
 #include "support/GlobalStateGuard.h"
 #include "support/ServerProcess.h"
 
@@ -37,7 +37,8 @@ struct Clock {
         Log::Clear();
         Log::SetEcho(false);
         PreferenceStore::SetCurrent(&store);
-        Services::Set(&http, nullptr);
+        HttpClient::SetCurrent(&http);
+    ArchiveLoader::SetCurrent(nullptr);
         engine.AddFrameStartHook([this] { http.Poll(); });
         scene.BeginBatch();
         time = scene.CreateObject("Time")->AddComponent<TimeSystem>();
@@ -52,7 +53,8 @@ struct Clock {
     ~Clock() {
         listening.Disconnect();
         engine.ResetScene("");
-        Services::Set(nullptr, nullptr);
+        HttpClient::SetCurrent(nullptr);
+    ArchiveLoader::SetCurrent(nullptr);
         PreferenceStore::SetCurrent(nullptr);
         Log::SetEcho(true);
     }

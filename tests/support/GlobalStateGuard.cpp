@@ -12,7 +12,8 @@
 #include "platform/system/Random.h"
 #include "platform/system/Screen.h"
 #include "platform/system/ScreenCapture.h"
-#include "platform/system/Services.h"
+#include "platform/net/HttpClient.h"
+#include "platform/content/ArchiveLoader.h"
 
 namespace bakery::test {
 
@@ -28,14 +29,15 @@ void GlobalStateGuard::ResetAll() {
     TypeRegistry::Global().Clear();
     TemplateLibrary::Global().Clear();
     AnimationLibrary::Global().Clear();
-    Services::Set(nullptr, nullptr);
+    HttpClient::SetCurrent(nullptr);
+    ArchiveLoader::SetCurrent(nullptr);
     AudioService::Set(nullptr);
     PreferenceStore::SetCurrent(nullptr);
     ScreenCapture::Install({});
-    AssetStore::Shared().UnmountAll();
+    AssetStore::Current().UnmountAll();
     Screen::Set(800, 480, false);
     Screen::SetSleepTimeout(0);
-    Random::Shared().Seed(5489u);
+    Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
     Log::Clear();

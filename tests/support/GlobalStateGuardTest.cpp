@@ -20,7 +20,7 @@ class Marker : public Component {};
 TEST(GlobalStateGuard, OutermostGuardPutsEverythingBack) {
     const float firstDraw = [] {
         GlobalStateGuard g;
-        return Random::Shared().Value();
+        return Random::Current().Value();
     }();
     PreferenceStore store("");
     {
@@ -29,7 +29,7 @@ TEST(GlobalStateGuard, OutermostGuardPutsEverythingBack) {
         PreferenceStore::SetCurrent(&store);
         Screen::Set(1920, 1080, true);
         Log::Warning("left behind");
-        (void)Random::Shared().Value();
+        (void)Random::Current().Value();
         {
             GlobalStateGuard inner;
             EXPECT_TRUE(TypeRegistry::Global().Find("Marker")) << "an inner guard changes nothing";
@@ -43,5 +43,5 @@ TEST(GlobalStateGuard, OutermostGuardPutsEverythingBack) {
     EXPECT_EQ(Screen::Height(), 480);
     EXPECT_FALSE(Screen::IsHandheld());
     EXPECT_FALSE(Log::Contains("left behind"));
-    EXPECT_EQ(Random::Shared().Value(), firstDraw) << "the shared random source starts over";
+    EXPECT_EQ(Random::Current().Value(), firstDraw) << "the shared random source starts over";
 }

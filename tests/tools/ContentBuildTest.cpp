@@ -139,6 +139,7 @@ TEST_F(ContentBuildTest, TexturesAndFontsArePacked) {
     EXPECT_EQ(x1.Entries(), x4.Entries());
     EXPECT_TRUE(x1.Contains("splash_logo.png"));
     EXPECT_TRUE(x1.Contains("icon_coin.png"));
+    EXPECT_TRUE(x1.Contains("icons/products/vanilla_sponge_cake.png"));
     for (const std::string& entry : x1.Entries()) {
         std::uint32_t width = PngWidth(x1.Read(entry).value_or(std::vector<std::uint8_t>{}));
         ASSERT_GT(width, 0u) << entry;
@@ -194,4 +195,28 @@ TEST_F(ContentBuildTest, RefusesUnsafeOptionsAndBadRecipes) {
     EXPECT_NE(RunBuilder({"--content", content.string(), "--out", root_ + "/e"}), 0);
     std::ofstream(content / "sounds" / "extra.json") << R"({"sounds": {"bell": {"notes": [{"length": 1}]}}})";
     EXPECT_NE(RunBuilder({"--content", content.string(), "--out", root_ + "/e"}), 0); // "bell" twice
+}
+
+TEST_F(ContentBuildTest, ArtKeepsItsFolderPathAndRefusesOddNames) {
+    const fs::path content = fs::path(root_) / "art-content";
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    const std::string dot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="3"/></svg>)";
+    fs::create_directories(content / "art" / "icons" / "extra");
+    std::ofstream(content / "art" / "icons" / "extra" / "dot.svg") << dot;
+    fs::create_directories(content / "art" / ".drafts");
+    std::ofstream(content / "art" / ".drafts" / "sketch.svg") << dot;
+    ASSERT_EQ(RunBuilder({"--content", content.string(), "--out", root_ + "/f", "--work", root_ + "/work-a"}), 0);
+    for (const char* variant : {"textures.1x", "textures.2x", "textures.4x"}) {
+        Archive textures;
+        ASSERT_TRUE(textures.OpenFile((Platform("f") / variant).string())) << textures.Error();
+        EXPECT_TRUE(textures.Contains("icons/extra/dot.png")) << variant;
+        EXPECT_TRUE(textures.Contains("button.png")) << variant;
+        EXPECT_FALSE(textures.Contains("dot.png")) << variant;
+        for (const std::string& entry : textures.Entries())
+            EXPECT_EQ(entry.find("sketch"), std::string::npos) << entry << " comes from a hidden folder";
+    }
+    // A name the game could not ask for (here a space) fails the build instead of shipping.
+    std::ofstream(content / "art" / "icons" / "extra" / "two words.svg") << dot;
+    EXPECT_NE(RunBuilder({"--content", content.string(), "--out", root_ + "/g", "--work", root_ + "/work-a"}), 0);
+    EXPECT_FALSE(fs::exists(Platform("g") / "textures.1x"));
 }

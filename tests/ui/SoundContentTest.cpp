@@ -47,7 +47,7 @@ struct ShippedSounds {
         if (auto prefabs = OpenArchive("prefabs")) prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
         // Sources read their clips from the shared store, as in the game.
         if (auto sounds = OpenArchive("sounds"))
-            AssetStore::Shared().Mount("sounds", std::make_shared<ArchiveSource>(sounds));
+            AssetStore::Current().Mount("sounds", std::make_shared<ArchiveSource>(sounds));
         AudioService::Set(&audio);
     }
     ~ShippedSounds() { engine.ResetScene(""); } // every source goes before the audio system

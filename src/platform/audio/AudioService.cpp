@@ -31,7 +31,7 @@ bool AudioService::PrepareClip(const std::string& clip) {
     if (g_audio->HasClip(clip)) return true;
     if (Missing().count(clip)) return false;
     const std::string asset = "sounds/" + clip + ".ogg";
-    auto bytes = AssetStore::Shared().Read(asset);
+    auto bytes = AssetStore::Current().Read(asset);
     if (!bytes) {
         Log::Warning("Sound clip '" + clip + "' not found (" + asset + ")");
     } else if (Status loaded =

@@ -90,3 +90,13 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
 }
 
 } // namespace bakery
+
+namespace bakery {
+namespace {
+ArchiveLoader* g_currentArchiveLoader = nullptr;
+} // namespace
+
+ArchiveLoader* ArchiveLoader::Current() { return g_currentArchiveLoader; }
+void ArchiveLoader::SetCurrent(ArchiveLoader* value) { g_currentArchiveLoader = value; }
+
+} // namespace bakery

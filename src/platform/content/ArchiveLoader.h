@@ -34,6 +34,10 @@ class ArchiveLoader {
 public:
     ArchiveLoader(HttpClient& http, ArchiveCache& cache) : http_(http), cache_(cache) {}
 
+    // The run's loader, set up by the program before the first scene; null without one.
+    static ArchiveLoader* Current();
+    static void SetCurrent(ArchiveLoader* loader);
+
     std::shared_ptr<ArchiveRequest> Fetch(const std::string& address, const std::string& hash,
                                           const HttpHeaders& headers = {});
     std::shared_ptr<ArchiveRequest> FetchVersion(const std::string& address, uint32_t version,

@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-AssetStore& AssetStore::Shared() {
+AssetStore& AssetStore::Current() {
     static AssetStore store;
     return store;
 }

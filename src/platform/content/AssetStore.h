@@ -15,7 +15,7 @@ class AssetStore {
 public:
     using Bytes = std::string;
 
-    static AssetStore& Shared();
+    static AssetStore& Current();
 
     // Each mount lists its entries and reads one on demand.
     class Source {

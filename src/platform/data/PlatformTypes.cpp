@@ -168,6 +168,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     Register<InputField>(registry, "InputField")
         .Field("characterLimit", &InputField::characterLimit)
         .Field("interactable", &InputField::interactable)
+        .Field("hideText", &InputField::hideText)
         .Field("textComponent", &InputField::textComponent)
         .Field("placeholder", &InputField::placeholder)
         .Field("onSubmit", &InputField::onSubmit)

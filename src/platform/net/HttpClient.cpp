@@ -66,3 +66,13 @@ void HttpClient::WaitForNetwork(double seconds) {
 const HttpSettings& HttpClient::Settings() const { return core_->Settings(); }
 
 } // namespace bakery
+
+namespace bakery {
+namespace {
+HttpClient* g_currentHttpClient = nullptr;
+} // namespace
+
+HttpClient* HttpClient::Current() { return g_currentHttpClient; }
+void HttpClient::SetCurrent(HttpClient* value) { g_currentHttpClient = value; }
+
+} // namespace bakery

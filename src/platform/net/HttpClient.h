@@ -30,6 +30,10 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // The run's client, set up by the program before the first scene; null without one.
+    static HttpClient* Current();
+    static void SetCurrent(HttpClient* client);
+
     RequestHandle Get(const std::string& url, const HttpHeaders& headers = {}, Callback onDone = {});
     // Sends the fields as application/x-www-form-urlencoded, in the given order.
     RequestHandle PostForm(const std::string& url, const HttpFormFields& fields,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,9 @@ Settings Settings::Load(const std::string& path) {
     }
     static const char* known[] = {"serverUrl", "archiveBaseUrl", "archiveDirectory", "archiveVersion",
                                   "textureVariant", "audioDriver", "httpConnectTimeoutSeconds",
-                                  "httpTotalTimeoutSeconds"};
+                                  "httpTotalTimeoutSeconds", "defaultPrivateKey", "redeemCodeSubmissionPrivateKey",
+                                  "preferenceKeyEncryptionKey", "preferenceValueEncryptionKey",
+                                  "accountServerUrl", "accountWebUrl", "supportUrl", "ratingUrl"};
     for (const auto& [k, _] : j.items()) {
         bool ok = false;
         for (const char* n : known) ok |= k == n;
@@ -50,6 +53,15 @@ Settings Settings::Load(const std::string& path) {
     Take(j, "audioDriver", s.audioDriver, path);
     Take(j, "httpConnectTimeoutSeconds", s.httpConnectTimeoutSeconds, path);
     Take(j, "httpTotalTimeoutSeconds", s.httpTotalTimeoutSeconds, path);
+    for (auto [key, field] : {std::pair{"defaultPrivateKey", &s.defaultPrivateKey},
+                              {"redeemCodeSubmissionPrivateKey", &s.redeemCodeSubmissionPrivateKey},
+                              {"preferenceKeyEncryptionKey", &s.preferenceKeyEncryptionKey},
+                              {"preferenceValueEncryptionKey", &s.preferenceValueEncryptionKey},
+                              {"accountServerUrl", &s.accountServerUrl},
+                              {"accountWebUrl", &s.accountWebUrl},
+                              {"supportUrl", &s.supportUrl},
+                              {"ratingUrl", &s.ratingUrl}})
+        Take(j, key, *field, path);
     if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" &&
         s.textureVariant != "4x") {
         Log::Error(path + ": textureVariant must be 1x, 2x or 4x; ignored");
@@ -68,6 +80,16 @@ std::string Settings::ArchiveBase() const {
     if (!archiveBaseUrl.empty()) return archiveBaseUrl;
     return "file://" + ProgramDir() + "/archives";
 }
+
+std::string Settings::AccountServer() const {
+    std::string url = accountServerUrl.empty() ? serverUrl : accountServerUrl;
+    if (url.empty() || url.back() != '/') url += '/';
+    return url;
+}
+
+std::string Settings::AccountWeb() const { return accountWebUrl.empty() ? serverUrl : accountWebUrl; }
+
+std::string Settings::SupportPage() const { return supportUrl.empty() ? serverUrl + "/support" : supportUrl; }
 
 Settings& Settings::Current() {
     static Settings current;

@@ -22,11 +22,29 @@ struct Settings {
     double httpConnectTimeoutSeconds = 10;
     double httpTotalTimeoutSeconds = 60;
 
+    // Cipher key texts. The maker's server holds the same two message keys; the two
+    // preference keys must never change, or enciphered entries can no longer be found.
+    std::string defaultPrivateKey = "7c1e5f03ab8d4e62b90f1a7d3c5e8b24";
+    std::string redeemCodeSubmissionPrivateKey = "e8f27a4c19d05b3e6a7c2f81d49b0e53";
+    std::string preferenceKeyEncryptionKey = "Qm7rTz2Wb-Kx9LpN4vHs-Jd6GfY8cEaU";
+    std::string preferenceValueEncryptionKey = "Hn3Bw-Zq8Rt5Mk1Ye7Vu-Dc4Sx9Pg2Ja";
+    // The account server, ending in "/", and its web pages. Empty: serverUrl (so the
+    // account traffic is enciphered whenever the maker's services are on HTTPS).
+    std::string accountServerUrl;
+    std::string accountWebUrl;
+    // The maker's support page and the store page for rating, "{0}" standing for the
+    // application identifier. Empty support page: serverUrl + "/support".
+    std::string supportUrl;
+    std::string ratingUrl = "market://details?id={0}";
+
     // Loads the file if there is one; errors are logged and the defaults kept.
     static Settings Load(const std::string& path);
     // The folder of the running program (for the archives built beside it).
     static std::string ProgramDir();
     std::string ArchiveBase() const;
+    std::string AccountServer() const;
+    std::string AccountWeb() const;
+    std::string SupportPage() const;
 
     static Settings& Current();
 };

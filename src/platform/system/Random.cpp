@@ -25,7 +25,7 @@ float Random::Value() {
     return float(d(engine_)) / float(1u << 24);
 }
 
-Random& Random::Shared() {
+Random& Random::Current() {
     static Random shared;
     return shared;
 }

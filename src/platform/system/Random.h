@@ -18,7 +18,7 @@ public:
     // Uniform over [0, 1].
     float Value();
 
-    static Random& Shared();
+    static Random& Current();
 
 private:
     std::mt19937_64 engine_;

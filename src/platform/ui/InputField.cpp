@@ -66,7 +66,17 @@ bool InputField::AcceptsPress() const {
 }
 
 void InputField::Refresh() {
-    if (Label* label = textComponent.Get()) label->SetText(text_);
+    if (Label* label = textComponent.Get()) {
+        if (!hideText) {
+            label->SetText(text_);
+        } else {
+            // One dot per character, not per byte.
+            std::string dots;
+            for (unsigned char c : text_)
+                if ((c & 0xC0) != 0x80) dots += "\u2022";
+            label->SetText(dots);
+        }
+    }
     if (GameObject* p = placeholder.Get()) p->SetActive(text_.empty());
 }
 

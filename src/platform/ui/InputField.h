@@ -18,6 +18,8 @@ public:
     // Most characters (not bytes: names may hold accented letters); 0 = no limit.
     int characterLimit = 0;
     bool interactable = true;
+    // Shows a dot for each character instead of the text (passwords).
+    bool hideText = false;
     Ref<Label> textComponent;
     Ref<GameObject> placeholder;
     Event<const std::string&> onValueChanged;

@@ -47,7 +47,7 @@ struct AudioTest {
         Log::SetEcho(false);
         std::map<std::string, AssetStore::Bytes> entries;
         for (const auto& [name, seconds] : clips) entries[name + ".ogg"] = ToneBytes(seconds);
-        AssetStore::Shared().Mount("sounds", std::make_shared<ClipShelf>(std::move(entries)));
+        AssetStore::Current().Mount("sounds", std::make_shared<ClipShelf>(std::move(entries)));
         AudioService::Set(&audio);
     }
     ~AudioTest() {

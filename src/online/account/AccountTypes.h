@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bakery {
+
+class TypeRegistry;
+
+void RegisterAccountTypes(TypeRegistry& registry);
+
+} // namespace bakery

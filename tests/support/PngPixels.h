@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bakery::test {
+
+// The pixels of an 8-bit RGBA PNG without interlacing, the kind the content
+// builder's rasteriser writes. Anything else is refused with a reason.
+class PngPixels {
+public:
+    static std::optional<PngPixels> Decode(const std::vector<std::uint8_t>& png, std::string* error);
+
+    std::uint32_t Width() const { return width_; }
+    std::uint32_t Height() const { return height_; }
+    std::uint8_t Alpha(std::uint32_t x, std::uint32_t y) const { return rgba_[(y * width_ + x) * 4 + 3]; }
+
+private:
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::vector<std::uint8_t> rgba_;
+};
+
+} // namespace bakery::test
