@@ -82,6 +82,16 @@ void GameController::PopupConfirm(const std::string& title, const std::string& t
                     std::move(onYes), title, text, "");
 }
 
+void GameController::PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) {
+        Log::Error("GameController: no PopupManager in the scene");
+        return;
+    }
+    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr, nullptr,
+                    title, text, icon);
+}
+
 std::string GameController::NetWorthText() {
     // Summed in 64-bit cents: a fortune near the top of what Money holds plus its stock
     // would wrap to a negative total. The cash may be below zero.
