@@ -1,5 +1,7 @@
 #include "ArchiveService.h"
 
+#include "ByteRange.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -100,11 +102,32 @@ void ArchiveService::Register(httplib::Server& server) {
             response.set_content("Not found\n", "text/plain");
             return;
         }
+        const std::uint64_t total = size;
+        ByteRange range;
+        if (request.has_header("Range")) range = ByteRange::Parse(request.get_header_value("Range"), total);
+        // The library would cut the body once more by the ranges it read, and trusts them
+        // past the end of the file: the answer built here is final. (The request object
+        // is the library's own non-const one, handed over as const.)
+        const_cast<httplib::Request&>(request).ranges.clear();
+        if (range.kind == ByteRange::Kind::Unsatisfiable) {
+            response.status = 416;
+            response.set_header("Content-Range", "bytes */" + std::to_string(total));
+            response.set_content("Range not satisfiable\n", "text/plain");
+            return;
+        }
+        std::uint64_t first = 0, length = total;
+        if (range.kind == ByteRange::Kind::Part) {
+            first = range.first;
+            length = range.Length();
+            response.status = 206;
+            response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                                     std::to_string(range.last) + "/" + std::to_string(total));
+        }
         response.set_content_provider(
-            static_cast<size_t>(size), "application/octet-stream",
-            [file](size_t offset, size_t length, httplib::DataSink& sink) {
+            static_cast<size_t>(length), "application/octet-stream",
+            [file, first](size_t offset, size_t length, httplib::DataSink& sink) {
                 char buffer[64 * 1024];
-                file->seekg(static_cast<std::streamoff>(offset));
+                file->seekg(static_cast<std::streamoff>(first + offset));
                 size_t chunk = std::min(length, sizeof buffer);
                 file->read(buffer, static_cast<std::streamsize>(chunk));
                 std::streamsize got = file->gcount();

@@ -4,10 +4,12 @@
 #include "AccountPages.h"
 #include "AccountService.h"
 #include "ArchiveService.h"
+#include "ConnectionThreads.h"
 #include "LevelReportService.h"
 #include "NotificationService.h"
 #include "PasswordHasher.h"
 #include "RedeemService.h"
+#include "RequestHeadGate.h"
 #include "RequestLog.h"
 #include "ServerStore.h"
 #include "TimeService.h"
@@ -51,21 +53,33 @@ BakeryServer::BakeryServer(const ServerOptions& options) : options_(options), se
     // An idle keep-alive connection holds a worker, and stopping waits for the
     // workers: keep that wait short.
     server_->set_keep_alive_timeout(1);
+    // One request per connection: every request then passes the head gate (the
+    // listener's accept), which bounds the time, lines and bytes of its headers; a
+    // second request on a kept connection would reach its worker unchecked.
+    server_->set_keep_alive_max_count(1);
+    server_->new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
+    RequestHeadGate::Limits limits = RequestHeadGate::Instance().GetLimits();
+    limits.headTime = std::chrono::milliseconds(static_cast<long long>(options_.headerSeconds * 1000));
+    limits.plainHttp = options_.tlsCert.empty();
+    RequestHeadGate::Instance().SetLimits(limits);
     // Headers and body go out in separate writes; with Nagle on, a small answer on
     // a reused connection waits for the client's delayed ACK (40 ms on Linux).
     server_->set_tcp_nodelay(true);
     // Many players start at once: the library's accept queue of 5 drops their SYNs,
     // and the retries back off for tens of seconds. A deeper queue (set again once
-    // bound) and more workers keep a burst of a few hundred clients flowing.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // bound) keeps a burst of clients flowing.
     server_->set_socket_options([this](socket_t sock) {
         httplib::default_socket_options(sock);
         listenSocket_ = sock;
     });
 
+    // The path and the sizes only: a query string can carry what a form would.
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        RequestLog::Write(request.method + " " + RequestLog::Printable(request.target) + " " +
-                          std::to_string(response.status));
+        const std::string_view target = request.target;
+        const std::size_t sent = response.content_length_ ? response.content_length_ : response.body.size();
+        RequestLog::Write(request.method + " " + RequestLog::Quote(target.substr(0, target.find('?'))) + " " +
+                          std::to_string(response.status) + " in=" + std::to_string(request.body.size()) +
+                          " out=" + std::to_string(sent));
     });
 }
 

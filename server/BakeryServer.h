@@ -2,6 +2,7 @@
 #include "ServerOptions.h"
 #include "Service.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class ServerStore;
 // Run until Stop is called from another thread.
 class BakeryServer {
 public:
+    // Connections served at once, each on its own thread; more wait for a free one.
+    static constexpr std::size_t kMaxConnectionThreads = 2048;
+
     // Throws std::runtime_error when the store or the TLS files cannot be opened.
     explicit BakeryServer(const ServerOptions& options);
     ~BakeryServer();
@@ -34,8 +38,6 @@ public:
     void Stop();
 
 private:
-    static constexpr size_t kWorkers = 32;
-
     ServerOptions options_;
     int listenSocket_ = -1;
     std::unique_ptr<ServerStore> store_;

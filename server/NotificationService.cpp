@@ -3,7 +3,6 @@
 #include "RequestLog.h"
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -13,11 +12,11 @@ NotificationService::NotificationService(std::string message) : message_(std::mo
 
 void NotificationService::Register(httplib::Server& server) {
     server.Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
-        // The fields as they arrived, decoded; JSON keeps odd bytes from breaking the line.
-        nlohmann::json fields = nlohmann::json::object();
-        for (const auto& [name, value] : request.params) fields[name] = value;
-        RequestLog::Write("notifications request " +
-                          fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        // Field values are the players' data: the log keeps their names and the size only.
+        std::string names;
+        for (const auto& [name, value] : request.params) names += (names.empty() ? "" : ",") + name;
+        RequestLog::Write("notifications request fields=" + RequestLog::Quote(names) +
+                          " bytes=" + std::to_string(request.body.size() + request.target.size()));
 
         for (const char* required : {"gid", "version", "platform"}) {
             if (!request.has_param(required)) {

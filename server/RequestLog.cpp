@@ -29,4 +29,9 @@ std::string RequestLog::Printable(std::string_view text) {
     return out;
 }
 
+std::string RequestLog::Quote(std::string_view text) {
+    if (text.size() <= kQuoteLimit) return Printable(text);
+    return Printable(text.substr(0, kQuoteLimit)) + "...(" + std::to_string(text.size()) + " bytes)";
+}
+
 } // namespace bakery

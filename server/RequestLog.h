@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace bakery {
@@ -11,6 +12,9 @@ public:
     static void Write(std::string_view line);
     // Control bytes of client-supplied text shown as \xNN, so no request can forge log lines.
     static std::string Printable(std::string_view text);
+    // Printable, and cut to a few hundred bytes: a client decides how long its text is.
+    static std::string Quote(std::string_view text);
+    static constexpr std::size_t kQuoteLimit = 200;
 };
 
 } // namespace bakery

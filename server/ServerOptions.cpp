@@ -12,9 +12,11 @@ const char* ServerOptions::Usage() {
            "                     [--store FILE | --database CONNECTION]\n"
            "                     [--tls-cert FILE --tls-key FILE]\n"
            "                     [--default-key TEXT] [--redeem-key TEXT] [--hash-iterations N]\n"
+           "                     [--header-seconds S]\n"
            "  --port 0 (the default) picks a free port; the chosen one is printed as\n"
            "  \"listening on HOST:PORT\". Without --store or --database the store is kept\n"
-           "  in memory only.\n";
+           "  in memory only. --header-seconds (default 10, 0.1 to 600) is how long a\n"
+           "  client may take to send the headers of a request.\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -37,6 +39,14 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.port = port;
+        } else if (name == "--header-seconds") {
+            double seconds = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (ec != std::errc() || end != value.data() + value.size() || !(seconds >= 0.1 && seconds <= 600)) {
+                error = "--header-seconds needs a number from 0.1 to 600, not \"" + value.substr(0, 40) + "\"";
+                return std::nullopt;
+            }
+            options.headerSeconds = seconds;
         } else if (name == "--archives") {
             options.archivesDir = value;
         } else if (name == "--notification") {

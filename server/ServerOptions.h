@@ -11,6 +11,7 @@ struct ServerOptions {
     int port = 0; // 0: the system picks a free port
     std::string archivesDir; // empty: no archives are served
     std::string notification; // what the notification service answers; empty: nothing to say
+    double headerSeconds = 10; // the time a client has to send a request's headers
 
     // The store: a SQLite file, or PostgreSQL when a connection text is given. The
     // default in-memory store forgets everything when the server stops.

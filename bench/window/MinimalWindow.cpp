@@ -2,7 +2,11 @@
 // flags, cleared and presented every frame. The window benchmark compares the
 // game's idle cost, start and memory with this.
 //
-//   bakery_minimal_window [--seconds S] [--no-vsync]
+//   bakery_minimal_window [--seconds S] [--no-vsync] [--picture]
+//
+// --picture also draws one small blended, smoothly scaled picture every frame:
+// on a software GL driver the first textured draw brings in the shader compiler,
+// a fixed cost any program that shows a picture pays, which a plain clear never does.
 //
 // Prints one line of key=value figures; times are on the monotonic clock, so the
 // parent that started it can subtract its own exec time.
@@ -36,10 +40,11 @@ long PeakRssKb() {
 int main(int argc, char** argv) {
     const double mainAt = MonotonicMs();
     double seconds = 5;
-    bool vsync = true;
+    bool vsync = true, picture = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-vsync")) vsync = false;
+        else if (!std::strcmp(argv[i], "--picture")) picture = true;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
@@ -54,6 +59,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
         return 1;
     }
+    SDL_Texture* texture = nullptr;
+    if (picture) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface) SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 230, 160, 90, 200));
+        texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+        SDL_FreeSurface(surface);
+        if (!texture) {
+            std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
     double firstFrameAt = 0;
     long frames = 0;
     const double start = MonotonicMs();
@@ -63,12 +81,17 @@ int main(int argc, char** argv) {
             if (e.type == SDL_QUIT) quit = true;
         SDL_SetRenderDrawColor(renderer, 40, 30, 20, 255);
         SDL_RenderClear(renderer);
+        if (texture) {
+            const SDL_Rect where{100, 100, 300, 300};
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+        }
         SDL_RenderPresent(renderer);
         if (frames++ == 0) firstFrameAt = MonotonicMs();
     }
     const double elapsed = (MonotonicMs() - start) / 1e3;
     std::printf("main_at_ms=%.3f first_frame_at_ms=%.3f frames=%ld fps=%.1f peak_rss_kb=%ld\n", mainAt, firstFrameAt,
                 frames, double(frames) / elapsed, PeakRssKb());
+    if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -66,8 +66,10 @@ struct Minimal {
     double cpu = 0, fps = 0, firstFrameMs = 0, peakMb = 0;
 };
 
-Minimal RunMinimal(const std::string& binary) {
-    ProcessProbe p({binary, "--seconds", std::to_string(seconds + 1.5)});
+Minimal RunMinimal(const std::string& binary, bool picture = false) {
+    std::vector<std::string> args{binary, "--seconds", std::to_string(seconds + 1.5)};
+    if (picture) args.push_back("--picture");
+    ProcessProbe p(args);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Minimal m;
     m.cpu = ProcessProbe::CpuShare(p, seconds);
@@ -135,16 +137,16 @@ Inside Measure(Presentation& screen) {
 }
 
 bool Play(Game& game, const std::string& steps) {
-    std::vector<ScriptStep> parsed;
-    std::string failure;
+    Result<std::vector<ScriptStep>> parsed = ScriptRunner::Parse(steps);
+    std::string failure = parsed ? std::string() : parsed.Error();
     GameScriptHost host(game);
-    if (ScriptRunner::Parse(steps, parsed, failure) && ScriptRunner(host).Run(parsed, failure)) return true;
+    if (parsed && ScriptRunner(host).Run(*parsed, failure)) return true;
     std::fprintf(stderr, "window bench: %s\n", failure.c_str());
     return false;
 }
 
 // The current build, in this process: the idle screens and a busy one.
-void RunScenes(double minimalCpu, double minimalMb) {
+void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
     Log::SetEcho(false);
     Options options;
     options.dataDir = FreshDir("inside");
@@ -169,9 +171,13 @@ void RunScenes(double minimalCpu, double minimalMb) {
                     m.cpuMsPerPresent, f.drawn, f.culled, f.screens);
     };
     report("idle, main scene", Measure(screen));
-    if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Popup on\n")) return;
+    if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Menu on\n")) return;
+    report("idle, menu open", Measure(screen));
+    if (!Play(game, "tap Main/Menu/Panel/About\nwait 1\nexpect-active Main/PopupManager/Panel on\n")) return;
     report("idle, popup open", Measure(screen));
-    if (!Play(game, "tap Main/Popup/Panel/OK\nwait 1\ntap Main/TopBar/ToKitchen\nwait 1\n")) return;
+    if (!Play(game, "tap Main/PopupManager/Panel/ButtonR\nwait 1\nexpect-active Main/PopupManager/Panel off\n"
+                    "tap Main/TopBar/ToKitchen\nwait 1\n"))
+        return;
     report("idle, kitchen", Measure(screen));
     if (!Play(game, "tap Main/TopBar/ToBakery\nwait 1\n")) return;
     screen.RedrawEveryFrame(true);
@@ -187,6 +193,11 @@ void RunScenes(double minimalCpu, double minimalMb) {
                     return double(u.ru_maxrss) / 1024;
                 }(),
                 minimalMb + 1.2 * pictures + 20);
+    // The shader compiler a software GL driver brings in with the first textured
+    // draw is no cost of this game: show what is left once it is taken out.
+    std::printf("  minimal drawing one picture: peak %.1f MB (%.1f MB more than the plain one); the same bound "
+                "from it %.1f MB\n",
+                pictureMb, pictureMb - minimalMb, pictureMb + 1.2 * pictures + 20);
     fs::remove_all(options.dataDir);
     Paths::SetDataDirOverride("");
 }
@@ -229,7 +240,8 @@ int main(int argc, char** argv) {
             PrintOutside("--game", RunGame(other, false, "other"), m.cpu, m.peakMb);
             PrintOutside("  headless", RunGame(other, true, "other-headless"), m.cpu, m.peakMb);
         }
-        RunScenes(m.cpu, m.peakMb);
+        const Minimal withPicture = RunMinimal(minimal, true);
+        RunScenes(m.cpu, m.peakMb, withPicture.peakMb);
         const Minimal after = RunMinimal(minimal);
         std::printf("  minimal again: cpu %5.1f%%  %.1f fps (the spread between the two is the noise)\n",
                     after.cpu * 100, after.fps);

@@ -11,6 +11,9 @@ bool ToDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == end;
 }
 
+// Quoted back to the user, but never at any length.
+std::string Shown(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }
+
 bool ToUnsigned(const std::string& s, uint64_t& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -63,11 +66,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             uint64_t n = 0;
             if (!value(v)) return r;
-            if (!ToUnsigned(v, n)) r.error = "--seed needs a whole number, not \"" + v + "\"";
+            if (!ToUnsigned(v, n)) r.error = "--seed needs a whole number, not \"" + Shown(v) + "\"";
             o.seed = n;
         } else if (a == "--seconds") {
             if (!value(v)) return r;
-            if (!ToDouble(v, o.seconds) || o.seconds < 0) r.error = "--seconds needs a number of seconds, not \"" + v + "\"";
+            // "nan" and "inf" read as numbers; neither is a length of time to run.
+            if (!ToDouble(v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSeconds))
+                r.error = "--seconds needs a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+                          ", not \"" + Shown(v) + "\"";
         } else if (a == "--script") {
             if (!value(o.script)) return r;
         } else if (a == "--screenshot") {
@@ -77,7 +83,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (v == "1" || v == "2") o.screenshotScale = v[0] - '0';
             else r.error = "--screenshot-scale is 1 or 2";
         } else {
-            r.error = "unknown option " + a;
+            r.error = "unknown option " + Shown(a);
         }
         if (!r.error.empty()) return r;
     }

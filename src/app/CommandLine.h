@@ -25,6 +25,9 @@ struct ParseResult {
     std::string error; // non-empty: the arguments were wrong
 };
 
+// A day of game time: the longest run any test or recording needs.
+constexpr double kMaxSeconds = 86400;
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 

@@ -116,21 +116,14 @@ void Game::Frame(float dt) {
 int Game::RunHeadless() {
     int code = 0;
     if (!options_.script.empty()) {
-        std::ifstream in(options_.script);
-        if (!in) {
-            std::fprintf(stderr, "bakery: cannot read the script %s\n", options_.script.c_str());
+        Result<std::vector<ScriptStep>> steps = ScriptRunner::Load(options_.script);
+        if (!steps) {
+            std::fprintf(stderr, "bakery: %s\n", steps.Error().c_str());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<ScriptStep> steps;
         std::string failure;
-        if (!ScriptRunner::Parse(text.str(), steps, failure)) {
-            std::fprintf(stderr, "bakery: %s: %s\n", options_.script.c_str(), failure.c_str());
-            return 2;
-        }
         GameScriptHost host(*this);
-        if (!ScriptRunner(host).Run(steps, failure)) {
+        if (!ScriptRunner(host).Run(*steps, failure)) {
             std::fprintf(stderr, "bakery: %s: %s\n", options_.script.c_str(), failure.c_str());
             code = 1;
         }

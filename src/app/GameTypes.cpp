@@ -5,6 +5,7 @@
 #include "core/CoreTypes.h"
 #include "kitchen/KitchenTypes.h"
 #include "online/OnlineTypes.h"
+#include "progression/ProgressionTypes.h"
 #include "ui/UiTypes.h"
 
 namespace bakery {
@@ -14,6 +15,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterCatalogTypes(registry);
     RegisterKitchenTypes(registry);
     RegisterBakeryTypes(registry);
+    RegisterProgressionTypes(registry);
     RegisterUiTypes(registry);
     RegisterOnlineTypes(registry);
 }

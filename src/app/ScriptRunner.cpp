@@ -1,6 +1,9 @@
 #include "app/ScriptRunner.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -11,6 +14,9 @@
 
 namespace bakery {
 namespace {
+
+constexpr double kMaxScriptSeconds = 86400;
+constexpr long kMaxScriptFrames = 86400L * 60;
 
 // How many words a verb takes before the text that ends the line (-1: no text).
 struct Shape {
@@ -44,9 +50,58 @@ std::string Trim(const std::string& s) {
 
 std::string At(int line) { return "line " + std::to_string(line) + ": "; }
 
+std::string Shown(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }
+
+// The numbers each step takes: "nan", "inf" and counts past an int would run a
+// script forever or not at all, so they are refused before anything runs.
+std::string CheckNumbers(const ScriptStep& step) {
+    const auto& a = step.args;
+    double n = 0;
+    auto seconds = [&](const std::string& v) {
+        return ToNumber(v, n) && n >= 0 && n <= kMaxScriptSeconds ? std::string()
+               : step.verb + ": \"" + Shown(v) + "\" is not a number of seconds from 0 to " +
+                     std::to_string(int(kMaxScriptSeconds));
+    };
+    if (step.verb == "wait") return seconds(a[0]);
+    if (step.verb == "hold") return seconds(a[1]);
+    if (step.verb == "frames")
+        return ToNumber(a[0], n) && n >= 0 && n <= kMaxScriptFrames && n == double(long(n))
+                   ? std::string()
+                   : "frames: \"" + Shown(a[0]) + "\" is not a whole number from 0 to " +
+                         std::to_string(kMaxScriptFrames);
+    if (step.verb == "drag") {
+        double dy = 0;
+        const bool ok = ToNumber(a[1], n) && ToNumber(a[2], dy) && std::abs(n) <= 1e5 && std::abs(dy) <= 1e5;
+        return ok ? std::string() : "drag needs numbers DX DY";
+    }
+    if (step.verb == "expect-active" && a[1] != "on" && a[1] != "off") return "expect-active takes on or off";
+    return {};
+}
+
 } // namespace
 
-bool ScriptRunner::Parse(const std::string& source, std::vector<ScriptStep>& steps, std::string& error) {
+Result<std::vector<ScriptStep>> ScriptRunner::Load(const std::string& path) {
+    using Steps = Result<std::vector<ScriptStep>>;
+    // A folder opens as a stream of nothing and /dev/zero never ends: only a regular
+    // file of bounded size is a script.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return Steps::Fail("cannot read the script " + path + ": not a file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxScriptBytes)
+        return Steps::Fail("the script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    text.resize(size);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return Steps::Fail("cannot read the script " + path);
+    Steps steps = Parse(text);
+    if (!steps) return Steps::Fail(path + ": " + steps.Error());
+    return steps;
+}
+
+Result<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& source) {
+    using Steps = Result<std::vector<ScriptStep>>;
+    std::vector<ScriptStep> steps;
     std::istringstream in(source);
     std::string raw;
     int line = 0;
@@ -61,8 +116,7 @@ bool ScriptRunner::Parse(const std::string& source, std::vector<ScriptStep>& ste
         step.verb = text.substr(0, pos);
         auto verb = Verbs().find(step.verb);
         if (verb == Verbs().end()) {
-            error = At(line) + "unknown step \"" + step.verb + "\"";
-            return false;
+            return Steps::Fail(At(line) + "unknown step \"" + Shown(step.verb) + "\"");
         }
         std::string rest = pos == std::string::npos ? "" : Trim(text.substr(pos));
         for (int i = 0; i < verb->second.words; ++i) {
@@ -73,18 +127,17 @@ bool ScriptRunner::Parse(const std::string& source, std::vector<ScriptStep>& ste
         }
         if (verb->second.text) step.args.push_back(rest);
         else if (!rest.empty()) {
-            error = At(line) + "too many arguments for " + step.verb;
-            return false;
+            return Steps::Fail(At(line) + "too many arguments for " + step.verb);
         }
         const size_t wanted = size_t(verb->second.words) + (verb->second.text ? 1 : 0);
         if (step.args.size() != wanted || (verb->second.text && step.verb != "expect-log" && step.verb != "expect-no-log" && step.verb != "type" &&
                                            step.verb != "expect-text" && step.verb != "wait-text" && step.args.back().empty())) {
-            error = At(line) + step.verb + " needs " + std::to_string(wanted) + " argument(s)";
-            return false;
+            return Steps::Fail(At(line) + step.verb + " needs " + std::to_string(wanted) + " argument(s)");
         }
+        if (std::string bad = CheckNumbers(step); !bad.empty()) return Steps::Fail(At(line) + bad);
         steps.push_back(std::move(step));
     }
-    return true;
+    return steps;
 }
 
 void ScriptRunner::Wait(double seconds) {

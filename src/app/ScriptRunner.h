@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/scene/Vec2.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
@@ -44,8 +46,11 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptHost& host) : host_(host) {}
 
-    // False with `error` on a line that is not a step.
-    static bool Parse(const std::string& source, std::vector<ScriptStep>& steps, std::string& error);
+    // Fails on a line that is not a step, or whose numbers are not ones a step can take.
+    static Result<std::vector<ScriptStep>> Parse(const std::string& source);
+    // Reads and parses a script file: a regular file of at most kMaxScriptBytes.
+    static Result<std::vector<ScriptStep>> Load(const std::string& path);
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
     // Runs every step; false at the first failed step, with `failure` saying the
     // line, the path and what was found.

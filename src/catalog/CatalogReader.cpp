@@ -12,6 +12,14 @@ namespace {
 
 using json = nlohmann::json;
 
+// divisor x quantity stays far inside 32 bits at these bounds.
+constexpr int32_t kMaxCount = 10000;
+constexpr int32_t kMaxSeconds = 7 * 24 * 3600;
+constexpr int32_t kMaxLevel = 1000;
+
+// Names quoted in a message are the file's own text, of any length.
+std::string Quoted(const std::string& text) { return text.size() <= 80 ? text : text.substr(0, 80) + "..."; }
+
 // Reads the fields of one entry, remembering which keys were used so that a misspelt
 // key is reported instead of silently keeping a default.
 class EntryReader {
@@ -24,11 +32,15 @@ public:
             else Bad(key, "a text");
         }
     }
-    void Int(const char* key, int32_t& out) {
+    // Counts and times have bounds of their own: a product of two in-range fields
+    // must still fit, and a count drives loops at start.
+    void Int(const char* key, int32_t& out, int32_t min = INT32_MIN, int32_t max = INT32_MAX) {
         if (const json* v = Take(key)) {
-            if (v->is_number_integer() && v->get<int64_t>() >= INT32_MIN && v->get<int64_t>() <= INT32_MAX)
-                out = static_cast<int32_t>(v->get<int64_t>());
-            else Bad(key, "a 32-bit integer");
+            const bool whole = v->is_number_integer() && v->get<int64_t>() >= INT32_MIN && v->get<int64_t>() <= INT32_MAX;
+            if (!whole) Bad(key, "a 32-bit integer");
+            else if (v->get<int64_t>() < min || v->get<int64_t>() > max)
+                Bad(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+            else out = static_cast<int32_t>(v->get<int64_t>());
         }
     }
     void Float(const char* key, float& out) {
@@ -108,7 +120,7 @@ private:
 void ReadItem(EntryReader& r, Item& item) {
     r.Text("hashName", item.hashName);
     r.Text("itemName", item.itemName);
-    r.Int("stackLimit", item.stackLimit);
+    r.Int("stackLimit", item.stackLimit, 0, kMaxCount);
     r.Text("icon", item.icon);
     r.MoneyField("basePrice", item.basePrice);
 }
@@ -123,8 +135,8 @@ void ReadBaked(EntryReader& r, BakedItem& item) {
     ReadSlotItem(r, item);
     r.Text("itemNameShort", item.itemNameShort);
     r.Enum("category", item.category);
-    r.Int("bakeTime", item.bakeTime);
-    r.Int("makesQuantity", item.makesQuantity);
+    r.Int("bakeTime", item.bakeTime, 0, kMaxSeconds);
+    r.Int("makesQuantity", item.makesQuantity, 0, kMaxCount);
     r.MoneyField("sellPrice1Star", item.sellPrice1Star);
     r.MoneyField("sellPrice2Star", item.sellPrice2Star);
     r.MoneyField("sellPrice3Star", item.sellPrice3Star);
@@ -136,24 +148,24 @@ void ReadBaked(EntryReader& r, BakedItem& item) {
 void ReadSnack(EntryReader& r, SnackItem& item) {
     ReadSlotItem(r, item);
     r.Text("itemNameShort", item.itemNameShort);
-    r.Int("minLevel", item.minLevel);
+    r.Int("minLevel", item.minLevel, 0, kMaxLevel);
     r.MoneyField("restockPrice", item.restockPrice);
 }
 
 void ReadIngredient(EntryReader& r, IngredientItem& item) {
     ReadItem(r, item);
-    r.Int("divisor", item.divisor);
+    r.Int("divisor", item.divisor, 1, kMaxCount);
     r.Text("measureSuffixSingular", item.measureSuffixSingular);
     r.Text("measureSuffixPlural", item.measureSuffixPlural);
     r.Float("regularRate", item.regularRate);
     r.Text("regularOptionName", item.regularOptionName);
-    r.Int("regularOptionQuantity", item.regularOptionQuantity);
+    r.Int("regularOptionQuantity", item.regularOptionQuantity, 0, kMaxCount);
     r.Float("goldRate", item.goldRate);
     r.Text("goldOptionName", item.goldOptionName);
-    r.Int("goldOptionQuantity", item.goldOptionQuantity);
+    r.Int("goldOptionQuantity", item.goldOptionQuantity, 0, kMaxCount);
     r.Float("platinumRate", item.platinumRate);
     r.Text("platinumOptionName", item.platinumOptionName);
-    r.Int("platinumOptionQuantity", item.platinumOptionQuantity);
+    r.Int("platinumOptionQuantity", item.platinumOptionQuantity, 0, kMaxCount);
 }
 
 void ReadUpgrade(EntryReader& r, Upgrade& upgrade) {
@@ -162,7 +174,7 @@ void ReadUpgrade(EntryReader& r, Upgrade& upgrade) {
     r.Text("upgradeDesc", upgrade.upgradeDesc);
     r.Text("icon", upgrade.icon);
     r.MoneyField("basePrice", upgrade.basePrice);
-    r.Int("minLevel", upgrade.minLevel);
+    r.Int("minLevel", upgrade.minLevel, 0, kMaxLevel);
     r.Names("prerequisiteUpgrades", upgrade.prerequisiteHashNames);
 }
 
@@ -183,7 +195,7 @@ void ReadList(const json& root, const char* key, std::string_view source,
             continue;
         }
         if (auto name = entry.find("hashName"); name != entry.end() && name->is_string())
-            where += " '" + name->get<std::string>() + "'";
+            where += " '" + Quoted(name->get<std::string>()) + "'";
         auto object = std::make_unique<T>();
         EntryReader reader(entry, where);
         read(reader, *object);

@@ -9,6 +9,7 @@
 #include "kitchen/Oven.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
+#include "kitchen/POPUP_IngredientShop.h"
 #include "platform/anim/Animator.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/ui/Image.h"
@@ -55,6 +56,9 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("cookBook", &GameController::cookBook)
         .Field("currentlyBaking", &GameController::currentlyBaking)
         .Field("fromOvenToBakery", &GameController::fromOvenToBakery)
+        .Field("ingredientShop", &GameController::ingredientShop)
+        .Field("goldMembershipUpgrade", &GameController::goldMembershipUpgrade)
+        .Field("platinumMembershipUpgrade", &GameController::platinumMembershipUpgrade)
         .Field("objMoneyIncrease", &GameController::objMoneyIncrease)
         .Field("moneyIncreaseText", &GameController::moneyIncreaseText)
         .Field("objXPIncrease", &GameController::objXPIncrease)

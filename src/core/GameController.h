@@ -19,6 +19,7 @@ class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
 class POPUP_FromOvenToBakery;
+class POPUP_IngredientShop;
 class RedeemCode;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
@@ -106,6 +107,10 @@ public:
     Ref<GameObject> cookBook;
     Ref<POPUP_CurrentlyBaking> currentlyBaking;
     Ref<POPUP_FromOvenToBakery> fromOvenToBakery;
+    Ref<POPUP_IngredientShop> ingredientShop;
+    // Hash names of the membership upgrades that open the wholesale packages.
+    std::string goldMembershipUpgrade;
+    std::string platinumMembershipUpgrade;
     // Floating reward displays, hidden again by their own animations.
     Ref<GameObject> objMoneyIncrease;
     Ref<Label> moneyIncreaseText;
@@ -163,6 +168,8 @@ public:
     void PopupNotEnoughMoney(const Money& cost, const std::string& endText);
     // A question with a red "NO" that only closes and a green "YES" that runs `onYes`.
     static void PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes);
+    // A message with one "OKAY" that only closes.
+    static void PopupMessage(const std::string& title, const std::string& text, const std::string& icon);
     void ButtonMoneyUI();
     void ButtonMainMenu();
     static std::string NetWorthText();

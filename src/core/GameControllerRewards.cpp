@@ -82,19 +82,27 @@ void GameController::PopupConfirm(const std::string& title, const std::string& t
                     std::move(onYes), title, text, "");
 }
 
+void GameController::PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
+    PopupManager* popups = PopupManager::SharedInstance();
+    if (!popups) {
+        Log::Error("GameController: no PopupManager in the scene");
+        return;
+    }
+    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr, nullptr,
+                    title, text, icon);
+}
+
 std::string GameController::NetWorthText() {
-    Money pantry = InventoryValue(Inventory::Pantry());
-    pantry.addMoney(InventoryValue(Inventory::Snacks()));
-    const Money baked = InventoryValue(Inventory::Bakery());
+    // Summed in 64-bit cents: a fortune near the top of what Money holds plus its stock
+    // would wrap to a negative total. The cash may be below zero.
+    const int64_t pantry = InventoryValue(Inventory::Pantry()).TotalCents() + InventoryValue(Inventory::Snacks()).TotalCents();
+    const int64_t baked = InventoryValue(Inventory::Bakery()).TotalCents();
     const GameController* game = SharedInstance();
-    const Money cash = game ? game->playerMoney : Money(0, 0);
-    // Starts from the cash, which may be below zero; the adds ignore negative parts.
-    Money total = cash;
-    total.addMoney(pantry);
-    total.addMoney(baked);
-    return "Pantry Value: " + pantry.getMoneyString(true) + "\nBaked Goods Value: " + baked.getMoneyString(true) +
-           "\nCash Value: " + cash.getMoneyString(true) +
-           "\n--------------------------------\nEstimated Net Worth: " + total.getMoneyString(true) +
+    const int64_t cash = game ? game->playerMoney.TotalCents() : 0;
+    const int64_t total = cash + pantry + baked;
+    return "Pantry Value: " + Money::CentsString(pantry, true) + "\nBaked Goods Value: " + Money::CentsString(baked, true) +
+           "\nCash Value: " + Money::CentsString(cash, true) +
+           "\n--------------------------------\nEstimated Net Worth: " + Money::CentsString(total, true) +
            "\n--------------------------------";
 }
 

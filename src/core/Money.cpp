@@ -93,11 +93,15 @@ float Money::getMoneyValue() const {
 std::string Money::getMoneyString(bool alwaysShowCents) const {
     // Built from the exact total, not from getMoneyValue(): above $131,072 a float can no
     // longer hold every cent and the text would drift ($131,072.01 read as $131,072.02).
-    const int64_t total = int64_t(dollars) * 100 + cents;
-    const uint64_t magnitude = total < 0 ? uint64_t(-total) : uint64_t(total);
+    // Cents are left off only when the cents field itself is 0.
+    return CentsString(TotalCents(), alwaysShowCents || cents != 0);
+}
+
+std::string Money::CentsString(int64_t total, bool alwaysShowCents) {
+    const uint64_t magnitude = total < 0 ? 0 - uint64_t(total) : uint64_t(total);
     std::string text = total < 0 ? "-$" : "$";
     text += GroupThousands(magnitude / 100);
-    if (!alwaysShowCents && cents == 0) return text;
+    if (!alwaysShowCents && magnitude % 100 == 0) return text;
     const unsigned centDigits = unsigned(magnitude % 100);
     text += '.';
     text += char('0' + centDigits / 10);

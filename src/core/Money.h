@@ -72,6 +72,12 @@ public:
     // "$1,234.50", "-$3.25"; without alwaysShowCents a value with 0 cents reads "$500".
     std::string getMoneyString(bool alwaysShowCents) const;
 
+    // The amount in cents, in 64 bits: sums of several amounts (a net worth) are made
+    // in cents so they cannot wrap where one Money would.
+    int64_t TotalCents() const { return int64_t(dollars) * 100 + cents; }
+    // A total in cents written as getMoneyString writes an amount.
+    static std::string CentsString(int64_t totalCents, bool alwaysShowCents);
+
     void Clear();
 
     // The one data form of an amount, wherever data holds one (catalog, scenes):

@@ -2,6 +2,7 @@
 
 #include "catalog/InventorySystem.h"
 #include "platform/system/Log.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/scene/SharedInstance.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
@@ -33,6 +34,15 @@ void PopupManager::Awake() {
 void PopupManager::ShowInventoryFull() {
     Display(ButtonThemes::None, ButtonThemes::Normal, "", "CLOSE", nullptr, nullptr, "Inventory Full!",
             "You don't have enough space in your inventory.", "");
+}
+
+void PopupManager::Start() {
+    static bool told = false;
+    PreferenceStore* store = PreferenceStore::Current();
+    if (told || !store || !store->OpenFailed()) return;
+    told = true;
+    Display(ButtonThemes::None, ButtonThemes::Normal, "", "OK", nullptr, nullptr, "Not saved",
+            "Your saved game could not be opened, so progress from now on will not be kept.", "");
 }
 
 void PopupManager::Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,

@@ -55,6 +55,8 @@ public:
     static PopupManager* SharedInstance();
 
     void Awake() override;
+    // Tells the player, once a run, when the save could not be opened.
+    void Start() override;
     bool WantsUpdate() const override { return false; }
 
     // An action may be empty: the button then only closes the popup.

@@ -80,6 +80,45 @@ std::string AssetManager::ChooseVariant() {
     return variant;
 }
 
+namespace {
+
+Result<ArchiveManifest> ReadManifest(Archive& archive) {
+    auto text = archive.ReadText(ArchiveManifest::kEntryName);
+    if (!text) return Result<ArchiveManifest>::Fail("no " + std::string(ArchiveManifest::kEntryName) +
+                                                    " in the manifest archive");
+    std::string error;
+    auto parsed = ArchiveManifest::Parse(*text, &error);
+    if (!parsed) return Result<ArchiveManifest>::Fail(error);
+    return std::move(*parsed);
+}
+
+} // namespace
+
+std::shared_ptr<ArchiveRequest> AssetManager::RequestManifest(bool fresh) {
+    ArchiveLoader* loader = ArchiveLoader::Current();
+    auto check = [](Archive& archive) -> Status {
+        Result<ArchiveManifest> read = ReadManifest(archive);
+        return read ? Status() : Status::Fail("There was an error loading manifest: " + read.Error());
+    };
+    auto req = loader->FetchVersion(pathToBundles + platform, manifestVersion, RequestHeaders(), check, fresh);
+    inFlight_.push_back(req);
+    return req;
+}
+
+bool AssetManager::TakeManifest(const ArchiveRequest& req) {
+    if (!req.error.empty() || !req.archive) {
+        Log::Error(req.error.empty() ? "no manifest archive" : req.error);
+        return false;
+    }
+    Result<ArchiveManifest> read = ReadManifest(*req.archive);
+    if (!read) {
+        Log::Error("There was an error loading manifest: " + read.Error());
+        return false;
+    }
+    manifest = std::make_shared<ArchiveManifest>(std::move(read).Value());
+    return true;
+}
+
 Task AssetManager::LoadManifest() {
     Log::Info("Loading Manifest");
     ArchiveLoader* loader = ArchiveLoader::Current();
@@ -88,28 +127,12 @@ Task AssetManager::LoadManifest() {
         DisplayError();
         co_return;
     }
-    auto req = loader->FetchVersion(pathToBundles + platform, manifestVersion, RequestHeaders());
-    inFlight_.push_back(req);
+    auto req = RequestManifest(false);
     while (!req->isDone) co_await NextFrame{};
     std::erase(inFlight_, req);
-    if (!req->error.empty()) {
-        Log::Error(req->error);
-        DisplayError();
-        co_return;
-    }
-    std::string parseError;
-    auto text = req->archive->ReadText(ArchiveManifest::kEntryName);
-    std::optional<ArchiveManifest> parsed;
-    if (text) parsed = ArchiveManifest::Parse(*text, &parseError);
-    else parseError = "no " + std::string(ArchiveManifest::kEntryName) + " in the manifest archive";
     co_await NextFrame{};
-    if (parsed) {
-        manifest = std::make_shared<ArchiveManifest>(std::move(*parsed));
-        Log::Info("Manifest loaded successfully");
-    } else {
-        Log::Error("There was an error loading manifest: " + parseError);
-        DisplayError();
-    }
+    if (TakeManifest(*req)) Log::Info("Manifest loaded successfully");
+    else DisplayError();
 }
 
 bool AssetManager::LoadBundle(const std::string& bundleName) {
@@ -158,6 +181,11 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
         }
     }
     const std::string name = RemapVariantName(bundleName);
+    if (!manifest->Contains(name)) {
+        Log::Error("Archive '" + name + "' is not in the manifest; it is not loaded");
+        DisplayError("Part of the game content is missing.\nPlease try again later.");
+        co_return;
+    }
     const std::string hash = manifest->Hash(name);
     Log::Info("Beginning to load " + name + " / " + hash);
     auto req = ArchiveLoader::Current()->Fetch(pathToBundles + name, hash, RequestHeaders());
@@ -169,9 +197,27 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
     if (Slider* bar = progressBar.Get()) bar->SetValue(1);
     std::erase(inFlight_, req);
     Log::Info("Response Code: " + std::to_string(req->statusCode));
+    if (req->hashMismatch && !manifestReread_) {
+        // The content changed on the server under the same version: the cached
+        // manifest is out of date, so read it again from the server, once.
+        manifestReread_ = true;
+        Log::Warning(req->error + "; reading the manifest again from the server");
+        auto again = RequestManifest(true);
+        while (!again->isDone) co_await NextFrame{};
+        std::erase(inFlight_, again);
+        if (!TakeManifest(*again)) {
+            DisplayError();
+            co_return;
+        }
+        StartCoroutine(LoadBundleCoroutine(bundleName));
+        co_return;
+    }
     if (!req->error.empty()) {
         Log::Error(req->error);
-        DisplayError();
+        if (req->hashMismatch)
+            DisplayError("The server's content does not match.\nPlease try again later.");
+        else
+            DisplayError();
         co_await NextFrame{};
     }
     if (req->archive) {
@@ -194,7 +240,13 @@ void AssetManager::Show(GameObject* which) {
 
 void AssetManager::DisplayLoading() { Show(loadingContainer.Get()); }
 void AssetManager::DisplayDownloading() { Show(downloadingContainer.Get()); }
-void AssetManager::DisplayError() { Show(errorContainer.Get()); }
+void AssetManager::DisplayError(const std::string& reason) {
+    if (Label* l = errorText.Get()) {
+        if (defaultErrorText_.empty()) defaultErrorText_ = l->GetText();
+        l->SetText(reason.empty() ? defaultErrorText_ : reason);
+    }
+    Show(errorContainer.Get());
+}
 
 void AssetManager::UnloadBundles() {
     for (auto& r : inFlight_) r->Cancel();

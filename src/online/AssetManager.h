@@ -29,6 +29,7 @@ public:
     Ref<Label> versionText;
     Ref<GameObject> downloadingContainer;
     Ref<GameObject> errorContainer;
+    Ref<Label> errorText;
     Ref<GameObject> loadingContainer;
     Ref<Slider> progressBar;
     std::vector<std::string> bundleVariants;
@@ -55,7 +56,8 @@ public:
     std::string RemapVariantName(const std::string& assetBundleName) const;
     void DisplayLoading();
     void DisplayDownloading();
-    void DisplayError();
+    // With a reason, the panel says it instead of the usual advice about the connection.
+    void DisplayError(const std::string& reason = "");
 
     // The headers every archive request carries, in this order.
     static const std::vector<std::pair<std::string, std::string>>& RequestHeaders();
@@ -64,9 +66,14 @@ private:
     void Show(GameObject* which);
     std::string ChooseVariant();
     Task LoadManifest();
+    std::shared_ptr<ArchiveRequest> RequestManifest(bool fresh);
+    // Takes the manifest of a finished request; false (logged) when there is none.
+    bool TakeManifest(const ArchiveRequest& req);
     Task LoadBundleCoroutine(std::string bundleName);
     void UnloadBundles();
     std::vector<std::shared_ptr<ArchiveRequest>> inFlight_;
+    std::string defaultErrorText_;
+    bool manifestReread_ = false;
 };
 
 // Waits for the manifest, loads the seven archives one after another, then opens "Main".

@@ -27,6 +27,7 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Field("versionText", &AssetManager::versionText)
         .Field("downloadingContainer", &AssetManager::downloadingContainer)
         .Field("errorContainer", &AssetManager::errorContainer)
+        .Field("errorText", &AssetManager::errorText)
         .Field("loadingContainer", &AssetManager::loadingContainer)
         .Field("progressBar", &AssetManager::progressBar);
     Register<TimeSystem>(registry, "TimeSystem")

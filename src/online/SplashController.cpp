@@ -30,8 +30,14 @@ Task SplashController::NotificationCheck() {
         LoadNextScene();
         co_return;
     }
-    request_ = http->PostForm(URL_NotificationCheck,
-                              {{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
+    HttpRequest check;
+    check.method = HttpMethod::Post;
+    check.url = URL_NotificationCheck;
+    check.body = HttpRequest::EncodeForm({{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
+    check.contentType = "application/x-www-form-urlencoded";
+    // The news is worth no longer a wait than the logo itself.
+    check.totalTimeoutSeconds = kLogoSeconds;
+    request_ = http->Send(std::move(check));
     const HttpResponse response = co_await AwaitRequest{request_};
     request_ = {};
     if (response.isNetworkError || response.isHttpError) {

@@ -133,8 +133,9 @@ bool BuildAssetLoading(Scene& s) {
 
     GameObject* error = Box(s, canvas, "Error", {0, 0}, {560, 220});
     Fill(error, kPanel);
-    Text(s, error, "Text", "The game content could not be loaded.\nCheck the connection and try again.", 24,
-         kChocolate, {0, 40}, {520, 110});
+    Label* errorText = Text(s, error, "Text",
+                            "The game content could not be loaded.\nCheck the connection and try again.", 24,
+                            kChocolate, {0, 40}, {520, 110});
     Button* retry = TextButton(s, error, "Retry", "Try again", {0, -60});
 
     auto* sequence = canvas->AddComponent<LoadScene>();
@@ -149,6 +150,7 @@ bool BuildAssetLoading(Scene& s) {
     am->loadingContainer = loading;
     am->downloadingContainer = downloading;
     am->errorContainer = error;
+    am->errorText = errorText;
     am->progressBar = slider;
     return true;
 }

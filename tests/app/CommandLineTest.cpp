@@ -21,8 +21,12 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "abc"}, "--seed needs a whole number, not \"abc\""},
-        {{"--seconds", "-1"}, "--seconds needs a number of seconds, not \"-1\""},
-        {{"--seconds", "5s"}, "--seconds needs a number of seconds, not \"5s\""},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds from 0 to 86400, not \"-1\""},
+        {{"--seconds", "5s"}, "--seconds needs a number of seconds from 0 to 86400, not \"5s\""},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 86400, not \"nan\""},
+        {{"--seconds", "inf"}, "--seconds needs a number of seconds from 0 to 86400, not \"inf\""},
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds from 0 to 86400, not \"1e300\""},
+        {{"--" + std::string(500, 'x')}, "unknown option --" + std::string(38, 'x') + "..."},
         {{"--screenshot-scale", "3"}, "--screenshot-scale is 1 or 2"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
     };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/ServerProcess.h"
@@ -95,4 +96,57 @@ TEST(ScriptPlay, HeadlessStartsAgainstTheServerDownloadOnceThenUseTheCache) {
     EXPECT_EQ(second.output.find(" fetched ("), std::string::npos) << "nothing is downloaded again";
     EXPECT_NE(second.output.find("/Android/scenes/main taken from the cache"), std::string::npos);
     EXPECT_NE(second.output.find("frames in scene Main"), std::string::npos);
+}
+
+TEST(ScriptPlay, ScriptsAndSecondsThatCouldNeverEndOrNeverStartExitTwo) {
+    TempDir dir;
+    const std::string data = " --headless --data-dir " + (dir.Path() / "data").string();
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    };
+    auto script = [&](const std::string& name, const std::string& text) {
+        return " --script " + dir.Write(name, text).string();
+    };
+    const Case cases[] = {
+        {" --seconds nan", 2, "--seconds needs a number"},
+        {" --seconds inf", 2, "--seconds needs a number"},
+        {" --script " + dir.Path().string(), 2, "not a file"},
+        {" --script /dev/zero", 2, "not a file"},
+        {script("big.txt", std::string(2 << 20, '#')), 2, "larger than"},
+        {script("inf.txt", "wait inf\n"), 2, "line 1: wait: \"inf\" is not a number of seconds"},
+        {script("nan.txt", "frames 1\nhold Canvas nan\n"), 2, "line 2: hold: \"nan\""},
+        {script("frames.txt", "frames 2147483648\n"), 2, "line 1: frames: \"2147483648\" is not a whole number"},
+        {script("half.txt", "frames 1.5\n"), 2, "is not a whole number"},
+        {script("drag.txt", "drag Canvas 1 inf\n"), 2, "drag needs numbers DX DY"},
+        {script("active.txt", "expect-active Canvas maybe\n"), 2, "expect-active takes on or off"},
+        {script("ok.txt", "frames 3\nwait 0.1\n"), 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Bakery(data + c.args);
+        EXPECT_EQ(run.code, c.code) << c.args.substr(0, 120) << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args.substr(0, 120) << "\n" << run.output;
+    }
+}
+
+TEST(ScriptPlay, ASaveThatCannotBeOpenedIsToldOnScreenAndLeftAlone) {
+    TempDir dir;
+    // A folder where the save belongs: the store cannot open it, and must not replace it.
+    std::filesystem::create_directories(dir.Path() / "data/save.sqlite/keep");
+    const auto script = dir.Write("s.txt", "wait 9\n"
+                                           "expect-active Main/PopupManager/Panel on\n"
+                                           "expect-text Main/PopupManager/Panel/TitleBar/Label Not saved\n"
+                                           "tap Main/PopupManager/Panel/ButtonR\n"
+                                           "wait 0.6\n"
+                                           "expect-active Main/PopupManager/Panel off\n");
+    const ProgramRun run = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + script.string());
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data/save.sqlite/keep"));
+
+    // A save that opens gives no such notice.
+    TempDir fresh;
+    const auto plain = fresh.Write("s.txt", "wait 9\nexpect-active Main/PopupManager/Panel off\n");
+    const ProgramRun ok = Bakery("--headless --data-dir " + (fresh.Path() / "data").string() + " --script " + plain.string());
+    EXPECT_EQ(ok.code, 0) << ok.output;
 }

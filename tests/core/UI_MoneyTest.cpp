@@ -116,6 +116,16 @@ TEST(ButtonMoneyUI, ADebtIsSubtractedFromTheTotal) {
     EXPECT_NE(text.find("Estimated Net Worth: -$9.50\n"), std::string::npos) << text;
 }
 
+TEST(ButtonMoneyUI, AFortuneAtTheTopOfMoneyPlusStockDoesNotWrap) {
+    MoneyBarTest t;
+    t.Begin();
+    t.engine.RunFor(0.1);
+    t.controller->playerMoney = Money(2147483647, 99); // the most cash one Money holds, against $21.00 of stock
+    const std::string text = GameController::NetWorthText();
+    EXPECT_NE(text.find("Cash Value: $2,147,483,647.99\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Estimated Net Worth: $2,147,483,668.99\n"), std::string::npos) << text;
+}
+
 TEST(ButtonMainMenu, TellsTheProductNameAndVersion) {
     MoneyBarTest t;
     t.Build();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +14,10 @@
 #include "support/TempDir.h"
 #include "app/Game.h"
 #include "online/AssetManager.h"
+#include "platform/content/Archive.h"
+#include "platform/content/ArchiveManifest.h"
+#include "platform/content/ContentHash.h"
+#include "platform/ui/Label.h"
 #include "online/SplashController.h"
 #include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
@@ -284,4 +291,122 @@ TEST(AssetLoading, AManifestThatDoesNotParseShowsTheErrorPanelWithOneClearLine) 
         lines += e.level == LogLevel::Error && e.text.find("There was an error loading manifest") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_FALSE(AssetManager::SharedInstance()->isReady());
+}
+
+namespace {
+
+const std::string kAndroid = "bakery/1/Android/";
+
+// A served copy of the built archives, which a test may change under the same version.
+struct ServedContent {
+    StartUp& s;
+    fs::path root;
+    explicit ServedContent(StartUp& startUp) : s(startUp), root(startUp.dir.Path() / "srv") {
+        fs::copy(kArchives, root, fs::copy_options::recursive);
+        s.server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--port", "0", "--archives", root.string()});
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(root / (kAndroid + name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(root / (kAndroid + name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // New bytes, same entries: a comment at the end of the zip.
+    void Change(const std::string& name) {
+        std::string zip = Read(name);
+        const std::string comment = "rebuilt";
+        zip[zip.size() - 2] = static_cast<char>(comment.size());
+        Write(name, zip + comment);
+    }
+    // The manifest as the server has it, with `name`'s hash set to that of its bytes now.
+    void Publish(const std::string& name) {
+        Archive current;
+        const std::string old = Read("Android");
+        ASSERT_TRUE(current.OpenMemory(std::vector<uint8_t>(old.begin(), old.end())));
+        std::string json = *current.ReadText("manifest.json");
+        auto manifest = ArchiveManifest::Parse(json);
+        ASSERT_TRUE(manifest);
+        const std::string from = manifest->Hash(name);
+        json.replace(json.find(from), from.size(), ContentHash::Of(Read(name)));
+        const auto zip = MakeZip({{"manifest.json", json}});
+        Write("Android", std::string(zip.begin(), zip.end()));
+    }
+    // Everything cached but the manifest, as after a partial clean-up.
+    void DropCachedArchives() {
+        for (const auto& e : fs::directory_iterator(s.dir.Path() / "data/cache/archives"))
+            if (e.path().filename().string().find("-v1-") == std::string::npos) fs::remove(e.path());
+    }
+};
+
+} // namespace
+
+TEST(AssetLoading, ContentChangedUnderTheSameVersionReadsTheManifestAgain) {
+    StartUp s("", false);
+    ServedContent content(s);
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
+    s.game.reset();
+
+    content.Change("sounds");
+    content.Publish("sounds");
+    content.DropCachedArchives();
+    Log::Clear();
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 40)) << "the player is not locked out";
+    EXPECT_TRUE(Log::Contains("reading the manifest again from the server", LogLevel::Warning));
+    s.game.reset();
+
+    // The cached manifest is the new one: the next start needs no second reading.
+    Log::Clear();
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
+    EXPECT_FALSE(Log::Contains("reading the manifest again"));
+}
+
+TEST(AssetLoading, ContentThatStillDoesNotMatchSaysSoOnThePanel) {
+    StartUp s("", false);
+    ServedContent content(s);
+    content.Change("sounds"); // and the manifest is never brought up to date
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 20));
+    std::string shown = s.Find("Canvas/Error/Text")->GetComponent<Label>()->GetText();
+    EXPECT_NE(shown.find("does not match"), std::string::npos) << shown;
+    EXPECT_TRUE(Log::Contains("the manifest says", LogLevel::Error));
+}
+
+TEST(AssetLoading, ARefusedManifestIsNotKeptSoTryAgainReadsTheMendedOne) {
+    StartUp s("", false);
+    ServedContent content(s);
+    const std::string good = content.Read("Android");
+    const auto broken = MakeZip({{"manifest.json", "{\"format\": 1, \"archives\": 7}"}});
+    content.Write("Android", std::string(broken.begin(), broken.end()));
+    s.Launch(s.server->Port());
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Canvas/Error")->ActiveSelf(); }, 10));
+
+    content.Write("Android", good);
+    s.Find("Canvas/Error/Retry")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
+}
+
+TEST(Splash, AServerThatNeverAnswersHoldsTheSplashNoLongerThanTheLogo) {
+    StartUp s("", false);
+    // Connections are taken by the kernel and never answered.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    s.Launch(ntohs(address.sin_port));
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 30));
+    // 7 s of logo, at most 7 s more waiting for the answer, and the fade.
+    EXPECT_LT(s.game->GetEngine().Clock().time, 15.5);
+    EXPECT_TRUE(Log::Contains("Error Response: "));
+    ::close(listener);
 }

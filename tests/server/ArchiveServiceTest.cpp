@@ -77,6 +77,10 @@ TEST_F(ArchiveServiceTest, NeverServesAnythingOutsideTheFolder) {
         {"/DVTbundles/%5c../outside.txt", 400},
         {"/DVTbundles/1.0/Android/Android%00.txt", 400},
         {"/bad%zzescape", 400},
+        // An escape cut off by the end of the path must not be read past it.
+        {"/DVTbundles/1.0/Android/Android%2", 400},
+        {"/DVTbundles/1.0/Android/Android%", 400},
+        {"/DVTbundles/1.0/Android/Android%2?x=1", 400},
         {"/DVTbundles/1.0/Android/escape", 404},
         {"/private-link/secret", 404},
         {"/DVTbundles/1.0", 404},
@@ -88,4 +92,61 @@ TEST_F(ArchiveServiceTest, NeverServesAnythingOutsideTheFolder) {
         EXPECT_EQ(RawHttp::StatusOf(response), c.status) << c.target << "\n" << response;
         EXPECT_EQ(response.find("TOP SECRET"), std::string::npos) << c.target;
     }
+}
+
+TEST_F(ArchiveServiceTest, RangesGiveTheirBytesOrAnUnsatisfiableAnswer) {
+    // "manifest" is 8 bytes.
+    struct Case {
+        std::string range;
+        int status;
+        std::string body, contentRange;
+    };
+    const Case cases[] = {
+        {"bytes=0-3", 206, "mani", "bytes 0-3/8"},
+        {"bytes=4-", 206, "fest", "bytes 4-7/8"},
+        {"bytes=-3", 206, "est", "bytes 5-7/8"},
+        {"bytes=6-99999999", 206, "st", "bytes 6-7/8"},
+        {"bytes=-100", 206, "manifest", "bytes 0-7/8"},
+        {"bytes=99999999-", 416, "", "bytes */8"},
+        {"bytes=8-8", 416, "", "bytes */8"},
+        {"bytes=99999999999999999999999-", 416, "", ""},
+        {"bytes=0-1,4-5", 200, "manifest", ""},
+        // Headers that do not parse are refused before any file is looked at.
+        {"bytes=5-2", 416, "", ""},
+        {"items=0-1", 416, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string response = RawHttp::Exchange(
+            server->Port(), "GET /DVTbundles/1.0/Android/Android HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: " + c.range +
+                                "\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(RawHttp::StatusOf(response), c.status) << c.range << "\n" << response;
+        const std::size_t split = response.find("\r\n\r\n");
+        ASSERT_NE(split, std::string::npos) << c.range;
+        const std::string head = response.substr(0, split), body = response.substr(split + 4);
+        if (c.status != 416) {
+            EXPECT_EQ(body, c.body) << c.range;
+            EXPECT_NE(head.find("Content-Length: " + std::to_string(c.body.size())), std::string::npos)
+                << c.range << "\n" << head;
+        }
+        if (!c.contentRange.empty()) {
+            EXPECT_NE(head.find("Content-Range: " + c.contentRange), std::string::npos) << c.range << "\n" << head;
+        }
+    }
+}
+
+TEST_F(ArchiveServiceTest, TheLogNamesThePathStatusAndSizesButNoQuery) {
+    Get("/DVTbundles/1.0/Android/Android?token=s3cret-value");
+    std::string line = server->NextLine("GET /DVTbundles/1.0/Android/Android");
+    EXPECT_NE(line.find(" 200 in=0 out=8"), std::string::npos) << line;
+    EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+
+    // The longest request line let through is routed on a worker's stack; a longer one
+    // (which once ran the worker out of stack) never reaches a worker.
+    const std::string longest(1024 - std::string("GET / HTTP/1.1\r").size(), 'n');
+    EXPECT_EQ(RawHttp::StatusOf(Get("/" + longest)), 404);
+    line = server->NextLine("GET /nnn");
+    EXPECT_LT(line.size(), 300u) << "a long path is cut in the log";
+    for (std::size_t length : {longest.size() + 1, std::size_t(8000), std::size_t(100000)})
+        EXPECT_EQ(RawHttp::StatusOf(Get("/" + std::string(length, 'n'))), 414) << length;
+    EXPECT_EQ(RawHttp::StatusOf(Get("/DVTbundles/1.0/Android/Android")), 200) << "the server is still up";
 }

@@ -67,17 +67,23 @@ int Animator::Parameter(std::string_view name, bool wantTrigger) {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (int p = Parameter(name, true); p >= 0) params_[size_t(p)] = true;
+    if (int p = Parameter(name, true); p >= 0) Assign(size_t(p), true);
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (int p = Parameter(name, true); p >= 0) params_[size_t(p)] = false;
+    if (int p = Parameter(name, true); p >= 0) Assign(size_t(p), false);
 }
 bool Animator::IsTriggerSet(const std::string& name) {
     const int p = Parameter(name, true);
     return p >= 0 && params_[size_t(p)];
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    if (int p = Parameter(name, false); p >= 0) params_[size_t(p)] = value;
+    if (int p = Parameter(name, false); p >= 0) Assign(size_t(p), value);
+}
+
+void Animator::Assign(size_t parameter, bool value) {
+    if (params_[parameter] == value) return;
+    params_[parameter] = value;
+    resting_ = false;
 }
 bool Animator::GetBool(const std::string& name) {
     const int p = Parameter(name, false);
@@ -119,6 +125,7 @@ void Animator::OnDisable() {
         for (size_t i = 0; i < params_.size(); ++i)
             if (ctrl_->parameters[i].type == AnimatorParameter::Type::Trigger) params_[i] = false;
     state_ = -1;
+    resting_ = false;
     ++generation_;
 }
 
@@ -128,6 +135,7 @@ void Animator::Enter(int state) {
     loops_ = 0;
     fresh_ = true;
     settled_ = false;
+    resting_ = false;
     ++generation_;
     targets_.clear();
     const AnimationClip* clip = ctrl_->ClipOf(ctrl_->states[size_t(state)]);
@@ -174,6 +182,7 @@ bool Animator::TakeTransition() {
 }
 
 void Animator::Update(float dt) {
+    if (resting_ && boundName_ == controller) return;
     if (!Bind()) return;
     if (state_ < 0) {
         // The controller was named after the object was shown.
@@ -182,7 +191,11 @@ void Animator::Update(float dt) {
         if (state_ < 0) return; // its first pose hid the object
     }
     TakeTransition();
-    if (settled_) return;
+    if (settled_) {
+        // A transition taken would have entered a state that is not settled.
+        resting_ = true;
+        return;
+    }
     Advance(double(dt) * ctrl_->states[size_t(state_)].speed);
 }
 

@@ -57,6 +57,7 @@ public:
 private:
     bool Bind();
     int Parameter(std::string_view name, bool wantTrigger);
+    void Assign(size_t parameter, bool value);
     void Enter(int state);
     bool TakeTransition();
     void Advance(double step);
@@ -72,6 +73,9 @@ private:
     int loops_ = 0;    // loops completed in this state
     bool fresh_ = true; // nothing played yet: events at time 0 are still due
     bool settled_ = false; // nothing left to play or apply until the state changes
+    // Settled and no transition held at the last look: with the time frozen,
+    // only a parameter, Play, a new controller or a showing can change that.
+    bool resting_ = false;
     // Changes whenever the state restarts or the object hides, so work of a
     // frame that an event or track interrupted can tell and stop.
     uint32_t generation_ = 0;

@@ -128,10 +128,18 @@ std::optional<std::vector<std::uint8_t>> Archive::Read(std::string_view name) {
         return std::nullopt;
     }
     std::string entry(name);
-    const std::string where = impl_->source + ": " + entry;
+    const std::string where = impl_->source + ": " + (entry.size() > 120 ? entry.substr(0, 120) + "..." : entry);
     zip_int64_t index = zip_name_locate(impl_->zip, entry.c_str(), 0);
     if (index < 0 || !Contains(entry)) {
         impl_->error = where + ": no such entry";
+        return std::nullopt;
+    }
+    zip_stat_t declared;
+    zip_stat_init(&declared);
+    if (zip_stat_index(impl_->zip, static_cast<zip_uint64_t>(index), 0, &declared) == 0 &&
+        (declared.valid & ZIP_STAT_SIZE) && declared.size > kMaxEntryBytes) {
+        impl_->error = where + ": entry declares " + std::to_string(declared.size) + " bytes, more than " +
+                       std::to_string(kMaxEntryBytes);
         return std::nullopt;
     }
     zip_file_t* file = zip_fopen_index(impl_->zip, static_cast<zip_uint64_t>(index), 0);
@@ -151,6 +159,11 @@ std::optional<std::vector<std::uint8_t>> Archive::Read(std::string_view name) {
             return std::nullopt;
         }
         if (got == 0) break;
+        if (out.size() + static_cast<std::uint64_t>(got) > kMaxEntryBytes) {
+            impl_->error = where + ": entry is larger than " + std::to_string(kMaxEntryBytes) + " bytes";
+            zip_fclose(file);
+            return std::nullopt;
+        }
         out.insert(out.end(), chunk.begin(), chunk.begin() + got);
     }
     int closed = zip_fclose(file);

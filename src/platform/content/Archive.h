@@ -32,6 +32,9 @@ public:
     const std::vector<std::string>& Entries() const;
     bool Contains(std::string_view name) const;
 
+    // No entry of real content comes near this; a larger one, declared or read, is refused.
+    static constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(128) << 20;
+
     // The whole entry, checked against its stored checksum.
     std::optional<std::vector<std::uint8_t>> Read(std::string_view name);
     std::optional<std::string> ReadText(std::string_view name);

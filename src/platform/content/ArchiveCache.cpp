@@ -5,13 +5,13 @@
 #include "platform/storage/Paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace bakery {
 namespace fs = std::filesystem;
@@ -20,11 +20,6 @@ namespace {
 // Entry files: "<address key>-h<content hash>.zip" or "<address key>-v<version>-<content hash>.zip".
 constexpr std::string_view kSuffix = ".zip";
 constexpr std::string_view kTempPrefix = ".tmp-";
-
-bool SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-    return false;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -56,14 +51,13 @@ bool ArchiveCache::Has(std::string_view address, std::string_view hash) const {
         fs::path(folder_) / (AddressKey(address) + "-h" + ContentHash::Normalize(hash) + std::string(kSuffix)), ec);
 }
 
-bool ArchiveCache::Store(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes,
-                         std::string* error) {
-    if (!ContentHash::IsValid(hash)) return SetError(error, "'" + std::string(hash) + "' is not a content hash");
+Status ArchiveCache::Store(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes) {
+    if (!ContentHash::IsValid(hash)) return Status::Fail("'" + std::string(hash.substr(0, 64)) + "' is not a content hash");
     std::string expected = ContentHash::Normalize(hash);
     std::string actual = ContentHash::Of(bytes);
     if (actual != expected)
-        return SetError(error, "archive " + std::string(address) + " has hash " + actual + ", expected " + expected);
-    return WriteEntry(address, AddressKey(address) + "-h" + expected + std::string(kSuffix), bytes, error);
+        return Status::Fail("archive " + std::string(address) + " has hash " + actual + ", expected " + expected);
+    return WriteEntry(address, AddressKey(address) + "-h" + expected + std::string(kSuffix), bytes);
 }
 
 std::optional<std::vector<std::uint8_t>> ArchiveCache::Load(std::string_view address, std::string_view hash) {
@@ -94,12 +88,19 @@ bool ArchiveCache::HasVersion(std::string_view address, std::uint32_t version) c
     return FindVersionFile(address, version).has_value();
 }
 
-bool ArchiveCache::StoreVersion(std::string_view address, std::uint32_t version,
-                                std::span<const std::uint8_t> bytes, std::string* error) {
+Status ArchiveCache::StoreVersion(std::string_view address, std::uint32_t version,
+                                  std::span<const std::uint8_t> bytes) {
     // The hash recorded in the name lets every later load notice a damaged file.
     std::string name = AddressKey(address) + "-v" + std::to_string(version) + "-" + ContentHash::Of(bytes) +
                        std::string(kSuffix);
-    return WriteEntry(address, name, bytes, error);
+    return WriteEntry(address, name, bytes);
+}
+
+void ArchiveCache::DropVersion(std::string_view address, std::uint32_t version) {
+    if (std::optional<std::string> name = FindVersionFile(address, version)) {
+        std::error_code ignored;
+        fs::remove(fs::path(folder_) / *name, ignored);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> ArchiveCache::LoadVersion(std::string_view address, std::uint32_t version) {
@@ -109,15 +110,15 @@ std::optional<std::vector<std::uint8_t>> ArchiveCache::LoadVersion(std::string_v
     return ReadVerified(*name, hash);
 }
 
-bool ArchiveCache::WriteEntry(std::string_view address, const std::string& fileName,
-                              std::span<const std::uint8_t> bytes, std::string* error) {
-    if (!Paths::Ensure(folder_)) return SetError(error, "cannot create cache folder " + folder_);
+Status ArchiveCache::WriteEntry(std::string_view address, const std::string& fileName,
+                                std::span<const std::uint8_t> bytes) {
+    if (!Paths::Ensure(folder_)) return Status::Fail("cannot create cache folder " + folder_);
     static std::atomic<unsigned> counter{0};
     const fs::path target = fs::path(folder_) / fileName;
     const fs::path temp = fs::path(folder_) / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
                                                std::to_string(counter++) + "-" + fileName);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return SetError(error, "cannot write " + temp.string() + ": " + std::strerror(errno));
+    if (fd < 0) return Status::Fail("cannot write " + temp.string() + ": " + std::strerror(errno));
     // No fsync: waiting for the disk cost up to 150 ms per archive on a first start,
     // and durability buys nothing here. Every load checks the hash, so an entry torn
     // by a power cut is deleted and fetched again, never opened.
@@ -128,7 +129,7 @@ bool ArchiveCache::WriteEntry(std::string_view address, const std::string& fileN
         if (ok) savedErrno = errno;
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return SetError(error, "cannot write " + target.string() + ": " + std::strerror(savedErrno));
+        return Status::Fail("cannot write " + target.string() + ": " + std::strerror(savedErrno));
     }
     // Older entries of this address can never be asked for again.
     const std::string prefix = AddressKey(address) + "-";
@@ -137,17 +138,35 @@ bool ArchiveCache::WriteEntry(std::string_view address, const std::string& fileN
             std::error_code ignored;
             fs::remove(old, ignored);
         }
-    return true;
+    return {};
 }
 
 std::optional<std::vector<std::uint8_t>> ArchiveCache::ReadVerified(const std::string& fileName,
                                                                      const std::string& hash) {
     const fs::path path = fs::path(folder_) / fileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bool readOk = !in.bad();
-    in.close();
+    // A link or a device in the cache folder could be endless; only a regular file
+    // of bounded size is an entry.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bool readOk = false;
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) <= kMaxEntryBytes) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        readOk = true;
+        while (done < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                readOk = false;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (fd >= 0) ::close(fd);
     if (readOk && ContentHash::Of(bytes) == hash) return bytes;
     Log::Warning("Cached archive " + path.string() + " is damaged; it will be fetched again");
     std::error_code ignored;

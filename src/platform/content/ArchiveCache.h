@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/Result.h"
+
 namespace bakery {
 
 // The device's store of downloaded archives, one file per entry in one folder.
@@ -26,16 +28,19 @@ public:
 
     // Whether an entry is present (without reading it; Load still checks it).
     bool Has(std::string_view address, std::string_view hash) const;
-    // Refuses (false, with *error) bytes whose hash is not `hash`: they could
-    // never load, and would only be fetched again and again.
-    bool Store(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes,
-               std::string* error = nullptr);
+    // Refuses bytes whose hash is not `hash`: they could never load, and would only
+    // be fetched again and again.
+    Status Store(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes);
     std::optional<std::vector<std::uint8_t>> Load(std::string_view address, std::string_view hash);
 
     bool HasVersion(std::string_view address, std::uint32_t version) const;
-    bool StoreVersion(std::string_view address, std::uint32_t version, std::span<const std::uint8_t> bytes,
-                      std::string* error = nullptr);
+    Status StoreVersion(std::string_view address, std::uint32_t version, std::span<const std::uint8_t> bytes);
     std::optional<std::vector<std::uint8_t>> LoadVersion(std::string_view address, std::uint32_t version);
+    // Forgets a cached entry its reader refused, so the next load fetches it afresh.
+    void DropVersion(std::string_view address, std::uint32_t version);
+
+    // An entry is read only as a regular file (never through a link) of at most this size.
+    static constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(256) << 20;
 
     // Deletes every entry (and any temporary file left by a crash).
     bool Clear();
@@ -46,8 +51,7 @@ private:
     std::vector<std::filesystem::path> ListFolder() const;
     std::string AddressKey(std::string_view address) const;
     std::optional<std::string> FindVersionFile(std::string_view address, std::uint32_t version) const;
-    bool WriteEntry(std::string_view address, const std::string& fileName, std::span<const std::uint8_t> bytes,
-                    std::string* error);
+    Status WriteEntry(std::string_view address, const std::string& fileName, std::span<const std::uint8_t> bytes);
     std::optional<std::vector<std::uint8_t>> ReadVerified(const std::string& fileName, const std::string& hash);
 
     std::string folder_;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/system/Result.h"
 
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RequestHandle.h"
@@ -19,6 +22,7 @@ struct ArchiveRequest {
     bool isDone = false;
     bool fromCache = false;
     std::string error;              // non-empty: the archive could not be had
+    bool hashMismatch = false;      // the download is not the archive the manifest describes
     long statusCode = 0;
     std::shared_ptr<Archive> archive; // set on success
     RequestHandle http;
@@ -30,18 +34,28 @@ struct ArchiveRequest {
 // Archives by address, through the device cache. An archive is keyed by its
 // content hash; the manifest archive, whose hash nobody knows beforehand, by a
 // version number.
+//
+// A cache that cannot be written costs only the caching: the bytes in hand are used
+// and one warning is logged.
 class ArchiveLoader {
 public:
+    // Whether a manifest archive is one to use; a refused one is never cached.
+    using Check = std::function<Status(Archive&)>;
+
     ArchiveLoader(HttpClient& http, ArchiveCache& cache) : http_(http), cache_(cache) {}
 
     // The run's loader, set up by the program before the first scene; null without one.
     static ArchiveLoader* Current();
     static void SetCurrent(ArchiveLoader* loader);
 
+    // An archive the manifest does not list (no valid hash) is refused at once.
     std::shared_ptr<ArchiveRequest> Fetch(const std::string& address, const std::string& hash,
                                           const HttpHeaders& headers = {});
+    // A cached copy that fails `check` is dropped and fetched again; `fresh` skips
+    // the cache and replaces the cached copy with what the server has now.
     std::shared_ptr<ArchiveRequest> FetchVersion(const std::string& address, uint32_t version,
-                                                 const HttpHeaders& headers = {});
+                                                 const HttpHeaders& headers = {}, Check check = {},
+                                                 bool fresh = false);
     bool IsCached(const std::string& address, const std::string& hash) const;
     bool ClearCache();
 
@@ -49,9 +63,10 @@ public:
 
 private:
     std::shared_ptr<ArchiveRequest> Start(const std::string& address, const std::string& hash, uint32_t version,
-                                          const HttpHeaders& headers);
+                                          const HttpHeaders& headers, Check check, bool fresh);
     HttpClient& http_;
     ArchiveCache& cache_;
+    std::shared_ptr<bool> cacheWarned_ = std::make_shared<bool>(false);
 };
 
 } // namespace bakery

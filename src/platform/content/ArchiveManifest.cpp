@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <functional>
+#include <map>
 #include <set>
 
 namespace bakery {
@@ -26,6 +26,13 @@ bool ReadNameList(const json& node, const std::string& where, std::vector<std::s
         out.push_back(item.get<std::string>());
     }
     return true;
+}
+
+// Names in a message are the manifest's own text, which can be of any length.
+std::string Quote(std::string_view text) {
+    constexpr std::size_t kLimit = 120;
+    if (text.size() <= kLimit) return std::string(text);
+    return std::string(text.substr(0, kLimit)) + "...";
 }
 
 } // namespace
@@ -49,6 +56,11 @@ bool ArchiveManifest::IsValidName(std::string_view name) {
 }
 
 std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std::string* error) {
+    if (text.size() > kMaxTextBytes) {
+        SetError(error, "manifest is " + std::to_string(text.size()) + " bytes, more than " +
+                            std::to_string(kMaxTextBytes));
+        return std::nullopt;
+    }
     json root;
     try {
         root = json::parse(text.begin(), text.end());
@@ -87,13 +99,13 @@ std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std
         }
         entry.name = name->get<std::string>();
         if (hash == item.end() || !hash->is_string()) {
-            SetError(error, "manifest archive '" + entry.name + "' needs a \"hash\" text");
+            SetError(error, "manifest archive '" + Quote(entry.name) + "' needs a \"hash\" text");
             return std::nullopt;
         }
         entry.hash = hash->get<std::string>();
         auto deps = item.find("dependencies");
         if (deps != item.end() &&
-            !ReadNameList(*deps, "dependencies of '" + entry.name + "'", entry.dependencies, error))
+            !ReadNameList(*deps, "dependencies of '" + Quote(entry.name) + "'", entry.dependencies, error))
             return std::nullopt;
         entries.push_back(std::move(entry));
     }
@@ -115,47 +127,80 @@ std::optional<ArchiveManifest> ArchiveManifest::Make(std::vector<Entry> entries,
 }
 
 bool ArchiveManifest::Check(std::string* error) const {
-    std::set<std::string_view> names;
-    for (const Entry& entry : entries_) {
-        if (!IsValidName(entry.name)) return SetError(error, "invalid archive name '" + entry.name + "'");
-        if (!names.insert(entry.name).second) return SetError(error, "archive '" + entry.name + "' is listed twice");
+    if (entries_.size() > kMaxArchives)
+        return SetError(error, "manifest lists " + std::to_string(entries_.size()) + " archives, more than " +
+                                   std::to_string(kMaxArchives));
+    std::map<std::string_view, std::size_t> index;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!IsValidName(entry.name)) return SetError(error, "invalid archive name '" + Quote(entry.name) + "'");
+        if (!index.emplace(entry.name, i).second)
+            return SetError(error, "archive '" + entry.name + "' is listed twice");
         if (!ContentHash::IsValid(entry.hash))
             return SetError(error, "archive '" + entry.name + "' has a hash that is not 32 hex digits");
+        if (entry.dependencies.size() > kMaxArchives)
+            return SetError(error, "archive '" + entry.name + "' has too many dependencies");
     }
-    for (const Entry& entry : entries_)
-        for (const std::string& dep : entry.dependencies)
-            if (!names.count(dep))
-                return SetError(error, "archive '" + entry.name + "' depends on unknown archive '" + dep + "'");
+    std::vector<std::vector<std::size_t>> edges(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        for (const std::string& dep : entries_[i].dependencies) {
+            auto it = index.find(dep);
+            if (it == index.end())
+                return SetError(error, "archive '" + entries_[i].name + "' depends on unknown archive '" +
+                                           Quote(dep) + "'");
+            edges[i].push_back(it->second);
+        }
     for (const std::string& variant : variants_) {
-        if (!names.count(variant)) return SetError(error, "variant '" + variant + "' is not a listed archive");
+        if (!index.count(variant)) return SetError(error, "variant '" + Quote(variant) + "' is not a listed archive");
         std::size_t dot = variant.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == variant.size())
             return SetError(error, "variant archive '" + variant + "' must be named base.variant");
     }
-    // A cycle would make loading wait on itself forever.
+    // A cycle would make loading wait on itself forever, and a very long chain is
+    // no content anyone builds. The walk keeps its own stack: a chain of any length
+    // must not reach the end of the thread's.
     enum class Mark { None, Visiting, Done };
     std::vector<Mark> marks(entries_.size(), Mark::None);
-    std::vector<std::string> path;
-    std::function<bool(std::size_t)> visit = [&](std::size_t i) -> bool {
-        if (marks[i] == Mark::Done) return true;
-        path.push_back(entries_[i].name);
-        if (marks[i] == Mark::Visiting) {
-            std::string chain;
-            auto first = std::find(path.begin(), path.end() - 1, entries_[i].name);
-            for (auto it = first; it != path.end(); ++it) chain += (chain.empty() ? "" : " -> ") + *it;
-            return SetError(error, "dependency cycle: " + chain);
-        }
-        marks[i] = Mark::Visiting;
-        for (const std::string& dep : entries_[i].dependencies) {
-            auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == dep; });
-            if (!visit(static_cast<std::size_t>(it - entries_.begin()))) return false;
-        }
-        marks[i] = Mark::Done;
-        path.pop_back();
-        return true;
+    std::vector<std::size_t> depth(entries_.size(), 1);
+    struct Frame {
+        std::size_t entry;
+        std::size_t next;
     };
+    std::vector<Frame> stack;
+    for (std::size_t root = 0; root < entries_.size(); ++root) {
+        if (marks[root] != Mark::None) continue;
+        marks[root] = Mark::Visiting;
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == edges[top.entry].size()) {
+                marks[top.entry] = Mark::Done;
+                const std::size_t done = top.entry;
+                stack.pop_back();
+                if (!stack.empty()) depth[stack.back().entry] = std::max(depth[stack.back().entry], depth[done] + 1);
+                continue;
+            }
+            const std::size_t child = edges[top.entry][top.next++];
+            if (marks[child] == Mark::Done) {
+                depth[top.entry] = std::max(depth[top.entry], depth[child] + 1);
+            } else if (marks[child] == Mark::Visiting) {
+                std::string chain;
+                auto first = std::find_if(stack.begin(), stack.end(), [&](const Frame& f) { return f.entry == child; });
+                for (auto it = first; it != stack.end(); ++it) chain += entries_[it->entry].name + " -> ";
+                return SetError(error, "dependency cycle: " + Quote(chain + entries_[child].name));
+            } else if (stack.size() >= kMaxDepth) {
+                return SetError(error, "dependency chain from '" + entries_[root].name + "' is longer than " +
+                                           std::to_string(kMaxDepth) + " archives");
+            } else {
+                marks[child] = Mark::Visiting;
+                stack.push_back({child, 0});
+            }
+        }
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (!visit(i)) return false;
+        if (depth[i] > kMaxDepth)
+            return SetError(error, "dependency chain from '" + entries_[i].name + "' is longer than " +
+                                       std::to_string(kMaxDepth) + " archives");
     return true;
 }
 
@@ -206,16 +251,29 @@ std::vector<std::string> ArchiveManifest::Dependencies(std::string_view name) co
 
 std::vector<std::string> ArchiveManifest::AllDependencies(std::string_view name) const {
     std::vector<std::string> order;
-    std::set<std::string> seen{std::string(name)};
-    // Check() has ruled out cycles, so this walk ends.
-    std::function<void(const Entry&)> walk = [&](const Entry& entry) {
-        for (const std::string& dep : entry.dependencies) {
-            if (!seen.insert(dep).second) continue;
-            if (const Entry* child = Find(dep)) walk(*child);
-            order.push_back(dep);
-        }
+    std::set<std::string, std::less<>> seen{std::string(name)};
+    const Entry* start = Find(name);
+    if (!start) return order;
+    // Depth-first, each dependency after its own; Check() has ruled out cycles and
+    // bounded the depth, and the stack is ours rather than the thread's.
+    struct Frame {
+        const Entry* entry;
+        std::size_t next;
+        const std::string* name;
     };
-    if (const Entry* entry = Find(name)) walk(*entry);
+    std::vector<Frame> stack{{start, 0, nullptr}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.entry->dependencies.size()) {
+            if (top.name) order.push_back(*top.name);
+            stack.pop_back();
+            continue;
+        }
+        const std::string& dep = top.entry->dependencies[top.next++];
+        if (!seen.insert(dep).second) continue;
+        if (const Entry* child = Find(dep)) stack.push_back({child, 0, &dep});
+        else order.push_back(dep);
+    }
     return order;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ namespace bakery {
 // A variant archive is named base + "." + variant. Archive names become parts of
 // addresses and paths, so they are limited to letters, digits, '.', '_', '-' and
 // '/' between non-empty segments that are not "." or "..". Every dependency and
-// variant must name a listed archive, and dependencies must not form a cycle.
+// variant must name a listed archive, and dependencies must not form a cycle nor a
+// chain deeper than kMaxDepth.
 class ArchiveManifest {
 public:
     struct Entry {
@@ -34,6 +36,10 @@ public:
     // The entry of the manifest archive that holds the JSON.
     static constexpr std::string_view kEntryName = "manifest.json";
     static constexpr int kFormat = 1;
+    // Far beyond any real content, well below what would strain a start.
+    static constexpr std::size_t kMaxTextBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxArchives = 4096;
+    static constexpr std::size_t kMaxDepth = 64;
 
     // Nothing on malformed or inconsistent text; *error (when given) says why.
     static std::optional<ArchiveManifest> Parse(std::string_view json, std::string* error = nullptr);

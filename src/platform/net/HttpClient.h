@@ -19,7 +19,7 @@ class HttpClientCore;
 // never runs from inside Get/PostForm, and never after Cancel or after the client
 // is destroyed. Not thread-safe: use one client from one thread.
 //
-// Every request has a connect and a total time-out (HttpSettings; 10 s and 60 s by
+// Every request has a connect and a total time-out (HttpSettings; 3 s and 20 s by
 // default), verifies TLS peers, and follows redirects only to http and https.
 class HttpClient {
 public:

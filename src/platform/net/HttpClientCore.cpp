@@ -18,8 +18,12 @@ void GlobalInitOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// curl reads 0 as "no limit", and a huge double does not fit a long: every request
+// keeps a limit between 1 ms and a day.
 long Milliseconds(double seconds) {
-    return seconds <= 0.0 ? 0L : std::max(1L, static_cast<long>(seconds * 1000.0));
+    if (!(seconds > 0.001)) return 1L;
+    if (seconds > 86400.0) return 86400L * 1000L;
+    return static_cast<long>(seconds * 1000.0);
 }
 
 bool SameHeaderName(const std::string& a, const char* b) {
@@ -30,6 +34,11 @@ bool SameHeaderName(const std::string& a, const char* b) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<HttpTransfer*>(user);
+    // Returning less than given makes curl end the transfer with a write error.
+    if (transfer->response.body.size() + size * count > transfer->maxBodyBytes) {
+        transfer->bodyTooLarge = true;
+        return 0;
+    }
     transfer->response.body.append(data, size * count);
     return size * count;
 }
@@ -117,7 +126,12 @@ RequestHandle HttpClientCore::Start(HttpRequest request, HttpTransfer::Callback 
     // Signals would reach the whole game; name resolution time-outs work without them.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(settings_.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(settings_.totalTimeoutSeconds));
+    const double total = request.totalTimeoutSeconds > 0
+                             ? std::min(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds)
+                             : settings_.totalTimeoutSeconds;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(total));
+    transfer->maxBodyBytes = request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, settings_.maxBodyBytes)
+                                                      : settings_.maxBodyBytes;
     curl_easy_setopt(easy, CURLOPT_USERAGENT, settings_.userAgent.c_str());
     // Decode whatever compression the server chose; a caller's Accept-Encoding still wins.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -201,7 +215,10 @@ size_t HttpClientCore::Poll() {
             job->transfer->bytesReceived = received;
         if (code != CURLE_OK) {
             response.isNetworkError = true;
-            response.error = job->errorText[0] ? job->errorText : curl_easy_strerror(code);
+            response.error = job->transfer->bodyTooLarge
+                                 ? "the answer is larger than " + std::to_string(job->transfer->maxBodyBytes) +
+                                       " bytes"
+                                 : job->errorText[0] ? job->errorText : curl_easy_strerror(code);
             response.body.clear(); // a cut-off body would only mislead
         } else if (response.statusCode >= 400) {
             response.isHttpError = true;

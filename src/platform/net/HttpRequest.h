@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ struct HttpRequest {
     HttpHeaders headers;
     std::string body;
     std::string contentType;
+    // Tighter limits for this request; 0 keeps the client's.
+    double totalTimeoutSeconds = 0;
+    std::size_t maxBodyBytes = 0;
 
     // Fields become name=value pairs joined by '&', each side percent-encoded.
     static std::string EncodeForm(const HttpFormFields& fields);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/net/HttpResponse.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -18,6 +19,8 @@ struct HttpTransfer {
     std::int64_t bytesReceived = 0;
     std::int64_t bytesTotal = -1; // -1 while the size is unknown
     bool cancelled = false;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
     // Set while the client still drives the transfer; cleared when it ends for any reason.
     HttpClientCore* owner = nullptr;
     // The curl easy handle, opaque here so that this header stays free of curl.

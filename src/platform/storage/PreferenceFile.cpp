@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 namespace bakery {
@@ -39,6 +42,32 @@ int QueryLines(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string Shown(const std::string& key) { return key.size() <= 80 ? key : key.substr(0, 80) + "..."; }
+
+// The row's value as its kind column says, or nothing when the stored value is
+// another type or out of the range of that kind.
+std::optional<PreferenceValue> ReadValue(sqlite3_stmt* stmt) {
+    const int type = sqlite3_column_type(stmt, 2);
+    switch (sqlite3_column_int64(stmt, 1)) {
+    case 0: {
+        if (type != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return PreferenceValue(static_cast<int>(v));
+    }
+    case 1: {
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return std::nullopt;
+        const double v = sqlite3_column_double(stmt, 2);
+        if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+        return PreferenceValue(static_cast<float>(v));
+    }
+    case 2:
+        if (type != SQLITE_TEXT) return std::nullopt;
+        return PreferenceValue(ColumnText(stmt, 2));
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
@@ -79,8 +108,7 @@ PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
     if (int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr))
         return Fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    // Another process may hold the file for a moment; wait a little, but never stall a
-    // frame for long (a commit that gives up is tried again next frame).
+    // Another process may hold the file for a moment; opening (once, at start) waits a little.
     sqlite3_busy_timeout(db_, 200);
     // Until the file is known to be ours, closing must not checkpoint or delete its
     // log, so a damaged file is set aside exactly as it was found.
@@ -111,7 +139,12 @@ PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
         !Prepare(erase_, "DELETE FROM prefs WHERE key = ?1") || !Prepare(eraseAll_, "DELETE FROM prefs"))
         return Fail(sqlite3_extended_errcode(db_));
     Outcome out = Load(entries);
-    if (out.result == Result::Ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (out.result == Result::Ok) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        // From here on every write happens inside a frame: a file held by another
+        // process is not waited for, the changes stay pending and the next frame tries again.
+        sqlite3_busy_timeout(db_, 0);
+    }
     return out;
 }
 
@@ -133,12 +166,13 @@ PreferenceFile::Outcome PreferenceFile::Load(PreferenceMap& entries) {
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         std::string key = ColumnText(stmt, 0);
-        switch (sqlite3_column_int(stmt, 1)) {
-        case 0: entries[key] = static_cast<int>(sqlite3_column_int64(stmt, 2)); break;
-        case 1: entries[key] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
-        case 2: entries[key] = ColumnText(stmt, 2); break;
-        default: Log::Warning("Preference store " + path_ + ": skipped key " + key + " of unknown type");
-        }
+        // SQLite would turn 'abc' into 0 and clip 1e20 into a wrapped int; a value that
+        // is not what its kind says is left out, so the game reads its default.
+        std::optional<PreferenceValue> value = ReadValue(stmt);
+        if (value) entries[key] = std::move(*value);
+        else
+            Log::Warning("Preference store " + path_ + ": key \"" + Shown(key) +
+                         "\" holds a value that does not fit its type; the default is used");
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? Outcome{} : Fail(rc);

@@ -122,6 +122,8 @@ bool PreferenceStore::HasPendingChanges() const { return impl_->clearAll || !imp
 
 const std::string& PreferenceStore::Path() const { return impl_->path; }
 
+bool PreferenceStore::OpenFailed() const { return !impl_->path.empty() && !impl_->file.IsOpen(); }
+
 PreferenceStore* PreferenceStore::Current() { return CurrentStore(); }
 
 void PreferenceStore::SetCurrent(PreferenceStore* store) { CurrentStore() = store; }

@@ -44,6 +44,9 @@ public:
     void CommitFrame();
 
     bool HasPendingChanges() const;
+    // True when the store has a path but its file could not be opened: the game then
+    // goes on in memory, and the player should hear that nothing will be kept.
+    bool OpenFailed() const;
     const std::string& Path() const;
 
     // The store the running game uses (set by the engine).

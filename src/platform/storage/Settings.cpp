@@ -1,5 +1,7 @@
 #include "platform/storage/Settings.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,19 @@ void Take(const nlohmann::json& j, const char* key, T& out, const std::string& p
     } catch (const nlohmann::json::exception&) {
         Log::Error(path + ": setting \"" + key + "\" has the wrong type; the default is kept");
     }
+}
+
+std::string Seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void Clamp(double& value, double low, double high, const char* key, const std::string& path) {
+    const double wanted = value;
+    value = std::clamp(value, low, high);
+    if (value != wanted)
+        Log::Warning(path + ": setting \"" + key + "\" is " + Seconds(wanted) + "; " + Seconds(value) + " is used");
 }
 
 } // namespace
@@ -53,6 +68,8 @@ Settings Settings::Load(const std::string& path) {
     Take(j, "audioDriver", s.audioDriver, path);
     Take(j, "httpConnectTimeoutSeconds", s.httpConnectTimeoutSeconds, path);
     Take(j, "httpTotalTimeoutSeconds", s.httpTotalTimeoutSeconds, path);
+    Clamp(s.httpConnectTimeoutSeconds, kMinConnectSeconds, kMaxConnectSeconds, "httpConnectTimeoutSeconds", path);
+    Clamp(s.httpTotalTimeoutSeconds, kMinTotalSeconds, kMaxTotalSeconds, "httpTotalTimeoutSeconds", path);
     for (auto [key, field] : {std::pair{"defaultPrivateKey", &s.defaultPrivateKey},
                               {"redeemCodeSubmissionPrivateKey", &s.redeemCodeSubmissionPrivateKey},
                               {"preferenceKeyEncryptionKey", &s.preferenceKeyEncryptionKey},

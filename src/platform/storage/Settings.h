@@ -19,8 +19,12 @@ struct Settings {
     // The sound driver: empty lets the system choose, "none" plays no sound.
     // SDL_AUDIODRIVER in the environment wins over it.
     std::string audioDriver;
-    double httpConnectTimeoutSeconds = 10;
-    double httpTotalTimeoutSeconds = 60;
+    // A game waits seconds, not minutes: a server that answers at all connects at once.
+    double httpConnectTimeoutSeconds = 3;
+    double httpTotalTimeoutSeconds = 20;
+    // Values outside these ranges are brought inside them, with a warning.
+    static constexpr double kMinConnectSeconds = 0.1, kMaxConnectSeconds = 30;
+    static constexpr double kMinTotalSeconds = 0.5, kMaxTotalSeconds = 600;
 
     // Cipher key texts. The maker's server holds the same two message keys; the two
     // preference keys must never change, or enciphered entries can no longer be found.

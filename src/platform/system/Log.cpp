@@ -35,7 +35,15 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view full) {
+    // Messages quote names and values from files and the network, which can be of
+    // any length: no line grows the log by more than a few kilobytes.
+    std::string cut;
+    std::string_view text = full;
+    if (full.size() > kMaxLineBytes) {
+        cut = std::string(full.substr(0, kMaxLineBytes)) + "... (" + std::to_string(full.size()) + " bytes)";
+        text = cut;
+    }
     auto& s = State();
     if (s.entries.size() >= kMaxEntries) s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxEntries / 2);
     s.entries.push_back({level, std::string(text)});

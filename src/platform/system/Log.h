@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    static constexpr std::size_t kMaxLineBytes = 4096;
 
     // Also append every message to this file (empty path: stop).
     static void SetFile(const std::string& path);

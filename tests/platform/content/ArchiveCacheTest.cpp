@@ -61,8 +61,8 @@ TEST_F(ArchiveCacheTest, StoresAndLoadsByAddressAndHash) {
     EXPECT_FALSE(cache.Has(address_, hash_));
     EXPECT_FALSE(cache.Load(address_, hash_));
 
-    std::string error;
-    ASSERT_TRUE(cache.Store(address_, hash_, bytes_, &error)) << error;
+    Status stored = cache.Store(address_, hash_, bytes_);
+    ASSERT_TRUE(stored) << stored.Error();
     EXPECT_TRUE(cache.Has(address_, hash_));
     EXPECT_EQ(cache.Load(address_, hash_), bytes_);
     // Another cache over the same folder (the next start of the game) sees it too.
@@ -75,11 +75,11 @@ TEST_F(ArchiveCacheTest, StoresAndLoadsByAddressAndHash) {
 
 TEST_F(ArchiveCacheTest, RefusesBytesThatDoNotMatchTheirHash) {
     ArchiveCache cache(Folder());
-    std::string error;
-    EXPECT_FALSE(cache.Store(address_, ContentHash::Of(std::string("something else")), bytes_, &error));
-    EXPECT_NE(error.find("expected"), std::string::npos) << error;
-    EXPECT_FALSE(cache.Store(address_, "not-a-hash", bytes_, &error));
-    EXPECT_FALSE(cache.Store(address_, "../../../../tmp/x0123456789abcdef0123456", bytes_, &error));
+    Status wrong = cache.Store(address_, ContentHash::Of(std::string("something else")), bytes_);
+    EXPECT_FALSE(wrong);
+    EXPECT_NE(wrong.Error().find("expected"), std::string::npos) << wrong.Error();
+    EXPECT_FALSE(cache.Store(address_, "not-a-hash", bytes_));
+    EXPECT_FALSE(cache.Store(address_, "../../../../tmp/x0123456789abcdef0123456", bytes_));
     EXPECT_TRUE(Files().empty());
     EXPECT_FALSE(cache.Has(address_, "not-a-hash"));
 }
@@ -203,8 +203,8 @@ TEST_F(ArchiveCacheTest, ClearEmptiesTheCache) {
 TEST_F(ArchiveCacheTest, UnwritableFolderFailsWithAReason) {
     std::ofstream(root_ + "/blocker") << "a file where the folder should be";
     ArchiveCache cache(root_ + "/blocker/archives");
-    std::string error;
-    EXPECT_FALSE(cache.Store(address_, hash_, bytes_, &error));
-    EXPECT_FALSE(error.empty());
+    Status stored = cache.Store(address_, hash_, bytes_);
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(stored.Error().empty());
     EXPECT_FALSE(cache.Load(address_, hash_));
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -130,11 +129,14 @@ TEST_F(HttpClientTest, FormFieldsArriveDecodedAtTheNotificationService) {
     ASSERT_TRUE(client.RunUntilDone(handle, 5));
     EXPECT_EQ(handle.Response().body, "Fresh bread today");
 
+    // Every field arrives (the log names them), and no value reaches the log.
     std::string line = server->NextLine("notifications request ");
     ASSERT_FALSE(line.empty());
-    auto received = nlohmann::json::parse(line.substr(std::string("notifications request ").size()));
-    ASSERT_EQ(received.size(), fields.size()) << line;
-    for (const auto& [name, value] : fields) EXPECT_EQ(received.value(name, "<missing>"), value) << name;
+    EXPECT_NE(line.find("fields=empty,gid,note,platform,version "), std::string::npos) << line;
+    for (const auto& [name, value] : fields)
+        if (!value.empty()) {
+            EXPECT_EQ(line.find(value), std::string::npos) << name << ": " << line;
+        }
 }
 
 TEST(HttpClientWire, HeadersAndFormBodyGoOutAsGiven) {
@@ -333,4 +335,63 @@ TEST(HttpClientLifetime, CallbacksMayCancelStartOrDestroyDuringPoll) {
         EXPECT_EQ(calls, 1);
         for (auto& handle : handles) handle.Cancel();
     }
+}
+
+TEST(HttpClientLimits, AnEndlessBodyEndsAtTheLimitAndASlowAnswerAtTheRequestsTimeOut) {
+    ThreadedServer web;
+    std::atomic<bool> stop = false;
+    web.Routes().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            static const std::string chunk(64 * 1024, 'z');
+            // Bounded on this side too: 256 MiB at most, or until the client goes away.
+            if (stop || offset > (std::size_t(256) << 20)) {
+                sink.done();
+                return true;
+            }
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    web.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 300 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("late", "text/plain");
+    });
+
+    HttpSettings settings;
+    settings.maxBodyBytes = 1 << 20;
+    HttpClient client(settings);
+    RequestHandle endless = client.Get(web.Url("/endless"));
+    ASSERT_TRUE(client.RunUntilDone(endless, 10));
+    EXPECT_TRUE(endless.Response().isNetworkError);
+    EXPECT_NE(endless.Response().error.find("larger than 1048576 bytes"), std::string::npos) << endless.Response().error;
+    EXPECT_TRUE(endless.Response().body.empty());
+
+    // A request's own limit is tighter than the client's; it can never loosen it.
+    HttpRequest quick;
+    quick.url = web.Url("/slow");
+    quick.totalTimeoutSeconds = 0.3;
+    const auto started = std::chrono::steady_clock::now();
+    RequestHandle slow = client.Send(quick);
+    ASSERT_TRUE(client.RunUntilDone(slow, 10));
+    EXPECT_TRUE(slow.Response().isNetworkError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    HttpRequest small;
+    small.url = web.Url("/endless");
+    small.maxBodyBytes = 4096;
+    RequestHandle cut = client.Send(small);
+    ASSERT_TRUE(client.RunUntilDone(cut, 10));
+    EXPECT_NE(cut.Response().error.find("larger than 4096 bytes"), std::string::npos) << cut.Response().error;
+    stop = true;
+}
+
+TEST(HttpClientLimits, TimeOutsOutsideTheRangeStillLimitAndNeverOverflow) {
+    ThreadedServer web;
+    web.Routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    // 1e300 s once became 1 ms, so nothing ever arrived.
+    HttpSettings huge;
+    huge.connectTimeoutSeconds = 1e300;
+    huge.totalTimeoutSeconds = 1e300;
+    HttpClient client(huge);
+    RequestHandle hello = client.Get(web.Url("/hello"));
+    ASSERT_TRUE(client.RunUntilDone(hello, 10));
+    EXPECT_EQ(hello.Response().body, "hi") << hello.Response().error;
 }

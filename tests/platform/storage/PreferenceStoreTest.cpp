@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -494,3 +495,83 @@ TEST_F(PreferenceStoreTest, KilledProcessKeepsEveryCompletedFrame) {
 }
 
 } // namespace
+
+TEST_F(PreferenceStoreTest, ValuesThatDoNotFitTheirKindReadAsDefaultsWithAWarning) {
+    Open().reset(); // creates the file and its table
+    {
+        RawDb raw(path_);
+        raw.Exec("INSERT INTO prefs VALUES('text as int', 0, 'abc'), ('real as int', 0, 1e20),"
+                 "('past int', 0, 3000000000), ('text as float', 1, 'x'), ('past float', 1, 1e300),"
+                 "('infinite', 1, 9e999), ('number as text', 2, 5), ('odd kind', 7, 1),"
+                 "('good int', 0, -42), ('good float', 1, 2.5), ('good text', 2, 'hi'), ('whole float', 1, 3)");
+    }
+    Log::Clear();
+    auto store = Open();
+    for (const char* key : {"text as int", "real as int", "past int"}) {
+        EXPECT_EQ(store->GetInt(key, -1), -1) << key;
+        EXPECT_TRUE(Log::Contains(std::string("key \"") + key + "\" holds a value", LogLevel::Warning)) << key;
+    }
+    for (const char* key : {"text as float", "past float", "infinite"}) EXPECT_EQ(store->GetFloat(key, -1.0f), -1.0f) << key;
+    EXPECT_EQ(store->GetString("number as text", "none"), "none");
+    EXPECT_FALSE(store->HasKey("odd kind"));
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 8);
+    EXPECT_EQ(store->GetInt("good int"), -42);
+    EXPECT_FLOAT_EQ(store->GetFloat("good float"), 2.5f);
+    EXPECT_FLOAT_EQ(store->GetFloat("whole float"), 3.0f);
+    EXPECT_EQ(store->GetString("good text"), "hi");
+}
+
+TEST_F(PreferenceStoreTest, ALockedFileNeverStallsTheFrame) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    RawDb other(path_);
+    other.Exec("BEGIN IMMEDIATE");
+    for (int frame = 0; frame < 3; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
+        store->CommitFrame();
+        // The old 200 ms wait for the lock, at every frame.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50)) << frame;
+        EXPECT_TRUE(store->HasPendingChanges());
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1) << "reported once";
+    other.Exec("ROLLBACK");
+    store->CommitFrame();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(other.Count("key = 'a' AND value = 1"), 1);
+}
+
+TEST_F(PreferenceStoreTest, AWriteThatFailsInsideItsTransactionLeavesNothingOfIt) {
+    auto store = Open();
+    store->SetInt("kept", 1);
+    store->Flush();
+    RawDb raw(path_);
+    // The third write of the batch fails after two have gone in.
+    raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    store->SetInt("a", 2);
+    store->SetInt("b", 3);
+    store->SetInt("poison", 4);
+    store->DeleteKey("kept");
+    store->CommitFrame();
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_TRUE(LoggedErrorWith("Cannot save preferences", "refused"));
+    EXPECT_EQ(raw.Count("1"), 1) << "a and b rolled back with the failed write";
+    EXPECT_EQ(raw.Count("key = 'kept'"), 1);
+
+    raw.Exec("DROP TRIGGER refuse");
+    store->CommitFrame();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(raw.Count("key IN ('a', 'b', 'poison')"), 3);
+    EXPECT_EQ(raw.Count("key = 'kept'"), 0);
+}
+
+TEST_F(PreferenceStoreTest, AStoreThatCannotOpenSaysSo) {
+    EXPECT_FALSE(Open()->OpenFailed());
+    EXPECT_FALSE(PreferenceStore("").OpenFailed()) << "memory by request is no failure";
+    fs::create_directories(dir_ + "/folder.db/inside");
+    PreferenceStore blocked(dir_ + "/folder.db");
+    EXPECT_TRUE(blocked.OpenFailed());
+    blocked.SetInt("a", 1);
+    blocked.Flush();
+    EXPECT_TRUE(fs::is_directory(dir_ + "/folder.db/inside")) << "nothing is written over what is there";
+}

@@ -38,3 +38,31 @@ TEST(Settings, NoFileOrABrokenOneGivesTheDefaults) {
     pinned.archiveBaseUrl = "http://example.invalid";
     EXPECT_EQ(pinned.ArchiveBase(), "http://example.invalid");
 }
+
+TEST(Settings, TimeOutsAreBroughtIntoTheirRangeWithAWarning) {
+    struct Case {
+        const char* value;
+        double connect, total;
+        const char* warning; // empty: none
+    };
+    const Case cases[] = {
+        {"1e300", Settings::kMaxConnectSeconds, Settings::kMaxTotalSeconds, "is 1e+300; 30 is used"},
+        {"0", Settings::kMinConnectSeconds, Settings::kMinTotalSeconds, "is 0; 0.1 is used"},
+        {"-5", Settings::kMinConnectSeconds, Settings::kMinTotalSeconds, "is -5; 0.1 is used"},
+        {"2.5", 2.5, 2.5, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Log::Clear();
+        const auto path = dir.Write("settings.json", std::string(R"({"httpConnectTimeoutSeconds": )") + c.value +
+                                                         R"(, "httpTotalTimeoutSeconds": )" + c.value + "}");
+        const Settings s = Settings::Load(path.string());
+        EXPECT_DOUBLE_EQ(s.httpConnectTimeoutSeconds, c.connect) << c.value;
+        EXPECT_DOUBLE_EQ(s.httpTotalTimeoutSeconds, c.total) << c.value;
+        const std::string warning = std::string("setting \"httpConnectTimeoutSeconds\" ") + c.warning;
+        EXPECT_EQ(Log::Contains(warning, LogLevel::Warning), *c.warning != '\0') << warning;
+        EXPECT_EQ(Log::Count(LogLevel::Warning), *c.warning ? 2 : 0) << c.value;
+    }
+    EXPECT_DOUBLE_EQ(Settings{}.httpConnectTimeoutSeconds, 3);
+    EXPECT_DOUBLE_EQ(Settings{}.httpTotalTimeoutSeconds, 20);
+}
