@@ -122,7 +122,7 @@ bool FirstStart(Downloads& d, HttpClient& http, ArchiveCache& cache, ArchiveLoad
     }
     bytes += size_t(manifestReq->http.BytesReceived());
     auto text = manifestReq->archive->ReadText(ArchiveManifest::kEntryName);
-    auto manifest = text ? ArchiveManifest::Parse(*text) : std::nullopt;
+    auto manifest = ArchiveManifest::Parse(text ? *text : std::string());
     if (!manifest) {
         error = "the manifest does not parse";
         return false;

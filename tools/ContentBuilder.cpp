@@ -306,9 +306,9 @@ bool ContentBuilder::WriteManifest() {
         (void)zoom;
         variants.push_back("textures." + variant);
     }
+    auto manifest = ArchiveManifest::Make(std::move(entries), std::move(variants));
+    if (!manifest) return Fail("manifest: " + manifest.Error());
     std::string error;
-    auto manifest = ArchiveManifest::Make(std::move(entries), std::move(variants), &error);
-    if (!manifest) return Fail("manifest: " + error);
     const std::string json = manifest->ToJson();
     ZipWriter zip;
     zip.Add(std::string(ArchiveManifest::kEntryName), Bytes(json.begin(), json.end()));

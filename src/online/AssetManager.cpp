@@ -86,10 +86,7 @@ Result<ArchiveManifest> ReadManifest(Archive& archive) {
     auto text = archive.ReadText(ArchiveManifest::kEntryName);
     if (!text) return Result<ArchiveManifest>::Fail("no " + std::string(ArchiveManifest::kEntryName) +
                                                     " in the manifest archive");
-    std::string error;
-    auto parsed = ArchiveManifest::Parse(*text, &error);
-    if (!parsed) return Result<ArchiveManifest>::Fail(error);
-    return std::move(*parsed);
+    return ArchiveManifest::Parse(*text);
 }
 
 } // namespace

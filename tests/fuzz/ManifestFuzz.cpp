@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    auto manifest = bakery::ArchiveManifest::Parse(text, &error);
+    auto manifest = bakery::ArchiveManifest::Parse(text);
+    const std::string error = manifest.Error();
     if (!manifest) {
         if (error.empty()) std::abort();
         return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)manifest->ResolveVariant(name, {"1x", "2x", "4x"});
     }
     // What we write must read back as the same manifest.
-    auto again = bakery::ArchiveManifest::Parse(manifest->ToJson(), &error);
+    auto again = bakery::ArchiveManifest::Parse(manifest->ToJson());
     if (!again || again->ToJson() != manifest->ToJson()) std::abort();
     return 0;
 }

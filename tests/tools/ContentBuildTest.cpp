@@ -81,10 +81,9 @@ protected:
         Archive archive = Open("Android");
         auto text = archive.ReadText(ArchiveManifest::kEntryName);
         EXPECT_TRUE(text) << archive.Error();
-        std::string error;
-        auto manifest = ArchiveManifest::Parse(text.value_or(""), &error);
-        EXPECT_TRUE(manifest) << error;
-        return manifest.value_or(ArchiveManifest());
+        auto manifest = ArchiveManifest::Parse(text.value_or(""));
+        EXPECT_TRUE(manifest) << manifest.Error();
+        return manifest ? std::move(manifest).Value() : ArchiveManifest();
     }
 
     static inline std::string root_;

@@ -55,7 +55,21 @@ bool ArchiveManifest::IsValidName(std::string_view name) {
     return true;
 }
 
-std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std::string* error) {
+Result<ArchiveManifest> ArchiveManifest::Parse(std::string_view text) {
+    std::string error;
+    auto manifest = ParseText(text, &error);
+    if (!manifest) return Result<ArchiveManifest>::Fail(error);
+    return std::move(*manifest);
+}
+
+Result<ArchiveManifest> ArchiveManifest::Make(std::vector<Entry> entries, std::vector<std::string> variants) {
+    std::string error;
+    auto manifest = Assemble(std::move(entries), std::move(variants), &error);
+    if (!manifest) return Result<ArchiveManifest>::Fail(error);
+    return std::move(*manifest);
+}
+
+std::optional<ArchiveManifest> ArchiveManifest::ParseText(std::string_view text, std::string* error) {
     if (text.size() > kMaxTextBytes) {
         SetError(error, "manifest is " + std::to_string(text.size()) + " bytes, more than " +
                             std::to_string(kMaxTextBytes));
@@ -113,11 +127,11 @@ std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std
     auto variantNode = root.find("variants");
     if (variantNode != root.end() && !ReadNameList(*variantNode, "manifest \"variants\"", variants, error))
         return std::nullopt;
-    return Make(std::move(entries), std::move(variants), error);
+    return Assemble(std::move(entries), std::move(variants), error);
 }
 
-std::optional<ArchiveManifest> ArchiveManifest::Make(std::vector<Entry> entries, std::vector<std::string> variants,
-                                                     std::string* error) {
+std::optional<ArchiveManifest> ArchiveManifest::Assemble(std::vector<Entry> entries, std::vector<std::string> variants,
+                                                         std::string* error) {
     ArchiveManifest manifest;
     for (Entry& entry : entries) entry.hash = ContentHash::Normalize(entry.hash);
     manifest.entries_ = std::move(entries);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/Result.h"
+
 namespace bakery {
 
 // The content manifest: every archive with its 128-bit content hash and the
@@ -41,11 +43,10 @@ public:
     static constexpr std::size_t kMaxArchives = 4096;
     static constexpr std::size_t kMaxDepth = 64;
 
-    // Nothing on malformed or inconsistent text; *error (when given) says why.
-    static std::optional<ArchiveManifest> Parse(std::string_view json, std::string* error = nullptr);
+    // Fails on malformed or inconsistent text, saying why.
+    static Result<ArchiveManifest> Parse(std::string_view json);
     // Same checks as Parse, for a manifest assembled in code.
-    static std::optional<ArchiveManifest> Make(std::vector<Entry> entries, std::vector<std::string> variants,
-                                               std::string* error = nullptr);
+    static Result<ArchiveManifest> Make(std::vector<Entry> entries, std::vector<std::string> variants);
     static bool IsValidName(std::string_view name);
 
     // Stable text: archives sorted by name, two-space indent.
@@ -68,6 +69,9 @@ public:
 
 private:
     const Entry* Find(std::string_view name) const;
+    static std::optional<ArchiveManifest> ParseText(std::string_view json, std::string* error);
+    static std::optional<ArchiveManifest> Assemble(std::vector<Entry> entries, std::vector<std::string> variants,
+                                                   std::string* error);
     bool Check(std::string* error) const;
 
     std::vector<Entry> entries_;

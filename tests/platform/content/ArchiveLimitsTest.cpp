@@ -47,9 +47,9 @@ TEST(ArchiveLimits, DependencyChainsAreWalkedWithoutRecursionAndCapped) {
     // 50,000 links overflowed the stack of the recursive walk; the cap is 64 archives deep.
     for (const Case& c : {Case{ArchiveManifest::kMaxDepth - 1, true}, Case{ArchiveManifest::kMaxDepth, false},
                           Case{4000, false}}) {
-        std::string error;
-        auto manifest = ArchiveManifest::Parse(Chain(c.links), &error);
-        EXPECT_EQ(manifest.has_value(), c.accepted) << c.links << ": " << error;
+        auto manifest = ArchiveManifest::Parse(Chain(c.links));
+        const std::string error = manifest.Error();
+        EXPECT_EQ(manifest.Ok(), c.accepted) << c.links << ": " << error;
         if (manifest) {
             auto order = manifest->AllDependencies("a0");
             ASSERT_EQ(order.size(), c.links);
@@ -65,8 +65,9 @@ TEST(ArchiveLimits, DependencyChainsAreWalkedWithoutRecursionAndCapped) {
         const char* says;
     };
     for (const Limit& l : {Limit{5000, "5001 archives, more than 4096"}, Limit{50000, "bytes, more than 4194304"}}) {
-        std::string error;
-        EXPECT_FALSE(ArchiveManifest::Parse(Chain(l.links), &error));
+        auto manifest = ArchiveManifest::Parse(Chain(l.links));
+        EXPECT_FALSE(manifest);
+        const std::string error = manifest.Error();
         EXPECT_NE(error.find(l.says), std::string::npos) << error.substr(0, 200);
     }
 }
@@ -79,8 +80,9 @@ TEST(ArchiveLimits, ManifestErrorsQuoteOnlyTheStartOfAName) {
         R"({"format":1,"archives":[],"variants":[")" + huge + R"("]})",
     };
     for (const std::string& text : cases) {
-        std::string error;
-        EXPECT_FALSE(ArchiveManifest::Parse(text, &error));
+        auto manifest = ArchiveManifest::Parse(text);
+        EXPECT_FALSE(manifest);
+        const std::string error = manifest.Error();
         EXPECT_FALSE(error.empty());
         EXPECT_LT(error.size(), 400u) << error.substr(0, 200);
     }

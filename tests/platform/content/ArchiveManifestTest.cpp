@@ -30,9 +30,8 @@ const std::string kGame = Manifest(
 } // namespace
 
 TEST(ArchiveManifest, ReadsArchivesHashesAndDependencies) {
-    std::string error;
-    auto manifest = ArchiveManifest::Parse(kGame, &error);
-    ASSERT_TRUE(manifest) << error;
+    auto manifest = ArchiveManifest::Parse(kGame);
+    ASSERT_TRUE(manifest) << manifest.Error();
     EXPECT_EQ(manifest->Archives().size(), 7u);
     EXPECT_EQ(manifest->Hash("sounds"), kHashB);
     EXPECT_EQ(manifest->Hash("nothing"), "");
@@ -112,8 +111,9 @@ TEST(ArchiveManifest, RejectsBadTextWithAClearReason) {
         {"variants not a list", Manifest("[]", "7"), "\"variants\" must be a list"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ArchiveManifest::Parse(c.text, &error)) << c.what;
+        auto manifest = ArchiveManifest::Parse(c.text);
+        EXPECT_FALSE(manifest) << c.what;
+        const std::string error = manifest.Error();
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
 }
