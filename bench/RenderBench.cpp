@@ -43,7 +43,7 @@ struct Frame {
         text = std::make_unique<SdlTextCache>(*renderer);
         std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
         std::vector<uint8_t> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        text->AddFont("body", font);
+        if (Status added = text->AddFont("body", font); !added) Log::Warning("benchmark font: " + added.Error());
         style.font = "body";
         style.size = 16;
         style.outlineWidth = 1;
@@ -56,7 +56,7 @@ struct Frame {
                 px[i + 2] = 200;
                 px[i + 3] = (i / 4 % 7) ? 255 : 128; // some translucency, as sprites have
             }
-            textures.push_back(renderer->CreateTextureFromPixels(48, 48, px));
+            textures.push_back(renderer->CreateTextureFromPixels(48, 48, px).Value());
         }
         uint32_t seed = 12345;
         auto next = [&seed](int range) {

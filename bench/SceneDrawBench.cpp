@@ -127,9 +127,12 @@ struct ShopScreen {
         std::vector<SDL_Texture*> own;
         for (const char* name : kSprites) {
             auto png = assets.Read(std::string("textures/") + name + ".png");
-            TextureHandle t = png ? renderer->CreateTextureFromPng(
-                                        {reinterpret_cast<const uint8_t*>(png->data()), png->size()}, &error)
-                                  : TextureHandle{};
+            TextureHandle t;
+            if (png) {
+                auto made = renderer->CreateTextureFromPng({reinterpret_cast<const uint8_t*>(png->data()), png->size()});
+                if (made) t = *made;
+                else error = made.Error();
+            }
             if (!t.Valid()) {
                 if (error.empty()) error = std::string("no texture ") + name;
                 return;

@@ -76,9 +76,9 @@ struct Presentation::Impl {
         SceneDrawer drawer(*renderer, cache, AssetStore::Current());
         renderer->BeginFrame(Color::Black());
         drawer.Draw(*game.GetEngine().ActiveScene());
-        const bool ok = renderer->SavePng(path, &error);
+        Status saved = renderer->SavePng(path);
         renderer->EndFrame();
-        return ok ? Status() : Status::Fail(error);
+        return saved;
     }
 
     void Route(const InputEvent& e) {

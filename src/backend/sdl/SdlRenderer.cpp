@@ -160,7 +160,32 @@ TextureHandle SdlRenderer::AdoptSurface(SDL_Surface* surface, std::string* error
     return Store(texture, size, opaque);
 }
 
-TextureHandle SdlRenderer::CreateTextureFromPng(std::span<const uint8_t> png, std::string* error) {
+namespace {
+Result<TextureHandle> Handed(TextureHandle texture, std::string& error) {
+    if (!texture.Valid()) return Result<TextureHandle>::Fail(error.empty() ? "no texture" : error);
+    return texture;
+}
+} // namespace
+
+Result<TextureHandle> SdlRenderer::CreateTextureFromPng(std::span<const uint8_t> png) {
+    std::string error;
+    TextureHandle texture = PngTexture(png, &error);
+    return Handed(texture, error);
+}
+
+Result<TextureHandle> SdlRenderer::CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) {
+    std::string error;
+    TextureHandle texture = PixelsTexture(width, height, rgba, &error);
+    return Handed(texture, error);
+}
+
+Status SdlRenderer::SavePng(const std::string& path) {
+    std::string error;
+    if (!WritePng(path, &error)) return Status::Fail(error);
+    return {};
+}
+
+TextureHandle SdlRenderer::PngTexture(std::span<const uint8_t> png, std::string* error) {
     SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
     if (!rw) {
         SetError(error, std::string("Cannot read the picture: ") + SDL_GetError());
@@ -174,8 +199,8 @@ TextureHandle SdlRenderer::CreateTextureFromPng(std::span<const uint8_t> png, st
     return AdoptSurface(surface, error);
 }
 
-TextureHandle SdlRenderer::CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba,
-                                                   std::string* error) {
+TextureHandle SdlRenderer::PixelsTexture(int width, int height, std::span<const uint8_t> rgba,
+                                         std::string* error) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         SetError(error, "Pixel data of " + std::to_string(rgba.size()) + " bytes does not make a " +
                             std::to_string(width) + " x " + std::to_string(height) + " picture");
@@ -228,7 +253,7 @@ bool SdlRenderer::TextureOpaque(TextureHandle handle) const {
 TextureHandle SdlRenderer::WhiteTexture() {
     if (!NativeTexture(white_)) {
         const uint8_t pixel[4] = {255, 255, 255, 255};
-        white_ = CreateTextureFromPixels(1, 1, pixel);
+        white_ = PixelsTexture(1, 1, pixel, nullptr);
     }
     return white_;
 }
@@ -438,7 +463,7 @@ void SdlRenderer::DrawText(const TextImage& text, const Rect& box, TextAlign ali
     ++draws_;
 }
 
-bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
+bool SdlRenderer::WritePng(const std::string& path, std::string* error) {
     PixelSize size = mapping_.Output();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {

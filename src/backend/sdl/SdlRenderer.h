@@ -28,9 +28,8 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    TextureHandle CreateTextureFromPng(std::span<const uint8_t> png, std::string* error = nullptr) override;
-    TextureHandle CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba,
-                                          std::string* error = nullptr) override;
+    Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) override;
+    Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) override;
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
     TextureHandle WhiteTexture() override;
@@ -57,7 +56,7 @@ public:
     PixelSize OutputSize() const override { return mapping_.Output(); }
     const LayoutMapping& Mapping() const override { return mapping_; }
 
-    bool SavePng(const std::string& path, std::string* error = nullptr) override;
+    Status SavePng(const std::string& path) override;
     std::optional<Rgba8> ReadPixel(int x, int y) override;
 
     // Takes ownership of the surface (text rendering hands its results here).
@@ -69,6 +68,9 @@ public:
     SDL_Texture* NativeTexture(TextureHandle texture) const;
 
 private:
+    TextureHandle PngTexture(std::span<const uint8_t> png, std::string* error);
+    TextureHandle PixelsTexture(int width, int height, std::span<const uint8_t> rgba, std::string* error);
+    bool WritePng(const std::string& path, std::string* error);
     struct Slot {
         SDL_Texture* texture = nullptr;
         uint32_t generation = 0;

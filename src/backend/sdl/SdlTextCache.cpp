@@ -51,7 +51,13 @@ SdlTextCache::~SdlTextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
-bool SdlTextCache::AddFont(const std::string& name, std::span<const uint8_t> ttf, std::string* error) {
+Status SdlTextCache::AddFont(const std::string& name, std::span<const uint8_t> ttf) {
+    std::string error;
+    if (!LoadFont(name, ttf, &error)) return Status::Fail(error);
+    return {};
+}
+
+bool SdlTextCache::LoadFont(const std::string& name, std::span<const uint8_t> ttf, std::string* error) {
     if (!ttfReady_) {
         if (error) *error = "Text rendering unavailable";
         return false;

@@ -28,7 +28,7 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    bool AddFont(const std::string& name, std::span<const uint8_t> ttf, std::string* error = nullptr) override;
+    Status AddFont(const std::string& name, std::span<const uint8_t> ttf) override;
     bool HasFont(const std::string& name) const override { return fonts_.count(name) > 0; }
     TextImage Prepare(const TextStyle& style, std::string_view text) override;
 
@@ -39,6 +39,7 @@ public:
     void Clear() override;
 
 private:
+    bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, std::string* error);
     struct Font {
         std::vector<uint8_t> bytes;
         std::map<std::pair<int, int>, _TTF_Font*> opened; // (pixel size, outline pixels)

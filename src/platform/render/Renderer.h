@@ -9,12 +9,13 @@
 #include "platform/render/LayoutMapping.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/TextImage.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
 // Draws the frame in layout units (800 x 480, y up), letterboxed onto whatever
-// the output is. Failures come back as values (an invalid handle and an error
-// text), never as a crash: a missing picture must not stop the game.
+// the output is. Failures come back as values (a Result with the error text),
+// never as a crash: a missing picture must not stop the game.
 //
 // A frame is BeginFrame, any number of draws, EndFrame. Everything is clipped to
 // the layout area, so the bars stay black; PushClip narrows that further.
@@ -22,10 +23,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    virtual TextureHandle CreateTextureFromPng(std::span<const uint8_t> png, std::string* error = nullptr) = 0;
+    virtual Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) = 0;
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, not premultiplied.
-    virtual TextureHandle CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba,
-                                                  std::string* error = nullptr) = 0;
+    virtual Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
     // Zero for a handle that is not (or no longer) a texture.
     virtual PixelSize TextureSize(TextureHandle texture) const = 0;
@@ -57,7 +57,7 @@ public:
     virtual const LayoutMapping& Mapping() const = 0;
 
     // What has been drawn so far into the output; call before EndFrame on a window.
-    virtual bool SavePng(const std::string& path, std::string* error = nullptr) = 0;
+    virtual Status SavePng(const std::string& path) = 0;
     virtual std::optional<Rgba8> ReadPixel(int x, int y) = 0;
 };
 

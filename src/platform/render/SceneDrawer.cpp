@@ -217,7 +217,11 @@ TextureHandle SceneDrawer::Sprite(const std::string& name) {
     auto png = assets_.Read("textures/" + name + ".png");
     std::string error;
     TextureHandle tex;
-    if (png) tex = renderer_.CreateTextureFromPng(Bytes(*png), &error);
+    if (png) {
+        Result<TextureHandle> made = renderer_.CreateTextureFromPng(Bytes(*png));
+        if (made) tex = *made;
+        else error = made.Error();
+    }
     if (!tex.Valid()) {
         // Said once: the frame goes on without the picture.
         Log::Warning("Missing sprite \"" + name + "\"" + (error.empty() ? "" : ": " + error));
@@ -248,7 +252,11 @@ bool SceneDrawer::EnsureFont(const std::string& name) {
     auto ttf = assets_.Read("fonts/" + name + ".ttf");
     if (!ttf) ttf = ReadFile(kSystemFontDir + name + ".ttf");
     std::string error;
-    if (ttf && text_.AddFont(name, Bytes(*ttf), &error)) return true;
+    if (ttf) {
+        Status added = text_.AddFont(name, Bytes(*ttf));
+        if (added) return true;
+        error = added.Error();
+    }
     Log::Warning("Missing font \"" + name + "\"" + (error.empty() ? "" : ": " + error));
     missing_.insert("font:" + name);
     return false;

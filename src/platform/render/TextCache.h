@@ -8,6 +8,7 @@
 #include "platform/scene/Color.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/TextImage.h"
+#include "platform/system/Result.h"
 
 namespace bakery {
 
@@ -29,7 +30,7 @@ public:
     virtual ~TextCache() = default;
 
     // `ttf` is copied; the name is what TextStyle::font refers to.
-    virtual bool AddFont(const std::string& name, std::span<const uint8_t> ttf, std::string* error = nullptr) = 0;
+    virtual Status AddFont(const std::string& name, std::span<const uint8_t> ttf) = 0;
     virtual bool HasFont(const std::string& name) const = 0;
 
     // At the renderer's current scale. Empty text or an unknown font gives an empty image.

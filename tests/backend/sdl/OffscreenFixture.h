@@ -35,7 +35,7 @@ struct Offscreen {
     TextureHandle Solid(int w, int h, Rgba8 c) {
         std::vector<uint8_t> px;
         for (int i = 0; i < w * h; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
-        return renderer->CreateTextureFromPixels(w, h, px);
+        return renderer->CreateTextureFromPixels(w, h, px).Value();
     }
 
     static constexpr Color kBackground{0.5f, 0.5f, 0.5f, 1};

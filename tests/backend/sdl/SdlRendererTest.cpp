@@ -22,7 +22,7 @@ constexpr Rgba8 kBlack{0, 0, 0, 255};
 // Top row red, green; bottom row blue, white (rows run top to bottom).
 TextureHandle Quadrants(SdlRenderer& r) {
     std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    return r.CreateTextureFromPixels(2, 2, px);
+    return r.CreateTextureFromPixels(2, 2, px).Value();
 }
 
 TEST(SdlRenderer, RectsAreLaidOutWithYUp) {
@@ -80,11 +80,12 @@ TEST(SdlRenderer, BadPictureDataIsReportedNotDrawn) {
     ASSERT_TRUE(o.renderer) << o.error;
     std::string error;
     std::vector<uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_FALSE(o.renderer->CreateTextureFromPng(junk, &error).Valid());
-    EXPECT_FALSE(error.empty());
-    error.clear();
-    EXPECT_FALSE(o.renderer->CreateTextureFromPixels(2, 2, junk, &error).Valid());
-    EXPECT_NE(error.find("2 x 2"), std::string::npos) << error;
+    auto png = o.renderer->CreateTextureFromPng(junk);
+    EXPECT_FALSE(png);
+    EXPECT_FALSE(png.Error().empty());
+    auto pixels = o.renderer->CreateTextureFromPixels(2, 2, junk);
+    EXPECT_FALSE(pixels);
+    EXPECT_NE(pixels.Error().find("2 x 2"), std::string::npos) << pixels.Error();
 }
 
 TEST(SdlRenderer, ClipsNestAsIntersections) {
@@ -190,13 +191,15 @@ TEST(SdlRenderer, SavedPngReadsBackTheSamePixels) {
         r->BeginFrame(Color(0, 0, 1));
         r->FillRect({0, 0, 400, 240}, Color(1, 0, 0));
         r->EndFrame();
-        ASSERT_TRUE(r->SavePng(path.string(), &error)) << error;
+        Status saved = r->SavePng(path.string());
+        ASSERT_TRUE(saved) << saved.Error();
 
         Offscreen o;
         ASSERT_TRUE(o.renderer) << o.error;
         auto bytes = ReadBytes(path.string());
-        TextureHandle t = o.renderer->CreateTextureFromPng(bytes, &error);
-        ASSERT_TRUE(t.Valid()) << error;
+        auto made = o.renderer->CreateTextureFromPng(bytes);
+        ASSERT_TRUE(made) << made.Error();
+        TextureHandle t = *made;
         EXPECT_EQ(o.renderer->TextureSize(t), (PixelSize{800 * scale, 480 * scale}));
         o.renderer->DrawTexture(t, std::nullopt, {0, 0, 800, 480});
         EXPECT_EQ(o.At({100, 100}), kRed);
@@ -206,8 +209,9 @@ TEST(SdlRenderer, SavedPngReadsBackTheSamePixels) {
 
     std::string error;
     auto r = SdlRenderer::CreateOffscreen(1, &error);
-    EXPECT_FALSE(r->SavePng("/nonexistent-dir/x.png", &error));
-    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+    Status saved = r->SavePng("/nonexistent-dir/x.png");
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.Error().find("/nonexistent-dir/x.png"), std::string::npos) << saved.Error();
 }
 
 } // namespace

@@ -13,7 +13,9 @@ struct TextFixture : Offscreen {
         if (!renderer) return;
         cache = std::make_unique<SdlTextCache>(*renderer);
         auto font = ReadBytes(kTestFont);
-        fontOk = cache->AddFont("body", font, &error);
+        Status added = cache->AddFont("body", font);
+        fontOk = added.Ok();
+        error = added.Error();
         style.font = "body";
         style.size = 20;
     }
@@ -109,9 +111,9 @@ TEST(SdlTextCache, EmptyTextAndUnknownFontsGiveNothing) {
     f.renderer->DrawText({}, {0, 0, 800, 480}, {});
 
     std::vector<uint8_t> junk(64, 7);
-    std::string error;
-    EXPECT_FALSE(f.cache->AddFont("junk", junk, &error));
-    EXPECT_FALSE(error.empty());
+    Status added = f.cache->AddFont("junk", junk);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(added.Error().empty());
     EXPECT_FALSE(f.cache->HasFont("junk"));
 }
 
