@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 
 #include "backend/sdl/XvfbServer.h"
@@ -15,26 +16,62 @@
 using namespace bakery;
 using namespace bakery::test;
 
+namespace {
+
+// The game in a real window on a private X server, run until its main scene
+// shows; everything it set for the run is put back when it goes.
+struct WindowedGame {
+    XvfbServer x;
+    TempDir dir;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Presentation> screen;
+    std::string error;
+
+    // False, with `error`, when the window or the main scene could not be had.
+    bool OpenToMain() {
+        if (!x.Running() || !x.Error().empty()) {
+            error = "Xvfb: " + x.Error();
+            return false;
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Log::SetEcho(false);
+        Options o;
+        o.dataDir = dir.Path().string();
+        game = std::make_unique<Game>(o);
+        if (!game->Init(error)) return false;
+        screen = std::make_unique<Presentation>(*game);
+        if (!screen->OpenWindow(error, false)) return false;
+        game->Start();
+        Engine& engine = game->GetEngine();
+        for (int i = 0; i < 60 * 30 && engine.ActiveScene()->Name() != "Main"; ++i) screen->WindowFrame(1.0f / 60);
+        if (engine.ActiveScene()->Name() != "Main") {
+            error = "the game stayed in " + engine.ActiveScene()->Name();
+            return false;
+        }
+        return true;
+    }
+
+    ~WindowedGame() {
+        screen.reset();
+        game.reset();
+        Paths::SetDataDirOverride("");
+        unsetenv("SDL_VIDEODRIVER");
+        Log::SetEcho(true);
+    }
+};
+
+} // namespace
+
 // The whole game in a real window on a private X server: a real mouse click on
 // the kitchen button goes through SDL, the letterbox mapping and the UI routing.
 TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    XvfbServer x;
-    ASSERT_TRUE(x.Running() && x.Error().empty()) << x.Error();
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    TempDir dir;
-    Log::SetEcho(false);
+    WindowedGame w;
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
     {
-        Options o;
-        o.dataDir = dir.Path().string();
-        Game game(o);
-        std::string error;
-        ASSERT_TRUE(game.Init(error)) << error;
-        Presentation screen(game);
-        ASSERT_TRUE(screen.OpenWindow(error, false)) << error;
-        game.Start();
-        for (int i = 0; i < 60 * 30 && game.GetEngine().ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
-        ASSERT_EQ(game.GetEngine().ActiveScene()->Name(), "Main");
+        Game& game = *w.game;
+        Presentation& screen = *w.screen;
+        XvfbServer& x = w.x;
         screen.WindowFrame(1.0f / 60);
         auto* states = MainStateController::SharedInstance();
         ASSERT_TRUE(states);
@@ -52,9 +89,6 @@ TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
         }
         EXPECT_EQ(states->GetStateName(), "kitchen");
     }
-    Paths::SetDataDirOverride("");
-    unsetenv("SDL_VIDEODRIVER");
-    Log::SetEcho(true);
 }
 
 // On an idle main scene the game shows nothing new, so it presents nothing; a
@@ -62,23 +96,12 @@ TEST(GameWindow, ARealClickOnTheKitchenButtonSwitchesTheScreen) {
 // again, the next frame is drawn whole.
 TEST(GameWindow, AnIdleOrHiddenWindowIsNotDrawnAndShowsAgainAtOnce) {
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    XvfbServer x;
-    ASSERT_TRUE(x.Running() && x.Error().empty()) << x.Error();
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    TempDir dir;
-    Log::SetEcho(false);
+    WindowedGame w;
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
     {
-        Options o;
-        o.dataDir = dir.Path().string();
-        Game game(o);
-        std::string error;
-        ASSERT_TRUE(game.Init(error)) << error;
-        Presentation screen(game);
-        ASSERT_TRUE(screen.OpenWindow(error, false)) << error;
-        game.Start();
-        Engine& engine = game.GetEngine();
-        for (int i = 0; i < 60 * 30 && engine.ActiveScene()->Name() != "Main"; ++i) screen.WindowFrame(1.0f / 60);
-        ASSERT_EQ(engine.ActiveScene()->Name(), "Main");
+        Presentation& screen = *w.screen;
+        XvfbServer& x = w.x;
+        Engine& engine = w.game->GetEngine();
         for (int i = 0; i < 120; ++i) screen.WindowFrame(1.0f / 60);
 
         const uint64_t idle = screen.PresentedFrames();
@@ -102,7 +125,4 @@ TEST(GameWindow, AnIdleOrHiddenWindowIsNotDrawnAndShowsAgainAtOnce) {
         }
         EXPECT_EQ(screen.PresentedFrames(), idle + 1) << "shown again, the window was not drawn once";
     }
-    Paths::SetDataDirOverride("");
-    unsetenv("SDL_VIDEODRIVER");
-    Log::SetEcho(true);
 }

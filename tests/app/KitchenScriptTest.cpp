@@ -12,17 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/PreferenceStore.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+using bakery::test::ProgramRun;
 using bakery::test::TempDir;
 
 namespace {
 
-struct ProgramRun {
-    int code;
-    std::string output;
-};
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path);
@@ -68,17 +66,7 @@ struct KitchenRun {
         std::string text = ReadText(fs::path(BAKERY_SOURCE_DIR) / "tests/scripts" / script);
         for (const auto& [key, value] : fill) text = std::regex_replace(text, std::regex(key), value);
         const fs::path file = dir.Write("run-" + script, text);
-        const std::string cmd = std::string(BAKERY_BINARY_DIR) + "/bakery --headless --seed 3 --data-dir " +
-                                data.string() + " --script " + file.string() + " 2>&1";
-        ProgramRun r{-1, ""};
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return bakery::test::Bakery("--headless --seed 3 --data-dir " + data.string() + " --script " + file.string());
     }
 
     int SavedInt(const std::string& key) {

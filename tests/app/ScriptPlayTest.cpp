@@ -6,30 +6,15 @@
 #include <string>
 
 #include "support/ServerProcess.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
+using bakery::test::Bakery;
+using bakery::test::ProgramRun;
 using bakery::test::TempDir;
 
 namespace {
 
-struct ProgramRun {
-    int code;
-    std::string output;
-};
-
-// The real program, as a player's machine would run it, with its output.
-ProgramRun Bakery(const std::string& args) {
-    const std::string cmd = std::string(BAKERY_BINARY_DIR) + "/bakery " + args + " 2>&1";
-    ProgramRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 } // namespace
 

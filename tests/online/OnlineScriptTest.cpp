@@ -9,6 +9,7 @@
 
 #include "online/OnlineFixture.h"
 #include "online/Security.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 using namespace bakery;
@@ -16,23 +17,6 @@ using namespace bakery::test;
 
 namespace {
 
-struct ProgramRun {
-    int code = -1;
-    std::string output;
-};
-
-ProgramRun Bakery(const std::string& args) {
-    const std::string cmd = std::string(BAKERY_BINARY_DIR) + "/bakery " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string Script(const char* name) { return std::string(BAKERY_SOURCE_DIR) + "/tests/scripts/" + name; }
 
