@@ -22,6 +22,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBackups.h"
 #include "platform/system/Random.h"
 
 #include "platform/storage/Settings.h"
@@ -44,6 +45,8 @@ Game::~Game() {
     ArchiveLoader::SetCurrent(nullptr);
     archives_.reset();
     http_.reset();
+    if (SaveBackups::Current() == backups_.get()) SaveBackups::SetCurrent(nullptr);
+    backups_.reset();
     if (prefs_) {
         prefs_->Flush();
         if (PreferenceStore::Current() == prefs_.get()) PreferenceStore::SetCurrent(nullptr);
@@ -61,12 +64,17 @@ bool Game::Init(std::string& error) {
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
+    Log::Info("Content archives from " + Settings::Current().ArchiveBase());
 
     if (options_.seed) Random::Current().Seed(*options_.seed);
     else Random::Current().Seed(std::random_device{}());
 
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
+    // "PlayerNewGame" is 1 in every store where a game was set up.
+    backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", "PlayerNewGame");
+    SaveBackups::SetCurrent(backups_.get());
+    backups_->TakeAtStart();
 
     HttpSettings httpSettings;
     httpSettings.connectTimeoutSeconds = Settings::Current().httpConnectTimeoutSeconds;
@@ -86,7 +94,12 @@ bool Game::Init(std::string& error) {
     engine_ = std::make_unique<Engine>();
     input_ = std::make_unique<UIInput>(*engine_);
     engine_->AddFrameStartHook([this] { http_->Poll(); });
-    engine_->AddCommitHook([this] { prefs_->CommitFrame(); });
+    engine_->AddCommitHook([this] {
+        prefs_->CommitFrame();
+        backups_->Tick(engine_->Clock().time);
+    });
+    // A restore asked for in the old scene lands before the new scene reads the store.
+    engine_->AddSceneChangeHook([this] { (void)backups_->ApplyPendingRestore(); });
     AddStateReporter(ReportGameState);
     RegisterStartScenes(*engine_, options_.login ? "LoginFNKScene" : "Main");
     Browser::AllowLaunch(!options_.headless);

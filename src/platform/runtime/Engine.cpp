@@ -71,6 +71,7 @@ bool Engine::SwitchTo(const std::string& name) {
     auto old = std::move(scene_);
     scene_ = std::move(next);
     old.reset();
+    for (auto& h : sceneChangeHooks_) h();
     scene_->EndBatch();
     return true;
 }

@@ -59,6 +59,9 @@ public:
     // After destruction and scene changes: where the preference store commits.
     void AddCommitHook(Hook hook) { commitHooks_.push_back(std::move(hook)); }
     void AddDrawHook(Hook hook) { drawHooks_.push_back(std::move(hook)); }
+    // At a scene change, once the old scene is gone and before the new one wakes: the one
+    // moment nothing of the scene holds values read from the store.
+    void AddSceneChangeHook(Hook hook) { sceneChangeHooks_.push_back(std::move(hook)); }
 
     void Step(float dt);
     // Runs `seconds` of game time at a fixed step.
@@ -76,6 +79,7 @@ private:
     std::vector<Hook> startHooks_;
     std::vector<Hook> commitHooks_;
     std::vector<Hook> drawHooks_;
+    std::vector<Hook> sceneChangeHooks_;
     Engine* previous_ = nullptr;
 };
 
