@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/SaveFiles.h"
 #include "platform/system/Browser.h"
@@ -193,12 +194,21 @@ void SaveBackupsScreen::ButtonConfirm() {
 
 void SaveBackupsScreen::RestartScene() {
     Engine* engine = Engine::Current();
-    if (!engine || !engine->LoadScene(engine->ActiveScene()->Name())) {
+    Scene* leaving = engine ? engine->ActiveScene() : nullptr;
+    if (!leaving || !engine->LoadScene(leaving->Name())) {
         if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
         SetStatus("The game cannot restart now; nothing was changed.");
         return;
     }
     restarting_ = true;
+    // Between the scenes nothing holds the old game's values; a switch that failed
+    // leaves the old scene running with them, so then the save stays as it is.
+    engine->AtNextSceneChange([engine, leaving] {
+        SaveBackups* backups = SaveBackups::Current();
+        if (!backups) return;
+        if (engine->ActiveScene() == leaving) backups->CancelRestore();
+        else (void)backups->ApplyPendingRestore();
+    });
 }
 
 void SaveBackupsScreen::ButtonCancel() {
