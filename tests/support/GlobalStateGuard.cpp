@@ -1,6 +1,8 @@
 #include "support/GlobalStateGuard.h"
 
 #include "core/GameController.h"
+#include "kitchen/POPUP_CookBook.h"
+#include "kitchen/RecipeList.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -40,6 +42,9 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    POPUP_CookBook::ResetShared();
+    POPUP_CookBook::ui_update_code = 0;
+    RecipeList::unlockedRecipeList.clear();
     Log::Clear();
     Log::SetEcho(true);
 }
