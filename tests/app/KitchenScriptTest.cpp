@@ -100,3 +100,9 @@ TEST(KitchenScript, ANewGameBakesFromTheCookbookAndItsExperienceBuysTheSecondOve
     EXPECT_EQ(run.SavedInt("PlayerUpgradeoven_2"), 1);
     EXPECT_EQ(run.SavedInt("InventoryBakery4Quantity"), 24) << "the fourth batch, sugar cookies again";
 }
+
+TEST(KitchenScript, TheFirstBatchStandsOnItsShelfAndATapShowsItsDetails) {
+    KitchenRun run;
+    const ProgramRun r = run.Play("shelf_bake.txt", {{"SCREENSHOT", "frames 1"}});
+    EXPECT_EQ(r.code, 0) << r.output;
+}
