@@ -1,6 +1,10 @@
 #include "support/GlobalStateGuard.h"
 
 #include "core/GameController.h"
+#include "core/GamePrefs.h"
+#include "platform/ads/AdvertisingService.h"
+#include "platform/net/Reachability.h"
+#include "platform/system/Application.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/RecipeList.h"
 #include "platform/anim/AnimationLibrary.h"
@@ -45,6 +49,10 @@ void GlobalStateGuard::ResetAll() {
     POPUP_CookBook::ResetShared();
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
+    AdvertisingService::SetCurrent(nullptr);
+    Reachability::Force(std::nullopt);
+    Application::ClearQuitRequest();
+    EndDiscardedSession();
     Log::Clear();
     Log::SetEcho(true);
 }
