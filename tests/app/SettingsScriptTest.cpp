@@ -89,6 +89,11 @@ TEST(SettingsScript, TheScreenSavesADragOnceAsksForARestartAndOpensTheMakersPage
     ScriptedGame game(R"({"websiteUrl": "https://maker.example"})");
     const ProgramRun r = game.Play("settings_screen.txt", {{"WEBSITE", "https://maker.example"}});
     ASSERT_EQ(r.code, 0) << r.output;
+    size_t saves = 0;
+    for (size_t at = r.output.find("Audio Settings Saved."); at != std::string::npos;
+         at = r.output.find("Audio Settings Saved.", at + 1))
+        ++saves;
+    EXPECT_EQ(saves, 1u) << "the drag moves the slider ten times in a fifth of a second";
     EXPECT_NEAR(game.Save().GetFloat("PlayerMusicVolume", -1), 0.5 - 60.0 / 270, 0.01)
         << "dragged from the middle, 60 units of the 270-unit slider to the left";
     EXPECT_EQ(game.Save().GetInt("GraphicQuality", -1), 4);
