@@ -2,6 +2,10 @@
 
 #include "bakery/SlotManager.h"
 #include "core/GameController.h"
+#include "core/GamePrefs.h"
+#include "platform/ads/AdvertisingService.h"
+#include "platform/net/Reachability.h"
+#include "platform/system/Application.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -42,6 +46,10 @@ void GlobalStateGuard::ResetAll() {
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
     SlotManager::reSortSlots = false;
+    AdvertisingService::SetCurrent(nullptr);
+    Reachability::Force(std::nullopt);
+    Application::ClearQuitRequest();
+    EndDiscardedSession();
     Log::Clear();
     Log::SetEcho(true);
 }
