@@ -1,5 +1,6 @@
 #include "support/GlobalStateGuard.h"
 
+#include "bakery/SlotManager.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
 #include "platform/ads/AdvertisingService.h"
@@ -46,6 +47,7 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
