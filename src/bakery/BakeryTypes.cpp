@@ -20,6 +20,7 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
         .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
         .Method("Init", &GuideIndicator::Init);
+    RegisterCounterTypes(registry);
 }
 
 } // namespace bakery

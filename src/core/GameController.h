@@ -15,6 +15,9 @@
 
 namespace bakery {
 
+class Customer;
+class Image;
+class InventoryItem;
 class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
@@ -30,7 +33,8 @@ class RedeemCode;
 // GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
 // duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
 // popups); the sales counter and the advertised speed-up get files of their own as
-// they arrive.
+// they arrive. GameControllerCounter.cpp holds the sales counter and the customer
+// arrivals of the frame step.
 //
 // Extension points, filled in as their parts arrive: the advertising set-up in
 // Start, the redeem-code listener while shown, and the customer arrivals of the
@@ -117,6 +121,11 @@ public:
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
+    // The sales counter (GameControllerCounter.cpp): the customer being served (kept
+    // after the sale until the next one), the register's display and the showcase.
+    Ref<Customer> servingCustomer;
+    Ref<Label> cashRegisterText;
+    Ref<Image> itemShowcaseIcon;
 
     static GameController* SharedInstance();
 
@@ -153,6 +162,8 @@ public:
     static std::string SimplifySecondsText(int32_t seconds);
     // A whole number with thousands separators ("N0"), as counts are written.
     static std::string FormatN0(long long value);
+    // Two decimals, no sign or grouping ("F2"), as the cash register shows amounts.
+    static std::string FormatF2(float value);
     // The main screen now shown ("bakery", "kitchen"), empty without one.
     static std::string CurrentStateName();
 
@@ -175,6 +186,15 @@ public:
     static std::string NetWorthText();
     static std::string VersionText();
 
+    // The sales counter.
+    void ServeCustomer(Customer* customer);
+    Customer* getCurrentlyServingCustomer() const;
+    void AcceptCustomerOrder();
+    void SetCashRegisterDisplay(const InventoryItem& ii);
+    void SetCashRegisterDisplay(const std::string& text);
+    void ClearCashRegisterDisplay();
+    void DisplayItemShowcase(const InventoryItem& ii);
+
     // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);
     void SubmitLevelData();
@@ -183,6 +203,7 @@ public:
 private:
     void StepRushHour(float dt);
     void StepOvens(float dt);
+    void StepCustomers(float dt);
     Task WWW_SubmitLevelData();
     ScopedConnection redeemListener_;
     ScopedConnection levelReportListener_;
