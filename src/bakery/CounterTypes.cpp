@@ -46,6 +46,7 @@ void RegisterCounterTypes(TypeRegistry& registry) {
         .Field("popupAnimator", &OrderPopup::popupAnimator)
         .Field("fadeAnimator", &OrderPopup::fadeAnimator)
         .Method("ButtonCancel", &OrderPopup::ButtonCancel)
+        .Method("ButtonAccept", &OrderPopup::ButtonAccept)
         .Method("HidePopup", &OrderPopup::HidePopup);
 
     Register<OrderReceipt>(registry, "OrderReceipt")

@@ -5,6 +5,7 @@
 #include "bakery/OrderLines.h"
 #include "bakery/ReceiptIcon.h"
 #include "catalog/InventorySystem.h"
+#include "core/GameController.h"
 #include "catalog/Item.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
@@ -51,6 +52,11 @@ void OrderPopup::OnDisable() {
 void OrderPopup::ButtonCancel(bool suppress) {
     suppressOrders = suppress;
     if (!OrderLines::PlayExit(popupAnimator, fadeAnimator)) HidePopup();
+}
+
+void OrderPopup::ButtonAccept() {
+    if (GameController* game = GameController::SharedInstance()) game->AcceptCustomerOrder();
+    ButtonCancel(true);
 }
 
 void OrderPopup::HidePopup() { GetGameObject()->SetActive(false); }

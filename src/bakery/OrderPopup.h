@@ -32,6 +32,8 @@ public:
 
     void NewOrder(Customer* customer);
     void ButtonCancel(bool suppress);
+    // Accepting opens the receipt and closes the offer, leaving the queue away.
+    void ButtonAccept();
     // The end of the exit animation.
     void HidePopup();
 

@@ -62,12 +62,14 @@ TEST(RenderedDemo, HeadlessScreenshotsShowTheShopAndThenTheKitchen) {
 
     Pixel p;
     const std::string shop = (dir.Path() / "shop.png").string();
-    ASSERT_TRUE(ReadPixel(shop, 400, 470, p));
-    ExpectNear(p, {0xF6, 0xE3, 0xC6}, "shop floor background, bottom middle");
+    ASSERT_TRUE(ReadPixel(shop, 420, 200, p));
+    ExpectNear(p, {0xF6, 0xE3, 0xC6}, "shop floor background, between the stock and the shelf");
     ASSERT_TRUE(ReadPixel(shop, 700, 5, p));
     ExpectNear(p, {0x9E, 0x5B, 0x2E}, "top bar, above the buttons");
-    ASSERT_TRUE(ReadPixel(shop, 30, 440, p));
-    ExpectNear(p, {0xE9, 0xCF, 0xA8}, "stock list background, below its rows");
+    ASSERT_TRUE(ReadPixel(shop, 30, 300, p));
+    ExpectNear(p, {0xE9, 0xCF, 0xA8}, "stock list background, beside its rows");
+    ASSERT_TRUE(ReadPixel(shop, 400, 450, p));
+    ExpectNear(p, {0xA5, 0x6C, 0x36}, "the counter's front, bottom middle");
 
     const std::string kitchen = (dir.Path() / "kitchen.png").string();
     ASSERT_TRUE(ReadPixel(kitchen, 400, 120, p));
