@@ -2,6 +2,7 @@
 
 #include "bakery/GuideIndicator.h"
 #include "bakery/NameGenerator.h"
+#include "bakery/SlotManager.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
@@ -81,8 +82,12 @@ void Customer::OnEnable() {
     GetGameObject()->SetAsLastSibling();
 }
 
+// What the shelves show. A scene without shelves (a bare counter) sells straight
+// from the stock.
 bool Customer::OnShelf(const InventoryItem& ii) const {
-    if (shelfQuery) return shelfQuery(ii);
+    const GameController* game = GameController::SharedInstance();
+    if (const SlotManager* shelves = game ? game->bakerySlotManager.Get() : nullptr)
+        return shelves->isAvailableOnShelf(&ii);
     const InventorySystem* bakery = Inventory::Bakery();
     return bakery && bakery->Has(ii, true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,10 +50,6 @@ public:
     int32_t iconIndex = 0;
     float serveTime = 0;
     float patience = PATIENCE_AT_START;
-
-    // Whether a stack is on a shelf. Empty: the shop floor's answer (for now, that
-    // the bakery holds the item at all).
-    std::function<bool(const InventoryItem&)> shelfQuery;
 
     void Awake() override;
     void Start() override { ResetTimers(); }

@@ -11,6 +11,7 @@
 #include "bakery/OrderCompletePopup.h"
 #include "bakery/OrderLines.h"
 #include "bakery/ReceiptIcon.h"
+#include "bakery/SlotManager.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
@@ -30,6 +31,11 @@ namespace bakery {
 namespace {
 
 constexpr float SHELF_RETURN_RATE = 5.0f;
+
+SlotManager* Shelves() {
+    GameController* game = GameController::SharedInstance();
+    return game ? game->bakerySlotManager.Get() : nullptr;
+}
 
 void SetLabel(const Ref<Label>& ref, const std::string& text) {
     if (Label* l = ref.Get()) l->SetText(text);
@@ -144,6 +150,7 @@ void OrderReceipt::UpdateOrder() {
                 icon->GetGameObject()->SetActive(true);
                 icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);
             }
+            if (SlotManager* shelves = Shelves()) shelves->NewOrder(line.get(), isTaken || !available);
             resolved[position] = !available;
         }
         const Money lineTotal = price.getMultipliedValue(line->quantity);
@@ -209,6 +216,7 @@ bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inve
 
 void OrderReceipt::CompleteOrder() {
     if (!OrderReady || OrderFinalized) return;
+    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
     ConfirmCompleteOrder();
 }
 
@@ -299,6 +307,7 @@ void OrderReceipt::ConfirmCancelOrder() {
         UpdateOrder();
         return;
     }
+    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
     OrderReady = false;
     OrderFinalized = false;
     ShowCompleteButton(false);

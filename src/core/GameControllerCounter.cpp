@@ -68,6 +68,11 @@ void GameController::AcceptCustomerOrder() {
     }
 }
 
+bool GameController::ReceiptTakes(const std::shared_ptr<InventoryItem>& ii) {
+    OrderReceipt* receipt = On<OrderReceipt>(orderReceipt);
+    return receipt && receipt->BakeryItemSelected(ii);
+}
+
 void GameController::SetCashRegisterDisplay(const InventoryItem& ii) {
     if (!ii.item) return;
     const auto* baked = dynamic_cast<const BakedItem*>(ii.item);

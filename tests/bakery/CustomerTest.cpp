@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bakery/CounterFixture.h"
+#include "bakery/SlotManager.h"
 #include "catalog/SnackItem.h"
 #include "platform/system/Random.h"
 
@@ -125,7 +126,8 @@ TEST(Customer, StockThatIsOnNoShelfIsNeverOrdered) {
     // Everything the catalog bakes is in stock and none of it on a shelf: only an
     // order of nothing is possible.
     ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("shortbread"), 2, true));
-    t.customers[0]->shelfQuery = [](const InventoryItem&) { return false; };
+    // Shelves without a single slot.
+    t.controller->bakerySlotManager = t.scene.CreateObject("Shelves")->AddComponent<SlotManager>();
     for (int seed = 0; seed < 20; ++seed) {
         Random::Current().Seed(uint64_t(seed));
         Customer* c = t.Fresh();
