@@ -35,9 +35,6 @@ public:
     explicit ScriptedGame(const std::string& settingsJson = "{}") {
         const fs::path content = dir_.Path() / "content";
         fs::copy(fs::path(BAKERY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-        fs::copy_file(fs::path(BAKERY_SOURCE_DIR) / "tests/data/prefabs/KitchenShortcuts.json",
-                      content / "prefabs/KitchenShortcuts.json");
-        AddShortcutsToTheKitchen(content / "scenes/main/Main.json");
         std::error_code ignored;
         fs::copy(fs::path(BAKERY_BINARY_DIR) / "content-work", dir_.Path() / "work", fs::copy_options::recursive,
                  ignored);
@@ -70,16 +67,6 @@ private:
     std::string Data() const { return (dir_.Path() / "data").string(); }
     std::string Archives() const { return (dir_.Path() / "archives").string(); }
 
-    static void AddShortcutsToTheKitchen(const fs::path& scene) {
-        nlohmann::json main = nlohmann::json::parse(Slurp(scene));
-        for (auto& root : main["objects"])
-            if (root["name"] == "Main")
-                for (auto& screen : root["children"])
-                    if (screen.value("name", "") == "Kitchen")
-                        screen["children"].push_back({{"template", "KitchenShortcuts"}, {"name", "Shortcuts"}});
-        std::ofstream(scene, std::ios::trunc) << main.dump(1);
-    }
-
     TempDir dir_;
 };
 
@@ -102,6 +89,11 @@ TEST(SettingsScript, TheScreenSavesADragOnceAsksForARestartAndOpensTheMakersPage
     ScriptedGame game(R"({"websiteUrl": "https://maker.example"})");
     const ProgramRun r = game.Play("settings_screen.txt", {{"WEBSITE", "https://maker.example"}});
     ASSERT_EQ(r.code, 0) << r.output;
+    size_t saves = 0;
+    for (size_t at = r.output.find("Audio Settings Saved."); at != std::string::npos;
+         at = r.output.find("Audio Settings Saved.", at + 1))
+        ++saves;
+    EXPECT_EQ(saves, 1u) << "the drag moves the slider ten times in a fifth of a second";
     EXPECT_NEAR(game.Save().GetFloat("PlayerMusicVolume", -1), 0.5 - 60.0 / 270, 0.01)
         << "dragged from the middle, 60 units of the 270-unit slider to the left";
     EXPECT_EQ(game.Save().GetInt("GraphicQuality", -1), 4);
