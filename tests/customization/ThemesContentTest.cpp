@@ -55,10 +55,10 @@ TEST(ThemesContent, TheShopFloorAndTheRemodelPreviewCarryASetterForEachPart) {
     CollectSetters(nlohmann::json::parse(ReadContentFile(ContentPath("scenes/main/Main.json"))), setters);
     for (const auto& entry : std::filesystem::directory_iterator(ContentPath("prefabs")))
         CollectSetters(nlohmann::json::parse(ReadContentFile(entry.path())), setters);
-    for (const char* part : {"Walls", "Lights"})
+    for (const char* part : {"Walls", "Lights", "CounterTops", "FrontPanels"}) {
         EXPECT_GE(setters[std::make_pair(false, std::string(part))], 1) << part << " on the shop floor";
-    for (const char* part : {"Walls", "Lights", "CounterTops", "FrontPanels"})
         EXPECT_EQ(setters[std::make_pair(true, std::string(part))], 1) << part << " in the remodel preview";
+    }
     EXPECT_EQ(setters.count(std::make_pair(false, std::string("Undefined"))) + setters.count(std::make_pair(true, std::string("Undefined"))), 0u);
 }
 
