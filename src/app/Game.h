@@ -52,6 +52,9 @@ public:
     // given seconds; then the screenshot. Returns the process exit code.
     int RunHeadless();
 
+    // Runs at the end of every frame just before its writes are saved.
+    void AddBeforeSave(std::function<void()> hook) { beforeSave_.push_back(std::move(hook)); }
+
     // Subsystems add their key values to what `state` prints.
     using StateReporter = std::function<void(nlohmann::json&)>;
     void AddStateReporter(StateReporter r) { reporters_.push_back(std::move(r)); }
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<AdvertisingService> ads_;
     ScopedConnection accountReset_;
     std::vector<StateReporter> reporters_;
+    std::vector<std::function<void()>> beforeSave_;
 };
 
 } // namespace bakery
