@@ -20,6 +20,8 @@ struct Options {
     double autoplayMinutes = 0;   // headless: minutes of game time the bot plays (0: no bot)
     std::string journal;          // autoplay: what the player owns, frame by frame, into this file
     bool login = false;           // open the account sign-in after loading, not the bakery
+    std::string exportSave;       // write the save to this file and exit
+    std::string importSave;       // check this file, make it the save and exit
 };
 
 struct ParseResult {
