@@ -79,6 +79,11 @@ Autoplay::~Autoplay() {
 std::string Autoplay::OwnedState() {
     nlohmann::json j;
     ReportGameState(j);
+    // Stacks in the order of their places, as a load reads them back.
+    if (j.contains("inventories"))
+        for (auto& [name, stacks] : j["inventories"].items())
+            std::sort(stacks.begin(), stacks.end(),
+                      [](const nlohmann::json& a, const nlohmann::json& b) { return a["slot"] < b["slot"]; });
     nlohmann::json ovens = nlohmann::json::array();
     if (const GameController* controller = GameController::SharedInstance())
         for (const auto& ref : controller->ovens)
