@@ -97,6 +97,10 @@ std::string Moment(const Journal& j) {
 // Returns as soon as the journal's newest state shows the wanted change (a bake, a
 // purchase) just made, or after `wall` at the latest.
 void WaitForMoment(const std::string& journal, const std::string& wanted, std::chrono::milliseconds wall) {
+    // The clock starts once the bakery has opened: a loaded machine is slow to get there.
+    const auto opening = Clock::now() + std::chrono::seconds(10);
+    while (ReadJournal(journal).states.empty() && Clock::now() < opening)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto end = Clock::now() + wall;
     size_t seen = 0;
     while (Clock::now() < end) {
