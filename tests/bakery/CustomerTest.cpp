@@ -214,6 +214,7 @@ TEST(Customer, ThePicturesCycleThroughTheOrder) {
     c->tip = Money(5, 0);
     c->patience = 1000;
     c->iconChangeTime = 2;
+    c->iconIndex = 0;
     t.engine.RunFor(2.05);
     EXPECT_FALSE(c->thinkingIndicator->ActiveSelf());
     EXPECT_TRUE(c->icon->GetGameObject()->ActiveSelf());
