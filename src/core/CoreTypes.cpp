@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "bakery/SlotManager.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "core/MoneyCodec.h"
@@ -48,6 +49,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("objSpeedUpOvensButton", &GameController::objSpeedUpOvensButton)
         .Field("objTV_NoInternet", &GameController::objTV_NoInternet)
         .Field("objTV_NoAds", &GameController::objTV_NoAds)
+        .Field("myPlacementId", &GameController::myPlacementId)
+        .Field("gameId", &GameController::gameId)
         .Field("firstOvenTop", &GameController::firstOvenTop)
         .Field("secondOvenTop", &GameController::secondOvenTop)
         .Field("firstOvenBottom", &GameController::firstOvenBottom)
@@ -63,15 +66,28 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("moneyIncreaseText", &GameController::moneyIncreaseText)
         .Field("objXPIncrease", &GameController::objXPIncrease)
         .Field("xpIncreaseText", &GameController::xpIncreaseText)
+        .Field("bakerySlotManager", &GameController::bakerySlotManager)
+        .Field("popupEditItemPrice", &GameController::popupEditItemPrice)
         .Method("BakeryOnEnable", &GameController::BakeryOnEnable)
         .Method("UnPause", &GameController::UnPause)
         .Method("DelayUpdateGuide", &GameController::DelayUpdateGuide)
         .Method("ButtonMoneyUI", &GameController::ButtonMoneyUI)
         .Method("ButtonMainMenu", &GameController::ButtonMainMenu)
+        .Method("ClearSelectedItem", &GameController::ClearSelectedItem)
+        .Method("EditItemPrice", &GameController::EditItemPrice)
+        .Method("EditItemPriceComplete", &GameController::EditItemPriceComplete)
         .Method("TriggerSave", &GameController::TriggerSave)
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)
-        .Method("Print", &GameController::Print);
+        .Method("Print", &GameController::Print)
+        .Method("TriggerSpeedUpOvens", &GameController::TriggerSpeedUpOvens)
+        .Method("TouchTV", &GameController::TouchTV)
+        .Method("AdWatchingPart2", &GameController::AdWatchingPart2)
+        .Method("AdWatchingPart3", &GameController::AdWatchingPart3)
+        .Method("ConfirmWatchAd", &GameController::ConfirmWatchAd)
+        .Method("FinishedWatchingAd", &GameController::FinishedWatchingAd)
+        .Method("BypassAd", &GameController::BypassAd)
+        .Method("HideAdsProblemMessage", &GameController::HideAdsProblemMessage);
 
     Register<PopupManager>(registry, "PopupManager")
         .Field("fullscreenOverlay", &PopupManager::fullscreenOverlay)

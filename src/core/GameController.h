@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,15 @@
 
 namespace bakery {
 
+class InventoryItem;
 class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
 class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
 class RedeemCode;
+class SlotManager;
+enum class ShowResult;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -29,8 +33,9 @@ class RedeemCode;
 // shared instance), GameControllerSession.cpp (load, new game, save),
 // GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
 // duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
-// popups); the sales counter and the advertised speed-up get files of their own as
-// they arrive.
+// popups), GameControllerBakery.cpp (taps on the shelves), GameControllerSpeedUp.cpp
+// (the advertised oven speed-up); the sales counter gets a file of its own as it
+// arrives.
 //
 // Extension points, filled in as their parts arrive: the advertising set-up in
 // Start, the redeem-code listener while shown, and the customer arrivals of the
@@ -77,6 +82,10 @@ public:
     float rushHourTimer = 150.0f;
     int32_t customersInQueue = 0;
     int32_t numberOfAdsWatched = 0;
+    // The advertising service's rewarded placement, and the game's identifier with
+    // it (a setting, taken at start when not authored).
+    std::string myPlacementId = "rewardedVideo";
+    std::string gameId;
 
     OnFinishedLoadingDataEvent OnFinishedLoadingData;
 
@@ -117,6 +126,17 @@ public:
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
+
+    // The shop floor's shelves (GameControllerBakery.cpp). `selectedItem` is the stack
+    // of the open details popup or price editor.
+    Ref<SlotManager> bakerySlotManager;
+    Ref<GameObject> popupEditItemPrice;
+    std::shared_ptr<InventoryItem> selectedItem;
+    // Set by the order receipt: rings a tapped stack up for the open order, true when
+    // it took it.
+    std::function<bool(const std::shared_ptr<InventoryItem>&)> orderReceiptTakes;
+    // Set by the price editor: fills it in for the stack once it is shown.
+    std::function<void(const std::shared_ptr<InventoryItem>&)> priceEditorInit;
 
     static GameController* SharedInstance();
 
@@ -175,6 +195,29 @@ public:
     static std::string NetWorthText();
     static std::string VersionText();
 
+    // A tapped shelf stack: false when the open order took it, true otherwise (the
+    // details popup opened, or nothing could be done with it).
+    bool BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii);
+    void ClearSelectedItem() { selectedItem.reset(); }
+    void EditItemPrice();
+    void EditItemPriceComplete(bool priceChanged);
+    // The details popup's text for `count` units selling at `price` each.
+    static std::string ItemDetailsText(int32_t count, const Money& price);
+
+    // GameControllerSpeedUp.cpp: the oven speed-up by rewarded video.
+    void TriggerSpeedUpOvens();
+    void TouchTV();
+    void AdWatchingPart2();
+    void AdWatchingPart3();
+    void ConfirmWatchAd();
+    void FinishedWatchingAd();
+    void BypassAd();
+    void HideAdsProblemMessage();
+    // Once a second, before the ovens advance: the button or the TV's notice.
+    void RefreshSpeedUpOffer();
+    void SetUpAdvertising();
+    void HandleAdvertisementFinished(const std::string& placementId, ShowResult result);
+
     // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);
     void SubmitLevelData();
@@ -186,6 +229,8 @@ private:
     Task WWW_SubmitLevelData();
     ScopedConnection redeemListener_;
     ScopedConnection levelReportListener_;
+    ScopedConnection adFinished_;
+    ScopedConnection adError_;
 };
 
 } // namespace bakery
