@@ -5,6 +5,8 @@
 #include "platform/ads/AdvertisingService.h"
 #include "platform/net/Reachability.h"
 #include "platform/system/Application.h"
+#include "kitchen/POPUP_CookBook.h"
+#include "kitchen/RecipeList.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -44,6 +46,9 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    POPUP_CookBook::ResetShared();
+    POPUP_CookBook::ui_update_code = 0;
+    RecipeList::unlockedRecipeList.clear();
     AdvertisingService::SetCurrent(nullptr);
     Reachability::Force(std::nullopt);
     Application::ClearQuitRequest();
