@@ -194,6 +194,7 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
         state.counters["ticking_only_ms"] = tickingOnly / double(std::max<int64_t>(state.iterations(), 1)) * 1e3;
         state.counters["drawn"] = drawing.drawer->DrawnLastFrame();
         state.counters["framesDrawn"] = double(drawing.drawer->FramesDrawn());
+        state.counters["framesUnrecorded"] = double(drawing.drawer->FramesUnrecorded());
     }
     Paths::SetDataDirOverride("");
     std::filesystem::remove_all(dir);
