@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class Label;
+class RectTransform;
 class Scene;
 class ScrollRect;
 
@@ -33,23 +35,44 @@ public:
     void Note(const Label& label);
     void Note(const CanvasGroup& group);
     void Note(const ScrollRect& scroll, const Rect& clip);
+    // Where the record stands, and dropping what was noted since when none of it
+    // is a picture or a text: rectangles, groups and clips with nothing drawn
+    // under them cannot change the frame, so an idle check need not read them.
+    struct Mark {
+        std::size_t objects, graphics, groups, scrolls;
+    };
+    Mark Here() const { return {objects_.size(), images_.size() + labels_.size(), groups_.size(), scrolls_.size()}; }
+    void DropIfNothingDrawn(const Mark& since);
     // Forgets the record: the next Unchanged is false.
     void Clear();
 
     // Whether `scene` would give the frame recorded last, read for read.
     bool Unchanged(const Scene& scene) const;
+    // How many objects, images, labels, groups and scroll views the record holds.
+    std::size_t Size() const {
+        return objects_.size() + images_.size() + labels_.size() + groups_.size() + scrolls_.size();
+    }
+    std::size_t ObjectCount() const { return objects_.size(); }
 
 private:
+    // Compared byte for byte: bit-equal inputs draw the same, and a value that
+    // only compares equal (0 and -0) at worst costs one recorded frame.
+    struct RectBits {
+        Vec2 v[6]; // anchors, pivot, anchored position, size delta, scale
+    };
     struct ObjectSeen {
         const GameObject* object;
-        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale;
+        RectBits rect;
     };
-    struct ImageSeen {
-        const Image* image;
+    struct ImageBits {
         Color color, tint;
         float fillAmount;
         int fillMethod, fillOrigin;
-        bool fillClockwise, preserveAspect;
+        int flags; // fill clockwise, preserve aspect
+    };
+    struct ImageSeen {
+        const Image* image;
+        ImageBits bits;
         std::string sprite;
     };
     struct LabelSeen {
@@ -61,10 +84,14 @@ private:
         const CanvasGroup* group;
         float alpha;
     };
+    // The viewport may be anywhere, among the objects dropped for drawing nothing
+    // too: its place is worked out again at each check.
     struct ScrollSeen {
         const ScrollRect* scroll;
         Rect clip;
     };
+    static RectBits BitsOf(const RectTransform& rect);
+    static ImageBits BitsOf(const Image& image);
 
     const Scene* scene_ = nullptr;
     uint64_t structure_ = 0;

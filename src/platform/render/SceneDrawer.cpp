@@ -130,7 +130,18 @@ void SceneDrawer::Make(DrawList& list) {
 void SceneDrawer::RecordObject(GameObject& o, const Walk& walk, DrawList& list) {
     if (!o.ActiveInHierarchy()) return;
     DrawInputs* inputs = walk.inputs;
-    if (inputs) inputs->Note(o);
+    if (!inputs) {
+        RecordVisible(o, walk, list);
+        return;
+    }
+    const DrawInputs::Mark mark = inputs->Here();
+    inputs->Note(o);
+    RecordVisible(o, walk, list);
+    inputs->DropIfNothingDrawn(mark);
+}
+
+void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list) {
+    DrawInputs* inputs = walk.inputs;
     const Rect world = o.rect.WorldRectIn(walk.parentWorld, walk.parentScale);
     const Vec2 scale = walk.parentScale * o.rect.localScale;
     // The first canvas group of an object counts, as for hit tests and Graphic::DrawColor.

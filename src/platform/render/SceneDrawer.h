@@ -54,6 +54,7 @@ public:
     uint64_t FramesSkipped() const { return framesSkipped_; }
     // Of the skipped frames, those told unchanged without being written down.
     uint64_t FramesUnrecorded() const { return framesUnrecorded_; }
+    const DrawInputs& Inputs() const { return inputs_; }
     const DrawList& LastFrame() const { return shown_; }
 
 private:
@@ -73,6 +74,8 @@ private:
         DrawInputs* inputs;
     };
     void RecordObject(GameObject& o, const Walk& walk, DrawList& list);
+    // The same for an object known to be active, its inputs noted already.
+    void RecordVisible(GameObject& o, const Walk& walk, DrawList& list);
     void RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip, DrawList& list);
     void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
     enum class Role { None, Image, Label, Scroll, Group };
