@@ -1,5 +1,6 @@
 #include "support/GlobalStateGuard.h"
 
+#include "bakery/SlotManager.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
 #include "platform/ads/AdvertisingService.h"
@@ -14,6 +15,8 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBackups.h"
+#include "platform/system/Browser.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/system/Screen.h"
@@ -39,6 +42,10 @@ void GlobalStateGuard::ResetAll() {
     ArchiveLoader::SetCurrent(nullptr);
     AudioService::Set(nullptr);
     PreferenceStore::SetCurrent(nullptr);
+    SaveBackups::SetCurrent(nullptr);
+    Browser::AllowLaunch(false);
+    Browser::SetLauncher("xdg-open");
+    Browser::ClearOpened();
     ScreenCapture::Install({});
     AssetStore::Current().UnmountAll();
     Screen::Set(800, 480, false);
@@ -46,6 +53,7 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
