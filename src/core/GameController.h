@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,16 @@
 
 namespace bakery {
 
+class InventoryItem;
 class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
+class POPUP_EditItemPrice;
 class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
+class POPUP_NewRecipe;
 class RedeemCode;
+class UI_Level;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -117,6 +122,12 @@ public:
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
+    // The level display, its new-recipe popup and the price editor (progression/).
+    Ref<UI_Level> uiLevel;
+    Ref<POPUP_NewRecipe> popupNewRecipe;
+    Ref<POPUP_EditItemPrice> popupEditItemPrice;
+    // The shelf stack whose details popup is open; the price editor edits its item.
+    std::shared_ptr<InventoryItem> selectedItem;
 
     static GameController* SharedInstance();
 
@@ -174,6 +185,13 @@ public:
     void ButtonMainMenu();
     static std::string NetWorthText();
     static std::string VersionText();
+
+    // progression/GameControllerPriceEditing.cpp: the price editor opened for the
+    // selected shelf stack, and its report when it closes.
+    void EditItemPrice();
+    void EditItemPriceComplete(bool priceChanged);
+    // Selects the bakery stack of a product and opens the editor for it.
+    void EditItemPriceHash(const std::string& hashName);
 
     // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);

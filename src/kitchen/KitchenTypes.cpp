@@ -5,6 +5,7 @@
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "kitchen/POPUP_IngredientShop.h"
+#include "kitchen/ProductPopupFields.h"
 #include "kitchen/UI_OvenStatusIndicator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -14,25 +15,6 @@
 #include "platform/ui/Label.h"
 
 namespace bakery {
-namespace {
-
-template <typename T>
-TypeBuilder<T>& ProductFields(TypeBuilder<T>& type) {
-    return type.Field("enabledStarSprite", &T::enabledStarSprite)
-        .Field("disabledStarSprite", &T::disabledStarSprite)
-        .Field("icon", &T::icon)
-        .Field("titleText", &T::titleText)
-        .Field("star1", &T::star1)
-        .Field("star2", &T::star2)
-        .Field("star3", &T::star3)
-        .Field("makesQuantityText", &T::makesQuantityText)
-        .Field("fadeAnimator", &T::fadeAnimator)
-        .Field("popupAnimator", &T::popupAnimator)
-        .Method("ButtonClosePopup", &T::ButtonClosePopup)
-        .Method("HidePopup", &T::HidePopup);
-}
-
-} // namespace
 
 void RegisterKitchenTypes(TypeRegistry& registry) {
     Register<Oven>(registry, "Oven")

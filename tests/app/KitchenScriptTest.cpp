@@ -1,78 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "support/ShortcutRun.h"
 
-#include "platform/storage/PreferenceStore.h"
-#include "support/ProgramRun.h"
-#include "support/TempDir.h"
-
-namespace fs = std::filesystem;
 using bakery::test::ProgramRun;
-using bakery::test::TempDir;
+using bakery::test::Shortcut;
 
 namespace {
 
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The shipped content plus the test-only kitchen shortcuts, built into archives of
-// its own, and the real program playing scripts against them in one data folder.
-struct KitchenRun {
-    TempDir dir;
-    fs::path data = dir.Path() / "data";
-
-    KitchenRun() {
-        const fs::path content = dir.Path() / "content";
-        fs::copy(fs::path(BAKERY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-        fs::copy_file(fs::path(BAKERY_SOURCE_DIR) / "tests/data/prefabs/KitchenShortcuts.json",
-                      content / "prefabs/KitchenShortcuts.json");
-        const fs::path scene = content / "scenes/main/Main.json";
-        nlohmann::json main = nlohmann::json::parse(ReadText(scene));
-        for (auto& root : main["objects"]) {
-            if (root["name"] != "Main") continue;
-            for (auto& screen : root["children"])
-                if (screen.value("name", "") == "Kitchen")
-                    screen["children"].push_back({{"template", "KitchenShortcuts"}, {"name", "Shortcuts"}});
-        }
-        std::ofstream(scene, std::ios::trunc) << main.dump(1);
-        // The build's rasterised art, so only what changed is made again.
-        const fs::path work = dir.Path() / "work";
-        std::error_code ec;
-        fs::copy(fs::path(BAKERY_BINARY_DIR) / "content-work", work, fs::copy_options::recursive, ec);
-        const std::string build = std::string(BAKERY_BINARY_DIR) + "/bakery-content --quiet --content " +
-                                  content.string() + " --out " + (dir.Path() / "archives").string() + " --work " +
-                                  work.string();
-        EXPECT_EQ(std::system(build.c_str()), 0) << build;
-        dir.Write("data/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
-                                                   (dir.Path() / "archives").string() + "\"}");
-    }
-
-    // A script of tests/scripts with its placeholders filled in.
-    ProgramRun Play(const std::string& script, const std::map<std::string, std::string>& fill = {}) {
-        std::string text = ReadText(fs::path(BAKERY_SOURCE_DIR) / "tests/scripts" / script);
-        for (const auto& [key, value] : fill) text = std::regex_replace(text, std::regex(key), value);
-        const fs::path file = dir.Write("run-" + script, text);
-        return bakery::test::Bakery("--headless --seed 3 --data-dir " + data.string() + " --script " + file.string());
-    }
-
-    int SavedInt(const std::string& key) {
-        bakery::PreferenceStore save((data / "save.sqlite").string());
-        return save.GetInt(key, -1);
-    }
+// The shipped content with the test-only kitchen shortcuts.
+struct KitchenRun : bakery::test::ShortcutRun {
+    KitchenRun() : ShortcutRun({Shortcut{"KitchenShortcuts", "Kitchen"}}) {}
 };
 
 // The experience a first batch of one-star sugar cookies earns a level-1 player.
