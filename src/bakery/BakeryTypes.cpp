@@ -1,7 +1,13 @@
 #include "bakery/BakeryTypes.h"
 
 #include "bakery/GuideIndicator.h"
+#include "bakery/Slot.h"
+#include "bakery/SlotManager.h"
+#include "bakery/SlotObject.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Label.h"
+#include "ui/ScrollHelpers.h"
 
 namespace bakery {
 
@@ -20,6 +26,24 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
         .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
         .Method("Init", &GuideIndicator::Init);
+
+    Register<SlotManager>(registry, "SlotManager")
+        .Field("scrollDefault", &SlotManager::scrollDefault)
+        .Field("centerObject", &SlotManager::centerObject)
+        .Method("SortSlots", &SlotManager::SortSlots)
+        .Method("ClearOrder", &SlotManager::ClearOrder);
+    Register<Slot>(registry, "Slot")
+        .Field("slotType", &Slot::slotType)
+        .Field("ignorePreferredItem", &Slot::ignorePreferredItem)
+        .Field("preferredItem", &Slot::preferredItemHash)
+        .Field("savePreferredID", &Slot::savePreferredID)
+        .Method("ClearSlot", &Slot::ClearSlot);
+    Register<SlotObject>(registry, "SlotObject")
+        .Field("quantityText", &SlotObject::quantityText)
+        .Field("objSelectArrow", &SlotObject::objSelectArrow)
+        .Field("displayObjects", &SlotObject::displayObjects)
+        .Field("fadeGroup", &SlotObject::fadeGroup)
+        .Method("ButtonPress", &SlotObject::ButtonPress);
 }
 
 } // namespace bakery

@@ -20,11 +20,11 @@ class InventoryItem;
 class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
-class POPUP_EditItemPrice;
 class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
 class POPUP_NewRecipe;
 class RedeemCode;
+class SlotManager;
 class UI_Level;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
@@ -34,8 +34,8 @@ class UI_Level;
 // shared instance), GameControllerSession.cpp (load, new game, save),
 // GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
 // duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
-// popups); the sales counter and the advertised speed-up get files of their own as
-// they arrive.
+// popups), GameControllerBakery.cpp (taps on the shelves); the sales counter and the
+// advertised speed-up get files of their own as they arrive.
 //
 // Extension points, filled in as their parts arrive: the advertising set-up in
 // Start, the redeem-code listener while shown, and the customer arrivals of the
@@ -122,12 +122,20 @@ public:
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
-    // The level display, its new-recipe popup and the price editor (progression/).
+    // The level display and its new-recipe popup (progression/).
     Ref<UI_Level> uiLevel;
     Ref<POPUP_NewRecipe> popupNewRecipe;
-    Ref<POPUP_EditItemPrice> popupEditItemPrice;
-    // The shelf stack whose details popup is open; the price editor edits its item.
+
+    // The shop floor's shelves (GameControllerBakery.cpp). `selectedItem` is the stack
+    // of the open details popup or price editor.
+    Ref<SlotManager> bakerySlotManager;
+    Ref<GameObject> popupEditItemPrice;
     std::shared_ptr<InventoryItem> selectedItem;
+    // Set by the order receipt: rings a tapped stack up for the open order, true when
+    // it took it.
+    std::function<bool(const std::shared_ptr<InventoryItem>&)> orderReceiptTakes;
+    // Set by the price editor: fills it in for the stack once it is shown.
+    std::function<void(const std::shared_ptr<InventoryItem>&)> priceEditorInit;
 
     static GameController* SharedInstance();
 
@@ -186,11 +194,17 @@ public:
     static std::string NetWorthText();
     static std::string VersionText();
 
-    // progression/GameControllerPriceEditing.cpp: the price editor opened for the
-    // selected shelf stack, and its report when it closes.
+    // A tapped shelf stack: false when the open order took it, true otherwise (the
+    // details popup opened, or nothing could be done with it).
+    bool BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii);
+    void ClearSelectedItem() { selectedItem.reset(); }
     void EditItemPrice();
     void EditItemPriceComplete(bool priceChanged);
-    // Selects the bakery stack of a product and opens the editor for it.
+    // The details popup's text for `count` units selling at `price` each.
+    static std::string ItemDetailsText(int32_t count, const Money& price);
+
+    // progression/GameControllerPriceEditing.cpp: selects the bakery stack of a
+    // product and opens the price editor for it.
     void EditItemPriceHash(const std::string& hashName);
 
     // online/GameControllerOnline.cpp: the redeem-code answers and the level report.

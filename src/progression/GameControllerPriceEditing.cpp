@@ -4,24 +4,10 @@
 #include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
-#include "progression/POPUP_EditItemPrice.h"
 
-// The sales counter's way into the price editor.
+// The price editor for a product by name, for shortcuts that stand in for a shelf tap.
 namespace bakery {
-
-void GameController::EditItemPrice() {
-    POPUP_EditItemPrice* editor = popupEditItemPrice.Get();
-    if (!editor) {
-        Log::Error("GameController: no price editor in the scene");
-        return;
-    }
-    editor->GetGameObject()->SetActive(true);
-    editor->Init(selectedItem.get());
-}
-
-void GameController::EditItemPriceComplete(bool) { selectedItem.reset(); }
 
 void GameController::EditItemPriceHash(const std::string& hashName) {
     const Catalog* catalog = Catalog::SharedInstance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "catalog/BakedItem.h"
 #include "catalog/InventoryItem.h"
@@ -30,6 +31,15 @@ std::string FormatN1(float value) {
 }
 
 } // namespace
+
+void POPUP_EditItemPrice::Awake() {
+    GameController* game = GameController::SharedInstance();
+    if (!game) return;
+    Ref<POPUP_EditItemPrice> self(this);
+    game->priceEditorInit = [self](const std::shared_ptr<InventoryItem>& ii) {
+        if (POPUP_EditItemPrice* editor = self.Get()) editor->Init(ii.get());
+    };
+}
 
 void POPUP_EditItemPrice::OnEnable() {
     startingCost = 0;

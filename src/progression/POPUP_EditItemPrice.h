@@ -33,6 +33,8 @@ public:
     const BakedItem* bakedItem = nullptr;
     float startingCost = 0;
 
+    // Tells the sales counter how to fill the editor in once it has shown it.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update(float dt) override;

@@ -81,8 +81,6 @@ void RegisterProgressionTypes(TypeRegistry& registry) {
     Register<GameController>(registry, "GameController")
         .Field("uiLevel", &GameController::uiLevel)
         .Field("popupNewRecipe", &GameController::popupNewRecipe)
-        .Field("popupEditItemPrice", &GameController::popupEditItemPrice)
-        .Method("EditItemPrice", &GameController::EditItemPrice)
         .Method("EditItemPriceHash", &GameController::EditItemPriceHash);
 
     Register<UI_Level>(registry, "UI_Level")

@@ -10,9 +10,9 @@ using bakery::test::ShortcutRun;
 
 namespace {
 
-// The shipped content with the kitchen's and the price editor's test shortcuts.
+// The shipped content with the kitchen's test shortcuts.
 struct LevelRun : ShortcutRun {
-    LevelRun() : ShortcutRun({Shortcut{"KitchenShortcuts", "Kitchen"}, Shortcut{"LevelShortcuts", "Bakery"}}) {}
+    LevelRun() : ShortcutRun({Shortcut{"KitchenShortcuts", "Kitchen"}}) {}
     std::string Shot(const std::string& name) const { return (dir.Path() / (name + ".png")).string(); }
 };
 
@@ -34,10 +34,10 @@ TEST(LevelScript, SixBatchesReachLevelFourWhereTheChosenCategoryGainsARecipe) {
     EXPECT_EQ(cakes, 1);
 }
 
-TEST(LevelScript, HoldingTheRaiseControlMovesTheCookiePriceTenCentsInASecond) {
+TEST(LevelScript, FromTheShelfTheEditorRaisesTheCookiePriceTenCentsASecondAndKeepsIt) {
     LevelRun run;
     const ProgramRun r = run.Play("price_editor.txt", {{"SHOT_EDITOR", run.Shot("editor")}});
     ASSERT_EQ(r.code, 0) << r.output;
     bakery::PreferenceStore save((run.data / "save.sqlite").string());
-    EXPECT_NEAR(save.GetFloat("PlayerPriceOffset_sugar_cookies", -1), 0.56f, 1e-4f);
+    EXPECT_NEAR(save.GetFloat("PlayerPriceOffset_sugar_cookies", -1), 0.76f, 1e-4f);
 }

@@ -80,7 +80,7 @@ struct LevelSession : KitchenSession {
         display->upgradeSnackBasket = "basket";
         controller->uiLevel = display;
         controller->popupNewRecipe = newRecipe;
-        controller->popupEditItemPrice = editor;
+        controller->popupEditItemPrice = Ref<GameObject>(price);
         controller->objRecipeCatchUp = Ref<GameObject>(bar->Find("CatchUp"));
         for (GameObject* o : {up, recipe, price}) o->SetActive(false);
         engine.Step(1.0f / 60);
