@@ -133,6 +133,9 @@ void Oven::SpeedUpOven() {
     if (!itemBaking_ || timeRemaining_ < 5) return;
     Log::Info("Speeding up oven...");
     timeRemaining_ = 4;
+    // The kitchen reloads its ovens from the save whenever it is shown.
+    SaveOvenData();
+    if (Label* text = uiBubbleText.Get()) text->SetText(GetBubbleText());
 }
 
 void Oven::SelectOven() {

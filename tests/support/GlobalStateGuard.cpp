@@ -1,6 +1,10 @@
 #include "support/GlobalStateGuard.h"
 
 #include "core/GameController.h"
+#include "core/GamePrefs.h"
+#include "platform/ads/AdvertisingService.h"
+#include "platform/net/Reachability.h"
+#include "platform/system/Application.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -40,6 +44,10 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    AdvertisingService::SetCurrent(nullptr);
+    Reachability::Force(std::nullopt);
+    Application::ClearQuitRequest();
+    EndDiscardedSession();
     Log::Clear();
     Log::SetEcho(true);
 }
