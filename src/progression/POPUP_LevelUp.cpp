@@ -1,7 +1,9 @@
 #include "progression/POPUP_LevelUp.h"
 
 #include "core/GameController.h"
+#include "kitchen/RecipeCategoryButton.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "progression/UI_Level.h"
@@ -42,13 +44,23 @@ void POPUP_LevelUp::UpdateUI() {
         if (Label* label = caption->Get()) label->SetOutlineColor(regularTextColor);
 }
 
-void POPUP_LevelUp::TriggerCategorySelection(Categories category) {
-    if (choiceTaken_) return;
+void POPUP_LevelUp::TriggerCategorySelection(const RecipeCategoryButton* btn) {
+    if (choiceTaken_ || !btn) return;
     GameController* game = GameController::SharedInstance();
     UI_Level* level = game ? game->uiLevel.Get() : nullptr;
-    if (!level || !level->SelectRecipeCategory(category)) return;
+    if (!level || !level->SelectRecipeCategory(btn->category)) return;
     choiceTaken_ = true;
     exitEvent.Raise();
+}
+
+void POPUP_LevelUp::TriggerCategorySelectionAt(const std::string& buttonPath) {
+    GameObject* button = GetGameObject()->Find(buttonPath);
+    const RecipeCategoryButton* category = button ? button->GetComponent<RecipeCategoryButton>() : nullptr;
+    if (!category) {
+        Log::Warning("Level-up popup: no category button at '" + buttonPath + "'");
+        return;
+    }
+    TriggerCategorySelection(category);
 }
 
 void POPUP_LevelUp::HidePopup() { GetGameObject()->SetActive(false); }

@@ -11,6 +11,7 @@ namespace bakery {
 
 class Image;
 class Label;
+class RecipeCategoryButton;
 
 // The level-up popup: the level reached, how far each of the eight recipe categories
 // is unlocked, and one button per category that asks the level display for the step.
@@ -43,8 +44,9 @@ public:
     void OnEnable() override;
 
     void UpdateUI();
-    // Bound to the category buttons.
-    void TriggerCategorySelection(BakedItem::Categories category);
+    void TriggerCategorySelection(const RecipeCategoryButton* btn);
+    // Bound from the category buttons: the button by its path under the popup.
+    void TriggerCategorySelectionAt(const std::string& buttonPath);
     // The end of the exit animation.
     void HidePopup();
 

@@ -114,7 +114,7 @@ void RegisterProgressionTypes(TypeRegistry& registry) {
         .Field("barBG_Regular", &POPUP_LevelUp::barBG_Regular)
         .Field("barProgress_Regular", &POPUP_LevelUp::barProgress_Regular)
         .Field("regularTextColor", &POPUP_LevelUp::regularTextColor)
-        .Method("TriggerCategorySelection", &POPUP_LevelUp::TriggerCategorySelection)
+        .Method("TriggerCategorySelection", &POPUP_LevelUp::TriggerCategorySelectionAt)
         .Method("HidePopup", &POPUP_LevelUp::HidePopup);
 
     auto newRecipe = Register<POPUP_NewRecipe>(registry, "POPUP_NewRecipe");

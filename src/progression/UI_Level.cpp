@@ -10,6 +10,7 @@
 #include "core/GamePrefs.h"
 #include "core/PopupManager.h"
 #include "kitchen/POPUP_CookBook.h"
+#include "kitchen/RecipeList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
@@ -197,6 +198,7 @@ void UI_Level::RaiseRecipe(const BakedItem& next) {
     prefs.SetInt(next.RecipeLevelKey(), std::min(prefs.GetInt(next.RecipeLevelKey(), 0) + 1, BakedItem::MAX_UPGRADE_STEPS));
     prefs.Flush();
     ++POPUP_CookBook::ui_update_code;
+    RecipeList::unlockedRecipeList.clear();
     const GameController* game = GameController::SharedInstance();
     if (POPUP_NewRecipe* popup = game ? game->popupNewRecipe.Get() : nullptr) popup->Init(&next);
     Invoke(NEW_RECIPE_DELAY, [this] {

@@ -3,17 +3,13 @@
 #include <map>
 #include <string>
 
-#include "support/ShortcutRun.h"
+#include "support/ContentRun.h"
 
 using bakery::test::ProgramRun;
-using bakery::test::Shortcut;
 
 namespace {
 
-// The shipped content with the test-only kitchen shortcuts.
-struct KitchenRun : bakery::test::ShortcutRun {
-    KitchenRun() : ShortcutRun({Shortcut{"KitchenShortcuts", "Kitchen"}}) {}
-};
+using KitchenRun = bakery::test::ContentRun;
 
 // The experience a first batch of one-star sugar cookies earns a level-1 player.
 const std::map<std::string, std::string> kFirstBatch = {{"EXPECTED_XP", "71"}};
@@ -43,6 +39,14 @@ TEST(KitchenScript, ARestartResumesTheSavedSecondsAndQuittingWithTheMovePopupOpe
     const ProgramRun third = run.Play("kitchen_restart_3.txt", kFirstBatch);
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_EQ(run.SavedInt("PlayerOven1Time"), -1) << "the oven is empty after the move";
+}
+
+TEST(KitchenScript, ANewGameBakesFromTheCookbookAndItsExperienceBuysTheSecondOven) {
+    KitchenRun run;
+    const ProgramRun r = run.Play("cookbook_first_day.txt");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(run.SavedInt("PlayerUpgradeoven_2"), 1);
+    EXPECT_EQ(run.SavedInt("InventoryBakery4Quantity"), 24) << "the fourth batch, sugar cookies again";
 }
 
 TEST(KitchenScript, TheFirstBatchStandsOnItsShelfAndATapShowsItsDetails) {

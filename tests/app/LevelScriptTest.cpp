@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "support/ShortcutRun.h"
+#include "support/ContentRun.h"
 
 using bakery::test::ProgramRun;
-using bakery::test::Shortcut;
-using bakery::test::ShortcutRun;
+using bakery::test::ContentRun;
 
 namespace {
 
-// The shipped content with the kitchen's test shortcuts.
-struct LevelRun : ShortcutRun {
-    LevelRun() : ShortcutRun({Shortcut{"KitchenShortcuts", "Kitchen"}}) {}
+struct LevelRun : ContentRun {
     std::string Shot(const std::string& name) const { return (dir.Path() / (name + ".png")).string(); }
 };
 
@@ -26,12 +24,22 @@ TEST(LevelScript, SixBatchesReachLevelFourWhereTheChosenCategoryGainsARecipe) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(run.SavedInt("PlayerLevel"), 4);
     EXPECT_EQ(run.SavedInt("PlayerExperience"), 26);
-    // One cake of the five has its first star.
-    int cakes = 0;
-    for (const char* cake : {"vanilla_sponge_cake", "lemon_drizzle_cake", "chocolate_fudge_cake", "strawberry_shortcake",
-                             "black_forest_cake"})
-        cakes += run.SavedInt(std::string("PlayerRecipeLevel_") + cake) == 1;
-    EXPECT_EQ(cakes, 1);
+    // One cake of the five has its first star, and the cookbook lists it.
+    const struct {
+        const char *hash, *name;
+    } cakes[] = {{"vanilla_sponge_cake", "Vanilla Sponge Cake"}, {"lemon_drizzle_cake", "Lemon Drizzle Cake"},
+                 {"chocolate_fudge_cake", "Chocolate Fudge Cake"}, {"strawberry_shortcake", "Strawberry Shortcake"},
+                 {"black_forest_cake", "Black Forest Cake"}};
+    std::vector<const char*> unlocked;
+    for (const auto& cake : cakes)
+        if (run.SavedInt(std::string("PlayerRecipeLevel_") + cake.hash) == 1) unlocked.push_back(cake.hash);
+    ASSERT_EQ(unlocked.size(), 1u);
+    const char* name = "";
+    for (const auto& cake : cakes)
+        if (cake.hash == unlocked[0]) name = cake.name;
+    const ProgramRun book = run.Play("level_cookbook.txt", {{"NEW_CAKE", unlocked[0]}, {"NEW_NAME", name},
+                                                            {"SHOT_COOKBOOK", run.Shot("cookbook")}});
+    EXPECT_EQ(book.code, 0) << book.output;
 }
 
 TEST(LevelScript, FromTheShelfTheEditorRaisesTheCookiePriceTenCentsASecondAndKeepsIt) {

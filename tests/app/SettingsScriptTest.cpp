@@ -35,9 +35,6 @@ public:
     explicit ScriptedGame(const std::string& settingsJson = "{}") {
         const fs::path content = dir_.Path() / "content";
         fs::copy(fs::path(BAKERY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-        fs::copy_file(fs::path(BAKERY_SOURCE_DIR) / "tests/data/prefabs/KitchenShortcuts.json",
-                      content / "prefabs/KitchenShortcuts.json");
-        AddShortcutsToTheKitchen(content / "scenes/main/Main.json");
         std::error_code ignored;
         fs::copy(fs::path(BAKERY_BINARY_DIR) / "content-work", dir_.Path() / "work", fs::copy_options::recursive,
                  ignored);
@@ -69,16 +66,6 @@ public:
 private:
     std::string Data() const { return (dir_.Path() / "data").string(); }
     std::string Archives() const { return (dir_.Path() / "archives").string(); }
-
-    static void AddShortcutsToTheKitchen(const fs::path& scene) {
-        nlohmann::json main = nlohmann::json::parse(Slurp(scene));
-        for (auto& root : main["objects"])
-            if (root["name"] == "Main")
-                for (auto& screen : root["children"])
-                    if (screen.value("name", "") == "Kitchen")
-                        screen["children"].push_back({{"template", "KitchenShortcuts"}, {"name", "Shortcuts"}});
-        std::ofstream(scene, std::ios::trunc) << main.dump(1);
-    }
 
     TempDir dir_;
 };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kitchen/KitchenFixture.h"
+#include "kitchen/RecipeCategoryButton.h"
 #include "progression/POPUP_EditItemPrice.h"
 #include "progression/POPUP_LevelUp.h"
 #include "progression/POPUP_NewRecipe.h"
@@ -107,7 +108,10 @@ struct LevelSession : KitchenSession {
         ButtonAt(popups->Find("Panel"), button)->Click();
         engine.RunFor(0.6);
     }
-    void Choose(BakedItem::Categories category) { levelUp->TriggerCategorySelection(category); }
+    // A tap on the category's button of the level-up popup.
+    void Choose(BakedItem::Categories category) {
+        ButtonAt(levelUp->GetGameObject(), std::string("Panel/") + BakedItem::ToString(category))->Click();
+    }
 };
 
 } // namespace bakery::test

@@ -1,10 +1,13 @@
 #include "support/GlobalStateGuard.h"
 
+#include "bakery/SlotManager.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
 #include "platform/ads/AdvertisingService.h"
 #include "platform/net/Reachability.h"
 #include "platform/system/Application.h"
+#include "kitchen/POPUP_CookBook.h"
+#include "kitchen/RecipeList.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -44,6 +47,10 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    SlotManager::reSortSlots = false;
+    POPUP_CookBook::ResetShared();
+    POPUP_CookBook::ui_update_code = 0;
+    RecipeList::unlockedRecipeList.clear();
     AdvertisingService::SetCurrent(nullptr);
     Reachability::Force(std::nullopt);
     Application::ClearQuitRequest();
