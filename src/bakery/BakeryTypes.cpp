@@ -26,6 +26,7 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
         .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
         .Method("Init", &GuideIndicator::Init);
+    RegisterCounterTypes(registry);
 
     Register<SlotManager>(registry, "SlotManager")
         .Field("scrollDefault", &SlotManager::scrollDefault)
