@@ -1,6 +1,12 @@
 #include "bakery/BakeryTypes.h"
 
 #include "bakery/GuideIndicator.h"
+#include "bakery/TipJar.h"
+#include "bakery/TreeLemon.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/data/TypeBuilder.h"
 
 namespace bakery {
@@ -20,6 +26,30 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
         .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
         .Method("Init", &GuideIndicator::Init);
+
+    Register<TipJar>(registry, "TipJar")
+        .Field("tipMoneyText", &TipJar::tipMoneyText)
+        .Field("changedByText", &TipJar::changedByText)
+        .Field("spinner", &TipJar::spinner)
+        .Field("sign", &TipJar::sign)
+        .Field("moneyImage", &TipJar::moneyImage)
+        .Field("money1", &TipJar::money1)
+        .Field("money2", &TipJar::money2)
+        .Field("money3", &TipJar::money3)
+        .Field("money4", &TipJar::money4)
+        .Field("money5", &TipJar::money5)
+        .Field("money6", &TipJar::money6)
+        .Field("money7", &TipJar::money7)
+        .Field("audioCoinsInJar", &TipJar::audioCoinsInJar)
+        .Method("CollectTips", &TipJar::CollectTips)
+        .Method("FinishedLoadingData", &TipJar::FinishedLoadingData)
+        .Method("StopPendingDelays", &TipJar::StopPendingDelays);
+
+    Register<TreeLemon>(registry, "TreeLemon")
+        .Field("treeNormal", &TreeLemon::treeNormal)
+        .Field("treeLemons", &TreeLemon::treeLemons)
+        .Field("treeImage", &TreeLemon::treeImage)
+        .Method("CollectLemons", &TreeLemon::CollectLemons);
 }
 
 } // namespace bakery

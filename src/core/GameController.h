@@ -162,6 +162,9 @@ public:
     static constexpr float XP_REWARD_DELAY = 1.6f;
     void DisplayMoneyIncrease(const Money& money);
     void DelayGiveMoney(const Money& money);
+    // The tip jar's collection: after the money delay `collected` leaves the jar and
+    // reaches the cash in one step, saved at once; then `landed` runs.
+    void DelayGiveTips(const Money& collected, std::function<void()> landed);
     void DisplayXPIncrease(int32_t xp);
     void DelayGiveExperience(int32_t xp);
     void DelayUpdateGuide(float time);

@@ -1,5 +1,6 @@
 #include "support/GlobalStateGuard.h"
 
+#include "bakery/TreeLemon.h"
 #include "core/GameController.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
@@ -40,6 +41,7 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    TreeLemon::ResetGrowth();
     Log::Clear();
     Log::SetEcho(true);
 }
