@@ -1,13 +1,18 @@
 #include "bakery/BakeryTypes.h"
 
 #include "bakery/GuideIndicator.h"
+#include "bakery/Slot.h"
+#include "bakery/SlotManager.h"
+#include "bakery/SlotObject.h"
 #include "bakery/TipJar.h"
 #include "bakery/TreeLemon.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/data/TypeBuilder.h"
+#include "ui/ScrollHelpers.h"
 
 namespace bakery {
 
@@ -50,6 +55,24 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Field("treeLemons", &TreeLemon::treeLemons)
         .Field("treeImage", &TreeLemon::treeImage)
         .Method("CollectLemons", &TreeLemon::CollectLemons);
+
+    Register<SlotManager>(registry, "SlotManager")
+        .Field("scrollDefault", &SlotManager::scrollDefault)
+        .Field("centerObject", &SlotManager::centerObject)
+        .Method("SortSlots", &SlotManager::SortSlots)
+        .Method("ClearOrder", &SlotManager::ClearOrder);
+    Register<Slot>(registry, "Slot")
+        .Field("slotType", &Slot::slotType)
+        .Field("ignorePreferredItem", &Slot::ignorePreferredItem)
+        .Field("preferredItem", &Slot::preferredItemHash)
+        .Field("savePreferredID", &Slot::savePreferredID)
+        .Method("ClearSlot", &Slot::ClearSlot);
+    Register<SlotObject>(registry, "SlotObject")
+        .Field("quantityText", &SlotObject::quantityText)
+        .Field("objSelectArrow", &SlotObject::objSelectArrow)
+        .Field("displayObjects", &SlotObject::displayObjects)
+        .Field("fadeGroup", &SlotObject::fadeGroup)
+        .Method("ButtonPress", &SlotObject::ButtonPress);
 }
 
 } // namespace bakery

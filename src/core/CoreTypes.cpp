@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "bakery/SlotManager.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "core/MoneyCodec.h"
@@ -63,11 +64,16 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("moneyIncreaseText", &GameController::moneyIncreaseText)
         .Field("objXPIncrease", &GameController::objXPIncrease)
         .Field("xpIncreaseText", &GameController::xpIncreaseText)
+        .Field("bakerySlotManager", &GameController::bakerySlotManager)
+        .Field("popupEditItemPrice", &GameController::popupEditItemPrice)
         .Method("BakeryOnEnable", &GameController::BakeryOnEnable)
         .Method("UnPause", &GameController::UnPause)
         .Method("DelayUpdateGuide", &GameController::DelayUpdateGuide)
         .Method("ButtonMoneyUI", &GameController::ButtonMoneyUI)
         .Method("ButtonMainMenu", &GameController::ButtonMainMenu)
+        .Method("ClearSelectedItem", &GameController::ClearSelectedItem)
+        .Method("EditItemPrice", &GameController::EditItemPrice)
+        .Method("EditItemPriceComplete", &GameController::EditItemPriceComplete)
         .Method("TriggerSave", &GameController::TriggerSave)
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,14 @@
 
 namespace bakery {
 
+class InventoryItem;
 class Label;
 class Oven;
 class POPUP_CurrentlyBaking;
 class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
 class RedeemCode;
+class SlotManager;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -29,8 +32,8 @@ class RedeemCode;
 // shared instance), GameControllerSession.cpp (load, new game, save),
 // GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
 // duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
-// popups); the sales counter and the advertised speed-up get files of their own as
-// they arrive.
+// popups), GameControllerBakery.cpp (taps on the shelves); the sales counter and the
+// advertised speed-up get files of their own as they arrive.
 //
 // Extension points, filled in as their parts arrive: the advertising set-up in
 // Start, the redeem-code listener while shown, and the customer arrivals of the
@@ -118,6 +121,17 @@ public:
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
 
+    // The shop floor's shelves (GameControllerBakery.cpp). `selectedItem` is the stack
+    // of the open details popup or price editor.
+    Ref<SlotManager> bakerySlotManager;
+    Ref<GameObject> popupEditItemPrice;
+    std::shared_ptr<InventoryItem> selectedItem;
+    // Set by the order receipt: rings a tapped stack up for the open order, true when
+    // it took it.
+    std::function<bool(const std::shared_ptr<InventoryItem>&)> orderReceiptTakes;
+    // Set by the price editor: fills it in for the stack once it is shown.
+    std::function<void(const std::shared_ptr<InventoryItem>&)> priceEditorInit;
+
     static GameController* SharedInstance();
 
     void Awake() override;
@@ -177,6 +191,15 @@ public:
     void ButtonMainMenu();
     static std::string NetWorthText();
     static std::string VersionText();
+
+    // A tapped shelf stack: false when the open order took it, true otherwise (the
+    // details popup opened, or nothing could be done with it).
+    bool BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii);
+    void ClearSelectedItem() { selectedItem.reset(); }
+    void EditItemPrice();
+    void EditItemPriceComplete(bool priceChanged);
+    // The details popup's text for `count` units selling at `price` each.
+    static std::string ItemDetailsText(int32_t count, const Money& price);
 
     // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);

@@ -104,3 +104,9 @@ TEST(KitchenScript, ARestartResumesTheSavedSecondsAndQuittingWithTheMovePopupOpe
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_EQ(run.SavedInt("PlayerOven1Time"), -1) << "the oven is empty after the move";
 }
+
+TEST(KitchenScript, TheFirstBatchStandsOnItsShelfAndATapShowsItsDetails) {
+    KitchenRun run;
+    const ProgramRun r = run.Play("shelf_bake.txt", {{"SCREENSHOT", "frames 1"}});
+    EXPECT_EQ(r.code, 0) << r.output;
+}

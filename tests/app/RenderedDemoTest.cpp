@@ -66,8 +66,8 @@ TEST(RenderedDemo, HeadlessScreenshotsShowTheShopAndThenTheKitchen) {
     ExpectNear(p, {0xF6, 0xE3, 0xC6}, "shop floor background, bottom middle");
     ASSERT_TRUE(ReadPixel(shop, 700, 5, p));
     ExpectNear(p, {0x9E, 0x5B, 0x2E}, "top bar, above the buttons");
-    ASSERT_TRUE(ReadPixel(shop, 30, 440, p));
-    ExpectNear(p, {0xE9, 0xCF, 0xA8}, "stock list background, below its rows");
+    ASSERT_TRUE(ReadPixel(shop, 100, 200, p));
+    ExpectNear(p, {0xF2, 0xDC, 0xB8}, "back of the first pastry shelf, upper board");
 
     const std::string kitchen = (dir.Path() / "kitchen.png").string();
     ASSERT_TRUE(ReadPixel(kitchen, 400, 120, p));
