@@ -1,9 +1,12 @@
 #include "bakery/BakeryTypes.h"
 
+#include "bakery/BUTTON_Restock.h"
 #include "bakery/GuideIndicator.h"
 #include "bakery/Slot.h"
 #include "bakery/SlotManager.h"
 #include "bakery/SlotObject.h"
+#include "bakery/SnackBar.h"
+#include "bakery/SnackManager.h"
 #include "bakery/TipJar.h"
 #include "bakery/TreeLemon.h"
 #include "platform/anim/Animator.h"
@@ -55,6 +58,41 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Field("treeLemons", &TreeLemon::treeLemons)
         .Field("treeImage", &TreeLemon::treeImage)
         .Method("CollectLemons", &TreeLemon::CollectLemons);
+
+    Register<BUTTON_Restock>(registry, "BUTTON_Restock")
+        .Field("slot", &BUTTON_Restock::slot)
+        .Method("ButtonPress", &BUTTON_Restock::ButtonPress);
+
+    Register<SnackManager>(registry, "SnackManager")
+        .Field("animatorWindow", &SnackManager::animatorWindow)
+        .Field("animatorFade", &SnackManager::animatorFade)
+        .Field("snackBarSelected", &SnackManager::snackBarSelected)
+        .Field("snackBarLeft", &SnackManager::snackBarLeft)
+        .Field("snackBarRight", &SnackManager::snackBarRight)
+        .Field("objLeftArrow", &SnackManager::objLeftArrow)
+        .Field("objRightArrow", &SnackManager::objRightArrow)
+        .Method("NextSnack", &SnackManager::NextSnack)
+        .Method("PrevSnack", &SnackManager::PrevSnack)
+        .Method("CloseWindow", &SnackManager::CloseWindow)
+        .Method("HideWindow", &SnackManager::HideWindow);
+
+    Register<SnackBar>(registry, "SnackBar")
+        .Field("BG_AVAILABLE", &SnackBar::BG_AVAILABLE)
+        .Field("BG_LOCKED", &SnackBar::BG_LOCKED)
+        .Field("colorAvailableLight", &SnackBar::colorAvailableLight)
+        .Field("colorAvailableDark", &SnackBar::colorAvailableDark)
+        .Field("colorLockedLight", &SnackBar::colorLockedLight)
+        .Field("colorLockedDark", &SnackBar::colorLockedDark)
+        .Field("background", &SnackBar::background)
+        .Field("icon", &SnackBar::icon)
+        .Field("titleText", &SnackBar::titleText)
+        .Field("descText", &SnackBar::descText)
+        .Field("levelRequiredText", &SnackBar::levelRequiredText)
+        .Field("completeText", &SnackBar::completeText)
+        .Field("availableText", &SnackBar::availableText)
+        .Field("unlockText", &SnackBar::unlockText)
+        .Method("ButtonPress", &SnackBar::ButtonPress)
+        .Method("ConfirmRestock", &SnackBar::ConfirmRestock);
 
     Register<SlotManager>(registry, "SlotManager")
         .Field("scrollDefault", &SlotManager::scrollDefault)

@@ -1,6 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "bakery/SlotManager.h"
+#include "bakery/SnackManager.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "core/MoneyCodec.h"
@@ -65,6 +66,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("objXPIncrease", &GameController::objXPIncrease)
         .Field("xpIncreaseText", &GameController::xpIncreaseText)
         .Field("bakerySlotManager", &GameController::bakerySlotManager)
+        .Field("snackManager", &GameController::snackManager)
         .Field("popupEditItemPrice", &GameController::popupEditItemPrice)
         .Method("BakeryOnEnable", &GameController::BakeryOnEnable)
         .Method("UnPause", &GameController::UnPause)

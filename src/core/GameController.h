@@ -24,6 +24,7 @@ class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
 class RedeemCode;
 class SlotManager;
+class SnackManager;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -124,6 +125,8 @@ public:
     // The shop floor's shelves (GameControllerBakery.cpp). `selectedItem` is the stack
     // of the open details popup or price editor.
     Ref<SlotManager> bakerySlotManager;
+    // The snack chooser the restock buttons open.
+    Ref<SnackManager> snackManager;
     Ref<GameObject> popupEditItemPrice;
     std::shared_ptr<InventoryItem> selectedItem;
     // Set by the order receipt: rings a tapped stack up for the open order, true when
