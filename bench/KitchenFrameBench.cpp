@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "ShippedContent.h"
 #include "core/GameController.h"
 #include "app/GameTypes.h"
 #include "core/MainStateController.h"
@@ -28,15 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kContent = fs::path(__FILE__).parent_path().parent_path() / "content";
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Bare : public Component {
 public:
     void Update(float) override { benchmark::ClobberMemory(); }
@@ -55,25 +47,13 @@ struct Kitchen {
     Kitchen() {
         Log::SetEcho(false);
         PreferenceStore::SetCurrent(&store);
-        TypeRegistry& types = TypeRegistry::Global();
-        types.Clear();
-        RegisterPlatformTypes(types);
-        RegisterGameTypes(types);
-        for (const auto& e : fs::directory_iterator(kContent / "prefabs"))
-            if (const Status added = TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()),
-                                                                   e.path().filename().string());
-                !added)
-                std::fprintf(stderr, "%s\n", added.Error().c_str());
-        for (const auto& e : fs::directory_iterator(kContent / "animations"))
-            if (e.path().extension() == ".json")
-                (void)AnimationLibrary::Global().AddFromJson(e.path().filename().string(), Read(e.path()));
-        AssetStore::Current().MountFolder("data", (kContent / "data").string());
+        shipped::Load();
         store.SetInt("PlayerNewGame", 1);
         for (int id = 1; id <= 6; ++id) {
             store.SetString(OvenItemKey(id), "artisan_sourdough");
             store.SetInt(OvenTimeKey(id), 5000);
         }
-        const Status r = SceneLoader::Load(scene, Read(kContent / "scenes/main/Main.json"), "Main.json",
+        const Status r = SceneLoader::Load(scene, shipped::Read(shipped::kContent / "scenes/main/Main.json"), "Main.json",
                                            TemplateLibrary::Global());
         if (!r) std::fprintf(stderr, "%s\n", r.Error().c_str());
         for (int id = 1; id <= 6; ++id)
@@ -91,10 +71,7 @@ struct Kitchen {
     }
     ~Kitchen() {
         engine.ResetScene("");
-        AssetStore::Current().Unmount("data");
-        TemplateLibrary::Global().Clear();
-        AnimationLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
+        shipped::Unload();
         PreferenceStore::SetCurrent(nullptr);
     }
 };

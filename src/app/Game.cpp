@@ -11,8 +11,12 @@
 #include "platform/system/ScreenCapture.h"
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
+#include "core/GamePrefs.h"
+#include "online/account/MasterController.h"
 #include "online/StartScenes.h"
 #include "platform/system/Browser.h"
+#include "platform/ads/HouseVideoService.h"
+#include "platform/system/Application.h"
 #include "platform/system/AppInfo.h"
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ArchiveLoader.h"
@@ -31,6 +35,18 @@
 #include "platform/ui/UIInput.h"
 
 namespace bakery {
+namespace {
+
+HouseVideoOptions HouseVideoFromSettings(const Settings& settings) {
+    HouseVideoOptions options;
+    options.ready = settings.houseVideoReady;
+    options.fails = settings.houseVideoFails;
+    options.skips = settings.houseVideoSkips;
+    options.seconds = float(settings.houseVideoSeconds);
+    return options;
+}
+
+} // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
@@ -38,6 +54,7 @@ Game::~Game() {
     // The scene goes first: its objects may still write to the store as they close.
     input_.reset();
     engine_.reset();
+    ads_.reset();
     AudioService::Set(nullptr);
     audio_.reset();
     HttpClient::SetCurrent(nullptr);
@@ -61,6 +78,11 @@ bool Game::Init(std::string& error) {
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
+
+    Application::ClearQuitRequest();
+    ads_ = std::make_unique<HouseVideoService>(HouseVideoFromSettings(Settings::Current()));
+    AdvertisingService::SetCurrent(ads_.get());
+    accountReset_ = BeforeSavedGameWiped().Add([] { EndAccountSessionForReset(); });
 
     if (options_.seed) Random::Current().Seed(*options_.seed);
     else Random::Current().Seed(std::random_device{}());
@@ -131,7 +153,7 @@ int Game::RunHeadless() {
     if (code == 0 && (options_.script.empty() || options_.seconds >= 0)) {
         const double seconds = options_.seconds >= 0 ? options_.seconds : 5.0;
         const double end = engine_->Clock().time + seconds - kHeadlessStep * 0.5;
-        while (engine_->Clock().time < end) Frame(kHeadlessStep);
+        while (engine_->Clock().time < end && !Application::QuitRequested()) Frame(kHeadlessStep);
     }
     if (!options_.screenshot.empty()) {
         const Status saved = ScreenCapture::Save(options_.screenshot, options_.screenshotScale);

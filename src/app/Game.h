@@ -7,9 +7,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/CommandLine.h"
+#include "platform/runtime/Event.h"
 
 namespace bakery {
 
+class AdvertisingService;
 class ArchiveCache;
 class AudioSystem;
 class ArchiveLoader;
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UIInput> input_;
+    std::unique_ptr<AdvertisingService> ads_;
+    ScopedConnection accountReset_;
     std::vector<StateReporter> reporters_;
 };
 

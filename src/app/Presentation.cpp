@@ -13,6 +13,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Engine.h"
+#include "platform/system/Application.h"
 #include "platform/system/Log.h"
 #include "platform/system/Screen.h"
 #include "platform/system/ScreenCapture.h"
@@ -190,6 +191,7 @@ int Presentation::RunWindow(double seconds) {
 bool Presentation::WindowFrame(float dt) {
     if (impl_->quit || impl_->window->CloseRequested()) return false;
     impl_->game.Frame(std::min(dt, kMaxFrameSeconds));
+    if (Application::QuitRequested()) impl_->quit = true;
     return !impl_->quit && !impl_->window->CloseRequested();
 }
 

@@ -50,6 +50,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("objSpeedUpOvensButton", &GameController::objSpeedUpOvensButton)
         .Field("objTV_NoInternet", &GameController::objTV_NoInternet)
         .Field("objTV_NoAds", &GameController::objTV_NoAds)
+        .Field("myPlacementId", &GameController::myPlacementId)
+        .Field("gameId", &GameController::gameId)
         .Field("firstOvenTop", &GameController::firstOvenTop)
         .Field("secondOvenTop", &GameController::secondOvenTop)
         .Field("firstOvenBottom", &GameController::firstOvenBottom)
@@ -79,7 +81,15 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("TriggerSave", &GameController::TriggerSave)
         .Method("SaveData", &GameController::SaveData)
         .Method("UnlockedRecipeCountCheck", &GameController::UnlockedRecipeCountCheck)
-        .Method("Print", &GameController::Print);
+        .Method("Print", &GameController::Print)
+        .Method("TriggerSpeedUpOvens", &GameController::TriggerSpeedUpOvens)
+        .Method("TouchTV", &GameController::TouchTV)
+        .Method("AdWatchingPart2", &GameController::AdWatchingPart2)
+        .Method("AdWatchingPart3", &GameController::AdWatchingPart3)
+        .Method("ConfirmWatchAd", &GameController::ConfirmWatchAd)
+        .Method("FinishedWatchingAd", &GameController::FinishedWatchingAd)
+        .Method("BypassAd", &GameController::BypassAd)
+        .Method("HideAdsProblemMessage", &GameController::HideAdsProblemMessage);
 
     Register<PopupManager>(registry, "PopupManager")
         .Field("fullscreenOverlay", &PopupManager::fullscreenOverlay)

@@ -37,7 +37,10 @@ void GameController::Awake() {
         Hide(*object);
 }
 
-void GameController::Start() { LoadData(); }
+void GameController::Start() {
+    LoadData();
+    SetUpAdvertising();
+}
 
 void GameController::Print(const std::string& msg) { Log::Info(msg); }
 

@@ -25,6 +25,7 @@ class POPUP_IngredientShop;
 class RedeemCode;
 class SlotManager;
 class SnackManager;
+enum class ShowResult;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -33,8 +34,9 @@ class SnackManager;
 // shared instance), GameControllerSession.cpp (load, new game, save),
 // GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
 // duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
-// popups), GameControllerBakery.cpp (taps on the shelves); the sales counter and the
-// advertised speed-up get files of their own as they arrive.
+// popups), GameControllerBakery.cpp (taps on the shelves), GameControllerSpeedUp.cpp
+// (the advertised oven speed-up); the sales counter gets a file of its own as it
+// arrives.
 //
 // Extension points, filled in as their parts arrive: the advertising set-up in
 // Start, the redeem-code listener while shown, and the customer arrivals of the
@@ -81,6 +83,10 @@ public:
     float rushHourTimer = 150.0f;
     int32_t customersInQueue = 0;
     int32_t numberOfAdsWatched = 0;
+    // The advertising service's rewarded placement, and the game's identifier with
+    // it (a setting, taken at start when not authored).
+    std::string myPlacementId = "rewardedVideo";
+    std::string gameId;
 
     OnFinishedLoadingDataEvent OnFinishedLoadingData;
 
@@ -204,6 +210,20 @@ public:
     // The details popup's text for `count` units selling at `price` each.
     static std::string ItemDetailsText(int32_t count, const Money& price);
 
+    // GameControllerSpeedUp.cpp: the oven speed-up by rewarded video.
+    void TriggerSpeedUpOvens();
+    void TouchTV();
+    void AdWatchingPart2();
+    void AdWatchingPart3();
+    void ConfirmWatchAd();
+    void FinishedWatchingAd();
+    void BypassAd();
+    void HideAdsProblemMessage();
+    // Once a second, before the ovens advance: the button or the TV's notice.
+    void RefreshSpeedUpOffer();
+    void SetUpAdvertising();
+    void HandleAdvertisementFinished(const std::string& placementId, ShowResult result);
+
     // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);
     void SubmitLevelData();
@@ -215,6 +235,8 @@ private:
     Task WWW_SubmitLevelData();
     ScopedConnection redeemListener_;
     ScopedConnection levelReportListener_;
+    ScopedConnection adFinished_;
+    ScopedConnection adError_;
 };
 
 } // namespace bakery

@@ -80,6 +80,7 @@ void GameController::StepOvens(float dt) {
     if (secondTimer < 1.0f) return;
     // What a long frame ran past the second is dropped: one tick per frame at most.
     secondTimer = 0;
+    RefreshSpeedUpOffer();
     const std::pair<const Ref<Oven>*, const Ref<GameObject>*> doorways[] = {
         {&firstOvenTop, &objFirstOvenDoorwayTop},
         {&secondOvenTop, &objSecondOvenDoorwayTop},

@@ -2,9 +2,15 @@
 
 #include "kitchen/IngredientBar.h"
 #include "kitchen/Oven.h"
+#include "kitchen/POPUP_CookBook.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "kitchen/POPUP_IngredientShop.h"
+#include "kitchen/RecipeBar.h"
+#include "kitchen/RecipeCategoryButton.h"
+#include "kitchen/RecipeList.h"
+#include "kitchen/TabButton.h"
+#include "kitchen/TabController.h"
 #include "kitchen/UI_OvenStatusIndicator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -12,8 +18,27 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollRect.h"
+#include "bakery/GuideIndicator.h"
 
 namespace bakery {
+
+// {"tabButton": path, "category": "Cookie"}
+template <>
+struct FieldCodec<TabConnection> {
+    static void Read(const nlohmann::json& j, TabConnection& out, LoadContext& ctx) {
+        if (!j.is_object()) {
+            ctx.Fail(std::string("expected {\"tabButton\": .., \"category\": ..}, found ") + JsonTypeName(j));
+            return;
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (key == "tabButton") FieldCodec<Ref<TabButton>>::Read(value, out.tabButton, ctx);
+            else if (key == "category") FieldCodec<BakedItem::Categories>::Read(value, out.category, ctx);
+            else ctx.Fail("unknown tab connection field \"" + key + "\"");
+        }
+    }
+};
+
 namespace {
 
 template <typename T>
@@ -32,6 +57,59 @@ TypeBuilder<T>& ProductFields(TypeBuilder<T>& type) {
         .Method("HidePopup", &T::HidePopup);
 }
 
+void RegisterCookbookTypes(TypeRegistry& registry) {
+    auto book = Register<POPUP_CookBook>(registry, "POPUP_CookBook");
+    ProductFields(book)
+        .Field("bakeTimeText", &POPUP_CookBook::bakeTimeText)
+        .Field("bakeTimeScaleText", &POPUP_CookBook::bakeTimeScaleText)
+        .Field("experienceText", &POPUP_CookBook::experienceText)
+        .Field("ingredientBarTemplate", &POPUP_CookBook::ingredientBarTemplate)
+        .Field("ingredientsScrollRect", &POPUP_CookBook::ingredientsScrollRect)
+        .Field("buttonReadyToBake", &POPUP_CookBook::buttonReadyToBake)
+        .Field("buttonNotReadyToBake", &POPUP_CookBook::buttonNotReadyToBake)
+        .Field("guideIngredients", &POPUP_CookBook::guideIngredients)
+        .Method("ButtonBakeSelected", &POPUP_CookBook::ButtonBakeSelected)
+        .Method("ButtonNotReady", &POPUP_CookBook::ButtonNotReady)
+        .Method("DisableTabFilters", &POPUP_CookBook::DisableTabFilters);
+
+    Register<RecipeList>(registry, "RecipeList")
+        .Field("category", &RecipeList::category)
+        .Field("recipeBarTemplate", &RecipeList::recipeBarTemplate)
+        .Field("placeholderTemplate", &RecipeList::placeholderTemplate)
+        .Field("scrollRect", &RecipeList::scrollRect)
+        .Field("noRecipesMessage", &RecipeList::noRecipesMessage);
+
+    Register<RecipeBar>(registry, "RecipeBar")
+        .Field("enabledStarSprite", &RecipeBar::enabledStarSprite)
+        .Field("disabledStarSprite", &RecipeBar::disabledStarSprite)
+        .Field("BG_Unselected", &RecipeBar::BG_Unselected)
+        .Field("BG_Selected", &RecipeBar::BG_Selected)
+        .Field("icon", &RecipeBar::icon)
+        .Field("titleText", &RecipeBar::titleText)
+        .Field("star1", &RecipeBar::star1)
+        .Field("star2", &RecipeBar::star2)
+        .Field("star3", &RecipeBar::star3)
+        .Field("priceText", &RecipeBar::priceText)
+        .Field("eachText", &RecipeBar::eachText)
+        .Field("quantityStockedText", &RecipeBar::quantityStockedText)
+        .Method("ButtonPress", &RecipeBar::ButtonPress);
+
+    Register<RecipeCategoryButton>(registry, "RecipeCategoryButton")
+        .Field("category", &RecipeCategoryButton::category)
+        .Field("OnPressEvent", &RecipeCategoryButton::OnPressEvent)
+        .Method("ButtonPress", &RecipeCategoryButton::ButtonPress);
+
+    Register<TabButton>(registry, "TabButton")
+        .Field("animator", &TabButton::animator)
+        .Method("ButtonPress", &TabButton::ButtonPress)
+        .Method("ButtonSound", &TabButton::ButtonSound);
+
+    Register<TabController>(registry, "TabController")
+        .Field("recipeList", &TabController::recipeList)
+        .Field("tabConnections", &TabController::tabConnections)
+        .Method("TriggerUpdate", &TabController::TriggerUpdate);
+}
+
 } // namespace
 
 void RegisterKitchenTypes(TypeRegistry& registry) {
@@ -45,7 +123,6 @@ void RegisterKitchenTypes(TypeRegistry& registry) {
         .Field("uiBubbleIcon", &Oven::uiBubbleIcon)
         .Field("uiBubbleText", &Oven::uiBubbleText)
         .Method("SelectOven", &Oven::SelectOven)
-        .Method("StartBakingHash", &Oven::StartBakingHash)
         .Method("TrashBatch", &Oven::TrashBatch)
         .Method("SpeedUpOven", &Oven::SpeedUpOven);
 
@@ -105,6 +182,8 @@ void RegisterKitchenTypes(TypeRegistry& registry) {
         .Method("ButtonNoPlatinum", &POPUP_IngredientShop::ButtonNoPlatinum)
         .Method("ButtonClosePopup", &POPUP_IngredientShop::ButtonClosePopup)
         .Method("HidePopup", &POPUP_IngredientShop::HidePopup);
+
+    RegisterCookbookTypes(registry);
 
     Register<IngredientBar>(registry, "IngredientBar")
         .Field("spriteProgressNotEnough", &IngredientBar::spriteProgressNotEnough)

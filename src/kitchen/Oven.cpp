@@ -6,6 +6,7 @@
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
+#include "kitchen/POPUP_CookBook.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/anim/Animator.h"
@@ -133,10 +134,15 @@ void Oven::SpeedUpOven() {
     if (!itemBaking_ || timeRemaining_ < 5) return;
     Log::Info("Speeding up oven...");
     timeRemaining_ = 4;
+    // The kitchen reloads its ovens from the save whenever it is shown.
+    SaveOvenData();
+    if (Label* text = uiBubbleText.Get()) text->SetText(GetBubbleText());
 }
 
 void Oven::SelectOven() {
     GameController* game = GameController::SharedInstance();
+    // A batch is due within the second: the oven is taken, not free for another recipe.
+    if (pendingItem_) return;
     if (!itemBaking_) {
         OpenPopup();
         return;
@@ -161,9 +167,10 @@ void Oven::OpenPopup() {
     GameController* game = GameController::SharedInstance();
     GameObject* cookbook = game ? game->cookBook.Get() : nullptr;
     if (!cookbook) {
-        Log::Info("Oven " + std::to_string(ovenID) + ": the cookbook is not in this scene yet");
+        Log::Warning("Oven " + std::to_string(ovenID) + ": no cookbook in this scene");
         return;
     }
+    POPUP_CookBook::selectedOven = Ref<Oven>(this);
     cookbook->SetActive(true);
 }
 
@@ -178,16 +185,6 @@ bool Oven::StartBaking(const BakedItem* bakedItem) {
     // A hidden oven runs no delayed action: the batch goes in at once.
     if (!IsActiveInHierarchy()) PutBatchIn();
     return true;
-}
-
-void Oven::StartBakingHash(const std::string& hashName) {
-    const Catalog* catalog = Catalog::SharedInstance();
-    const BakedItem* item = catalog ? catalog->FindFromHash<BakedItem>(hashName) : nullptr;
-    if (!item) {
-        Log::Warning("Oven " + std::to_string(ovenID) + ": no product '" + hashName + "' to bake");
-        return;
-    }
-    StartBaking(item);
 }
 
 void Oven::PutBatchIn() {

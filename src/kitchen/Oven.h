@@ -62,8 +62,6 @@ public:
     // False (and nothing happens) when the oven is busy or a batch is already due:
     // the caller takes the ingredients only on true.
     bool StartBaking(const BakedItem* bakedItem);
-    // For content that names the product (test scenes until the cookbook exists).
-    void StartBakingHash(const std::string& hashName);
     void TrashBatch();
     void ResetOven();
     // The ready batch went into the bakery inventory: the oven is free again.

@@ -10,8 +10,8 @@ class BakedItem;
 class Image;
 class Label;
 
-// What both oven popups show of a product: picture, name and stars, and how they
-// leave the screen.
+// What the kitchen's product popups (the cookbook and both oven popups) show of a
+// product: picture, name, stars and batch size, and how they leave the screen.
 struct OvenPopupParts {
     std::string enabledStarSprite;
     std::string disabledStarSprite;

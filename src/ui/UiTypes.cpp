@@ -2,6 +2,9 @@
 
 #include "platform/data/TypeBuilder.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "ui/ButtonEnableDelay.h"
 #include "ui/DelayEvent.h"
 #include "ui/Fade.h"
@@ -10,6 +13,7 @@
 #include "ui/RescaleForAspectRatio.h"
 #include "ui/ScaleCamera.h"
 #include "ui/ScrollHelpers.h"
+#include "ui/Settings.h"
 #include "ui/SoundCameraPan.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundPlay.h"
@@ -96,6 +100,25 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("debug", &SoundCameraPan::debug)
         .Field("leftCap", &SoundCameraPan::leftCap)
         .Field("rightCap", &SoundCameraPan::rightCap);
+
+    Register<ui::Settings>(registry, "Settings")
+        .Field("musicVolSlider", &ui::Settings::musicVolSlider)
+        .Field("sfxVolSlider", &ui::Settings::sfxVolSlider)
+        .Field("productName", &ui::Settings::productName)
+        .Field("versionText", &ui::Settings::versionText)
+        .Field("graphicQualityActive", &ui::Settings::graphicQualityActive)
+        .Field("graphicQualityInactive", &ui::Settings::graphicQualityInactive)
+        .Field("btnGraphicQualityLow", &ui::Settings::btnGraphicQualityLow)
+        .Field("btnGraphicQualityMedium", &ui::Settings::btnGraphicQualityMedium)
+        .Field("btnGraphicQualityHigh", &ui::Settings::btnGraphicQualityHigh)
+        .Method("UpdateMusicVolume", &ui::Settings::UpdateMusicVolume)
+        .Method("UpdateSoundEffectsVolume", &ui::Settings::UpdateSoundEffectsVolume)
+        .Method("ButtonGraphicQualityLow", &ui::Settings::ButtonGraphicQualityLow)
+        .Method("ButtonGraphicQualityMedium", &ui::Settings::ButtonGraphicQualityMedium)
+        .Method("ButtonGraphicQualityHigh", &ui::Settings::ButtonGraphicQualityHigh)
+        .Method("ButtonResetGame", &ui::Settings::ButtonResetGame)
+        .Method("ButtonWebsite", &ui::Settings::ButtonWebsite)
+        .Method("ButtonFeedback", &ui::Settings::ButtonFeedback);
 }
 
 } // namespace bakery

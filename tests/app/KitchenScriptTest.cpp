@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/storage/PreferenceStore.h"
 #include "support/ProgramRun.h"
@@ -29,8 +28,8 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-// The shipped content plus the test-only kitchen shortcuts, built into archives of
-// its own, and the real program playing scripts against them in one data folder.
+// The shipped content built into archives of its own, and the real program playing
+// scripts against them in one data folder.
 struct KitchenRun {
     TempDir dir;
     fs::path data = dir.Path() / "data";
@@ -38,17 +37,6 @@ struct KitchenRun {
     KitchenRun() {
         const fs::path content = dir.Path() / "content";
         fs::copy(fs::path(BAKERY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-        fs::copy_file(fs::path(BAKERY_SOURCE_DIR) / "tests/data/prefabs/KitchenShortcuts.json",
-                      content / "prefabs/KitchenShortcuts.json");
-        const fs::path scene = content / "scenes/main/Main.json";
-        nlohmann::json main = nlohmann::json::parse(ReadText(scene));
-        for (auto& root : main["objects"]) {
-            if (root["name"] != "Main") continue;
-            for (auto& screen : root["children"])
-                if (screen.value("name", "") == "Kitchen")
-                    screen["children"].push_back({{"template", "KitchenShortcuts"}, {"name", "Shortcuts"}});
-        }
-        std::ofstream(scene, std::ios::trunc) << main.dump(1);
         // The build's rasterised art, so only what changed is made again.
         const fs::path work = dir.Path() / "work";
         std::error_code ec;
@@ -103,6 +91,14 @@ TEST(KitchenScript, ARestartResumesTheSavedSecondsAndQuittingWithTheMovePopupOpe
     const ProgramRun third = run.Play("kitchen_restart_3.txt", kFirstBatch);
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_EQ(run.SavedInt("PlayerOven1Time"), -1) << "the oven is empty after the move";
+}
+
+TEST(KitchenScript, ANewGameBakesFromTheCookbookAndItsExperienceBuysTheSecondOven) {
+    KitchenRun run;
+    const ProgramRun r = run.Play("cookbook_first_day.txt");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(run.SavedInt("PlayerUpgradeoven_2"), 1);
+    EXPECT_EQ(run.SavedInt("InventoryBakery4Quantity"), 24) << "the fourth batch, sugar cookies again";
 }
 
 TEST(KitchenScript, TheFirstBatchStandsOnItsShelfAndATapShowsItsDetails) {

@@ -2,6 +2,12 @@
 
 #include "bakery/TreeLemon.h"
 #include "core/GameController.h"
+#include "core/GamePrefs.h"
+#include "platform/ads/AdvertisingService.h"
+#include "platform/net/Reachability.h"
+#include "platform/system/Application.h"
+#include "kitchen/POPUP_CookBook.h"
+#include "kitchen/RecipeList.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -42,6 +48,13 @@ void GlobalStateGuard::ResetAll() {
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
     TreeLemon::ResetGrowth();
+    POPUP_CookBook::ResetShared();
+    POPUP_CookBook::ui_update_code = 0;
+    RecipeList::unlockedRecipeList.clear();
+    AdvertisingService::SetCurrent(nullptr);
+    Reachability::Force(std::nullopt);
+    Application::ClearQuitRequest();
+    EndDiscardedSession();
     Log::Clear();
     Log::SetEcho(true);
 }

@@ -1,6 +1,7 @@
 #include "platform/data/PlatformTypes.h"
 
 #include "platform/scene/Camera.h"
+#include "platform/ads/AdsTypes.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -215,6 +216,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Method("SetVolume", &AudioSourceComponent::SetVolume);
 
     RegisterAnimationTypes(registry);
+    RegisterAdsTypes(registry);
 }
 
 } // namespace bakery

@@ -1,5 +1,7 @@
 #include "platform/runtime/Engine.h"
 
+#include <utility>
+
 #include "platform/system/Log.h"
 
 namespace bakery {
@@ -64,6 +66,7 @@ bool Engine::SwitchTo(const std::string& name) {
             s->SetSiblingIndex(index);
         }
         Log::Error("Scene " + name + " could not be built");
+        RunSceneChangeHooks();
         return false;
     }
 
@@ -71,8 +74,14 @@ bool Engine::SwitchTo(const std::string& name) {
     auto old = std::move(scene_);
     scene_ = std::move(next);
     old.reset();
+    RunSceneChangeHooks();
     scene_->EndBatch();
     return true;
+}
+
+void Engine::RunSceneChangeHooks() {
+    std::vector<Hook> hooks = std::exchange(sceneChangeHooks_, {});
+    for (auto& h : hooks) h();
 }
 
 void Engine::Step(float dt) {

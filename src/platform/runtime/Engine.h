@@ -59,6 +59,9 @@ public:
     // After destruction and scene changes: where the preference store commits.
     void AddCommitHook(Hook hook) { commitHooks_.push_back(std::move(hook)); }
     void AddDrawHook(Hook hook) { drawHooks_.push_back(std::move(hook)); }
+    // Runs once, at the next scene change (successful or not): after the old scene
+    // has gone and before anything of the new one wakes.
+    void AtNextSceneChange(Hook hook) { sceneChangeHooks_.push_back(std::move(hook)); }
 
     void Step(float dt);
     // Runs `seconds` of game time at a fixed step.
@@ -66,6 +69,7 @@ public:
 
 private:
     bool SwitchTo(const std::string& name);
+    void RunSceneChangeHooks();
 
     GameClock clock_;
     Scheduler scheduler_;
@@ -76,6 +80,7 @@ private:
     std::vector<Hook> startHooks_;
     std::vector<Hook> commitHooks_;
     std::vector<Hook> drawHooks_;
+    std::vector<Hook> sceneChangeHooks_;
     Engine* previous_ = nullptr;
 };
 

@@ -54,7 +54,9 @@ Settings Settings::Load(const std::string& path) {
                                   "textureVariant", "audioDriver", "httpConnectTimeoutSeconds",
                                   "httpTotalTimeoutSeconds", "defaultPrivateKey", "redeemCodeSubmissionPrivateKey",
                                   "preferenceKeyEncryptionKey", "preferenceValueEncryptionKey",
-                                  "accountServerUrl", "accountWebUrl", "supportUrl", "ratingUrl"};
+                                  "accountServerUrl", "accountWebUrl", "supportUrl", "ratingUrl", "websiteUrl",
+                                  "advertisingGameId", "houseVideoReady", "houseVideoFails", "houseVideoSkips",
+                                  "houseVideoSeconds"};
     for (const auto& [k, _] : j.items()) {
         bool ok = false;
         for (const char* n : known) ok |= k == n;
@@ -77,8 +79,16 @@ Settings Settings::Load(const std::string& path) {
                               {"accountServerUrl", &s.accountServerUrl},
                               {"accountWebUrl", &s.accountWebUrl},
                               {"supportUrl", &s.supportUrl},
-                              {"ratingUrl", &s.ratingUrl}})
+                              {"ratingUrl", &s.ratingUrl},
+                              {"websiteUrl", &s.websiteUrl},
+                              {"advertisingGameId", &s.advertisingGameId}})
         Take(j, key, *field, path);
+    for (auto [key, field] : {std::pair{"houseVideoReady", &s.houseVideoReady},
+                              {"houseVideoFails", &s.houseVideoFails},
+                              {"houseVideoSkips", &s.houseVideoSkips}})
+        Take(j, key, *field, path);
+    Take(j, "houseVideoSeconds", s.houseVideoSeconds, path);
+    Clamp(s.houseVideoSeconds, kMinVideoSeconds, kMaxVideoSeconds, "houseVideoSeconds", path);
     if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" &&
         s.textureVariant != "4x") {
         Log::Error(path + ": textureVariant must be 1x, 2x or 4x; ignored");
@@ -105,6 +115,12 @@ std::string Settings::AccountServer() const {
 }
 
 std::string Settings::AccountWeb() const { return accountWebUrl.empty() ? serverUrl : accountWebUrl; }
+
+std::string Settings::Website() const {
+    std::string site = websiteUrl.empty() ? serverUrl : websiteUrl;
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site;
+}
 
 std::string Settings::SupportPage() const { return supportUrl.empty() ? serverUrl + "/support" : supportUrl; }
 

@@ -40,6 +40,17 @@ struct Settings {
     // application identifier. Empty support page: serverUrl + "/support".
     std::string supportUrl;
     std::string ratingUrl = "market://details?id={0}";
+    // The maker's web site (this game's page and the contact page). Empty: serverUrl.
+    std::string websiteUrl;
+
+    // The rewarded videos, played locally from the game's own art. Testers force
+    // their outcomes: never ready, failing to start, or skipped a second in.
+    std::string advertisingGameId = "bakery-house-1";
+    bool houseVideoReady = true;
+    bool houseVideoFails = false;
+    bool houseVideoSkips = false;
+    double houseVideoSeconds = 8;
+    static constexpr double kMinVideoSeconds = 5, kMaxVideoSeconds = 15;
 
     // Loads the file if there is one; errors are logged and the defaults kept.
     static Settings Load(const std::string& path);
@@ -49,6 +60,7 @@ struct Settings {
     std::string AccountServer() const;
     std::string AccountWeb() const;
     std::string SupportPage() const;
+    std::string Website() const;
 
     static Settings& Current();
 };

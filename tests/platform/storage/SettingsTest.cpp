@@ -66,3 +66,46 @@ TEST(Settings, TimeOutsAreBroughtIntoTheirRangeWithAWarning) {
     EXPECT_DOUBLE_EQ(Settings{}.httpConnectTimeoutSeconds, 3);
     EXPECT_DOUBLE_EQ(Settings{}.httpTotalTimeoutSeconds, 20);
 }
+
+TEST(Settings, TheHouseVideoCanBeForcedAndItsLengthStaysWithinFiveToFifteenSeconds) {
+    const struct {
+        const char* json;
+        bool ready, fails, skips;
+        double seconds;
+        bool warned;
+    } cases[] = {
+        {"{}", true, false, false, 8, false},
+        {R"({"houseVideoReady": false, "houseVideoSeconds": 12})", false, false, false, 12, false},
+        {R"({"houseVideoFails": true, "houseVideoSkips": true, "houseVideoSeconds": 2})", true, true, true, 5, true},
+        {R"({"houseVideoSeconds": 90, "houseVideoReady": "no"})", true, false, false, 15, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Log::Clear();
+        const Settings s = Settings::Load(dir.Write("settings.json", c.json).string());
+        EXPECT_EQ(s.houseVideoReady, c.ready) << c.json;
+        EXPECT_EQ(s.houseVideoFails, c.fails) << c.json;
+        EXPECT_EQ(s.houseVideoSkips, c.skips) << c.json;
+        EXPECT_DOUBLE_EQ(s.houseVideoSeconds, c.seconds) << c.json;
+        EXPECT_EQ(Log::Contains("setting \"houseVideoSeconds\"", LogLevel::Warning), c.warned) << c.json;
+        EXPECT_FALSE(Log::Contains("unknown setting")) << c.json;
+    }
+}
+
+TEST(Settings, TheWebsiteIsTheServerUnlessSetAndNeverEndsInASlash) {
+    const struct {
+        const char* website;
+        const char* server;
+        const char* site;
+    } cases[] = {
+        {"", "http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"https://example.org//", "http://127.0.0.1:8080", "https://example.org"},
+        {"", "https://maker.example/", "https://maker.example"},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.websiteUrl = c.website;
+        s.serverUrl = c.server;
+        EXPECT_EQ(s.Website(), c.site) << c.website << " " << c.server;
+    }
+}

@@ -1,0 +1,44 @@
+#include "kitchen/RecipeBar.h"
+
+#include "catalog/BakedItem.h"
+#include "catalog/Inventory.h"
+#include "catalog/InventorySystem.h"
+#include "core/GameController.h"
+#include "kitchen/POPUP_CookBook.h"
+#include "kitchen/Stars.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Label.h"
+
+namespace bakery {
+namespace {
+
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->SetText(text);
+}
+
+} // namespace
+
+void RecipeBar::Init(const BakedItem* bakedItem, bool selected) {
+    assignedBakedItem = bakedItem;
+    if (GameObject* bg = BG_Selected.Get()) bg->SetActive(selected);
+    if (GameObject* bg = BG_Unselected.Get()) bg->SetActive(!selected);
+    if (!bakedItem) {
+        Log::Error("Recipe row without a recipe");
+        return;
+    }
+    if (Image* i = icon.Get()) i->sprite = bakedItem->icon;
+    SetText(titleText, bakedItem->itemName);
+    ShowStars(bakedItem->howManyStars(), enabledStarSprite, disabledStarSprite, {star1.Get(), star2.Get(), star3.Get()});
+    const InventorySystem* stock = Inventory::Bakery();
+    SetText(quantityStockedText, "x" + GameController::FormatN0(stock ? stock->Count(bakedItem->hashName) : 0));
+    SetText(priceText, bakedItem->getPriceWithMarkup(true).getMoneyString(true));
+    const int32_t makes = bakedItem->makesQuantity > 1 ? bakedItem->makesQuantity : 1;
+    SetText(eachText, "EA. (x" + std::to_string(makes) + ")");
+}
+
+void RecipeBar::ButtonPress() {
+    if (assignedBakedItem) POPUP_CookBook::SetSelected(assignedBakedItem);
+}
+
+} // namespace bakery

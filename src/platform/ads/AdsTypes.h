@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bakery {
+
+class TypeRegistry;
+
+void RegisterAdsTypes(TypeRegistry& registry);
+
+} // namespace bakery
