@@ -38,9 +38,11 @@ SlotManager* SlotManager::SharedInstance() {
 }
 
 void SlotManager::OnEnable() {
+    // The objects below are not yet shown while this runs, so the slots an upgrade
+    // brought are looked for in the first frame, ahead of placing.
     if (reSortSlots) {
         reSortSlots = false;
-        SortSlots();
+        sortPending_ = true;
     }
     if (InventorySystem* bakery = Inventory::Bakery())
         bakeryChanged_ = bakery->OnInventoryChange.Add([this] { Bakery_OnInventoryChange(); });
@@ -92,6 +94,10 @@ bool SlotManager::isSlotsReady() const {
 }
 
 void SlotManager::Update(float) {
+    if (sortPending_) {
+        sortPending_ = false;
+        SortSlots();
+    }
     if (isLoaded) return;
     InventorySystem* bakery = Inventory::Bakery();
     InventorySystem* snacks = Inventory::Snacks();

@@ -59,6 +59,7 @@ private:
     void PlaceStack(const Stack& ii);
     void ScrollToShelf(GameObject& displayed);
 
+    bool sortPending_ = false;
     ScopedConnection bakeryChanged_;
     ScopedConnection snacksChanged_;
 };

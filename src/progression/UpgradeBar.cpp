@@ -1,5 +1,6 @@
 #include "progression/UpgradeBar.h"
 
+#include "bakery/SlotManager.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
@@ -111,6 +112,8 @@ void UpgradeBar::Buy(const Upgrade* upgrade) {
     if (UpgradeManager* manager = UpgradeManager::SharedInstance()) manager->Refresh(upgrade->hashName);
     game->Print("Unlocking Upgrade: " + upgrade->upgradeName);
     if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("sell");
+    // A shelf upgrade brings slots the shelves have not sorted in yet.
+    SlotManager::reSortSlots = true;
     // Entering the state again re-runs every enabler of the screen with the new upgrade.
     if (MainStateController* states = MainStateController::SharedInstance()) states->SetState(states->GetStateName());
 }

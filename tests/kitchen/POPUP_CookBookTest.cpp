@@ -218,3 +218,22 @@ TEST(CookBook, TheSelectionOutlivesAShowingButNotTheScene) {
 
 } // namespace
 } // namespace bakery::test
+
+namespace bakery::test {
+namespace {
+
+TEST(CookBook, TheDoorOfAnOvenWithABatchDueOpensNothing) {
+    CookBookSession s;
+    s.Begin({"cookies"});
+    ASSERT_TRUE(s.ovens[0]->StartBaking(s.Baked("cookies")));
+    s.Open();
+    EXPECT_FALSE(s.Shown()) << "the oven is taken for the coming second";
+    EXPECT_FALSE(s.baking->GetGameObject()->ActiveSelf());
+    s.engine.RunFor(1.0);
+    s.Open();
+    EXPECT_FALSE(s.Shown());
+    EXPECT_TRUE(s.baking->GetGameObject()->ActiveSelf()) << "baking now: its own popup";
+}
+
+} // namespace
+} // namespace bakery::test

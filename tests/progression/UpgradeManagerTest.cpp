@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bakery/SlotManager.h"
 #include "progression/UpgradeBrowserFixture.h"
 
 namespace bakery::test {
@@ -115,6 +116,7 @@ TEST(UpgradeBar, BuyingChargesOnceAndKeepsTheCardInTheMiddle) {
     ButtonAt(s.PopupPanel(), "ButtonR")->Click();
     s.engine.RunFor(1.0);
     EXPECT_EQ(s.store->GetInt("PlayerUpgradeu1", 0), 1);
+    EXPECT_TRUE(SlotManager::reSortSlots) << "the shelves sort their slots again when next shown";
     EXPECT_EQ(s.controller->playerMoney.getMoneyString(true), "$490.00");
     EXPECT_EQ(s.Shown("Selected"), "u1");
     EXPECT_EQ(s.Card("Selected")->background.Get()->sprite, "upgrade_card_complete");
@@ -137,6 +139,7 @@ TEST(UpgradeBar, AConfirmationWithoutTheMoneyBuysNothing) {
     ButtonAt(s.PopupPanel(), "ButtonR")->Click();
     s.engine.RunFor(1.0);
     EXPECT_EQ(s.store->GetInt("PlayerUpgradeu1", 0), 0);
+    EXPECT_FALSE(SlotManager::reSortSlots);
     EXPECT_EQ(s.controller->playerMoney.getMoneyString(true), "$9.99");
     EXPECT_EQ(s.PopupText(), "You need an additional\n$0.01\nto purchase this upgrade.");
 }

@@ -1,5 +1,6 @@
 #include "support/GlobalStateGuard.h"
 
+#include "bakery/SlotManager.h"
 #include "bakery/TreeLemon.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
@@ -48,6 +49,7 @@ void GlobalStateGuard::ResetAll() {
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
     TreeLemon::ResetGrowth();
+    SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
