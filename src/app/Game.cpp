@@ -26,6 +26,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBackups.h"
 #include "platform/system/Random.h"
 
 #include "platform/storage/Settings.h"
@@ -61,6 +62,8 @@ Game::~Game() {
     ArchiveLoader::SetCurrent(nullptr);
     archives_.reset();
     http_.reset();
+    if (SaveBackups::Current() == backups_.get()) SaveBackups::SetCurrent(nullptr);
+    backups_.reset();
     if (prefs_) {
         prefs_->Flush();
         if (PreferenceStore::Current() == prefs_.get()) PreferenceStore::SetCurrent(nullptr);
@@ -78,6 +81,7 @@ bool Game::Init(std::string& error) {
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
+    Log::Info("Content archives from " + Settings::Current().ArchiveBase());
 
     Application::ClearQuitRequest();
     ads_ = std::make_unique<HouseVideoService>(HouseVideoFromSettings(Settings::Current()));
@@ -89,6 +93,10 @@ bool Game::Init(std::string& error) {
 
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
+    // "PlayerNewGame" is 1 in every store where a game was set up.
+    backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", "PlayerNewGame");
+    SaveBackups::SetCurrent(backups_.get());
+    backups_->TakeAtStart();
 
     HttpSettings httpSettings;
     httpSettings.connectTimeoutSeconds = Settings::Current().httpConnectTimeoutSeconds;
@@ -108,7 +116,10 @@ bool Game::Init(std::string& error) {
     engine_ = std::make_unique<Engine>();
     input_ = std::make_unique<UIInput>(*engine_);
     engine_->AddFrameStartHook([this] { http_->Poll(); });
-    engine_->AddCommitHook([this] { prefs_->CommitFrame(); });
+    engine_->AddCommitHook([this] {
+        prefs_->CommitFrame();
+        backups_->Tick(engine_->Clock().time);
+    });
     AddStateReporter(ReportGameState);
     RegisterStartScenes(*engine_, options_.login ? "LoginFNKScene" : "Main");
     Browser::AllowLaunch(!options_.headless);

@@ -18,6 +18,7 @@ class ArchiveLoader;
 class Engine;
 class HttpClient;
 class PreferenceStore;
+class SaveBackups;
 class UIInput;
 
 // One running game: folders, log, settings, saved game, network, archives,
@@ -61,6 +62,7 @@ public:
 private:
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<SaveBackups> backups_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<ArchiveCache> cache_;
     std::unique_ptr<ArchiveLoader> archives_;

@@ -2,10 +2,12 @@
 
 #include "bakery/SlotManager.h"
 #include "bakery/SnackManager.h"
+#include "core/BackupRow.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
+#include "core/SaveBackupsScreen.h"
 #include "core/ScrollButton.h"
 #include "core/UI_Money.h"
 #include "kitchen/Oven.h"
@@ -14,6 +16,7 @@
 #include "kitchen/POPUP_IngredientShop.h"
 #include "platform/anim/Animator.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -132,6 +135,35 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("bakeryScrollRect", &ScrollButton::bakeryScrollRect)
         .Field("kitchenScrollRect", &ScrollButton::kitchenScrollRect)
         .Method("ButtonPress", &ScrollButton::ButtonPress);
+
+    Register<BackupRow>(registry, "BackupRow")
+        .Field("dateText", &BackupRow::dateText)
+        .Field("levelText", &BackupRow::levelText)
+        .Field("cashText", &BackupRow::cashText)
+        .Field("selectedMarker", &BackupRow::selectedMarker);
+    Register<SaveBackupsScreen>(registry, "SaveBackupsScreen")
+        .Field("screen", &SaveBackupsScreen::screen)
+        .Field("rows", &SaveBackupsScreen::rows)
+        .Field("emptyNotice", &SaveBackupsScreen::emptyNotice)
+        .Field("statusText", &SaveBackupsScreen::statusText)
+        .Field("restoreButton", &SaveBackupsScreen::restoreButton)
+        .Field("confirmPanel", &SaveBackupsScreen::confirmPanel)
+        .Field("confirmText", &SaveBackupsScreen::confirmText)
+        .Field("damagedPanel", &SaveBackupsScreen::damagedPanel)
+        .Field("damagedText", &SaveBackupsScreen::damagedText)
+        .Field("damagedDetail", &SaveBackupsScreen::damagedDetail)
+        .Field("popupAnimator", &SaveBackupsScreen::popupAnimator)
+        .Method("ButtonOpen", &SaveBackupsScreen::ButtonOpen)
+        .Method("ButtonClose", &SaveBackupsScreen::ButtonClose)
+        .Method("ButtonSelect", &SaveBackupsScreen::ButtonSelect)
+        .Method("ButtonRestore", &SaveBackupsScreen::ButtonRestore)
+        .Method("ButtonImport", &SaveBackupsScreen::ButtonImport)
+        .Method("ButtonExport", &SaveBackupsScreen::ButtonExport)
+        .Method("ButtonConfirm", &SaveBackupsScreen::ButtonConfirm)
+        .Method("ButtonCancel", &SaveBackupsScreen::ButtonCancel)
+        .Method("ButtonRestoreNewest", &SaveBackupsScreen::ButtonRestoreNewest)
+        .Method("ButtonStartAfresh", &SaveBackupsScreen::ButtonStartAfresh)
+        .Method("ButtonOpenSaveFolder", &SaveBackupsScreen::ButtonOpenSaveFolder);
 }
 
 } // namespace bakery

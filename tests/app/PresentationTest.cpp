@@ -13,6 +13,7 @@
 #include "platform/system/ScreenCapture.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIInput.h"
+#include "support/InProcessGame.h"
 #include "support/TempDir.h"
 
 using namespace bakery;
@@ -30,25 +31,17 @@ InputEvent Key(const char* name, bool repeat) {
 
 struct HeadlessGame {
     TempDir dir;
-    Options options;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Presentation> screen;
+    InProcessGame run{DataIn(dir)};
+    std::unique_ptr<Game>& game = run.game;
 
-    HeadlessGame() {
+    static Options DataIn(const TempDir& dir) {
         Log::SetEcho(false);
+        Options options;
         options.dataDir = dir.Path().string();
-        game = std::make_unique<Game>(options);
-        std::string error;
-        EXPECT_TRUE(game->Init(error)) << error;
-        screen = std::make_unique<Presentation>(*game);
-        screen->UseHeadless();
-        game->Start();
-        game->Frame(1.0f / 60);
+        return options;
     }
+    HeadlessGame() { game->Frame(1.0f / 60); }
     ~HeadlessGame() {
-        screen.reset();
-        game.reset();
-        Paths::SetDataDirOverride("");
         Screen::Set(800, 480);
         Keyboard::NextFrame();
         Log::SetEcho(true);

@@ -16,6 +16,8 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBackups.h"
+#include "platform/system/Browser.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/system/Screen.h"
@@ -41,6 +43,10 @@ void GlobalStateGuard::ResetAll() {
     ArchiveLoader::SetCurrent(nullptr);
     AudioService::Set(nullptr);
     PreferenceStore::SetCurrent(nullptr);
+    SaveBackups::SetCurrent(nullptr);
+    Browser::AllowLaunch(false);
+    Browser::SetLauncher("xdg-open");
+    Browser::ClearOpened();
     ScreenCapture::Install({});
     AssetStore::Current().UnmountAll();
     Screen::Set(800, 480, false);

@@ -2,6 +2,8 @@
 
 #include "platform/system/Log.h"
 #include "platform/storage/Paths.h"
+#include "platform/storage/SaveFiles.h"
+#include "platform/storage/SqliteText.h"
 
 #include <sqlite3.h>
 
@@ -27,23 +29,6 @@ bool Exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
-}
-
-// Runs a statement and gathers its first column, one row per line.
-int QueryLines(sqlite3* db, const char* sql, std::string& out) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        out += ColumnText(stmt, 0) + " ";
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 std::string Shown(const std::string& key) { return key.size() <= 80 ? key : key.substr(0, 80) + "..."; }
 
 // The row's value as its kind column says, or nothing when the stored value is
@@ -65,7 +50,7 @@ std::optional<PreferenceValue> ReadValue(sqlite3_stmt* stmt) {
     }
     case 2:
         if (type != SQLITE_TEXT) return std::nullopt;
-        return PreferenceValue(ColumnText(stmt, 2));
+        return PreferenceValue(SqliteColumnText(stmt, 2));
     default: return std::nullopt;
     }
 }
@@ -94,6 +79,7 @@ bool PreferenceFile::Open(const std::string& path, PreferenceMap& entries) {
         }
         Log::Error("Preference store " + path + " is damaged (" + out.reason + "); moved it to " + aside +
                    " and started a new one");
+        setAside_ = aside;
         out = TryOpen(entries);
     }
     if (out.result == Result::Ok) return true;
@@ -116,7 +102,7 @@ PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
 
     // quick_check reads every page, so it also catches garbage and truncation.
     std::string verdict;
-    if (int rc = QueryLines(db_, "PRAGMA quick_check", verdict)) return Fail(rc);
+    if (int rc = SqliteQueryLines(db_, "PRAGMA quick_check", verdict)) return Fail(rc);
     if (verdict != "ok ") {
         for (char& c : verdict) c = c == '\n' ? ' ' : c;
         return {Result::Damaged, "integrity check: " + verdict.substr(0, 200)};
@@ -127,7 +113,7 @@ PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
     // WAL keeps every committed frame through a kill of the process; NORMAL skips the
     // fsync per commit, so only a power cut can cost the last few commits, never the file.
     std::string journal;
-    if (int rc = QueryLines(db_, "PRAGMA journal_mode=WAL", journal)) return Fail(rc);
+    if (int rc = SqliteQueryLines(db_, "PRAGMA journal_mode=WAL", journal)) return Fail(rc);
     if (journal != "wal ") Log::Warning("Preference store " + path_ + " runs in journal mode " + journal);
     if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) return Fail(rc);
     if (isNew)
@@ -151,10 +137,10 @@ PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
 // A file with no tables is a new store; one with tables must hold ours, in our shape.
 PreferenceFile::Outcome PreferenceFile::CheckSchema(bool& isNew) {
     std::string columns, objects;
-    if (int rc = QueryLines(db_, "SELECT name FROM pragma_table_info('prefs')", columns)) return Fail(rc);
+    if (int rc = SqliteQueryLines(db_, "SELECT name FROM pragma_table_info('prefs')", columns)) return Fail(rc);
     if (columns == kColumns) return {};
     if (!columns.empty()) return {Result::Damaged, "unexpected columns: " + columns};
-    if (int rc = QueryLines(db_, "SELECT name FROM sqlite_schema", objects)) return Fail(rc);
+    if (int rc = SqliteQueryLines(db_, "SELECT name FROM sqlite_schema", objects)) return Fail(rc);
     if (!objects.empty()) return {Result::Damaged, "not a preference store, it holds: " + objects.substr(0, 200)};
     isNew = true;
     return {};
@@ -165,7 +151,7 @@ PreferenceFile::Outcome PreferenceFile::Load(PreferenceMap& entries) {
     int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         rc = SQLITE_OK;
-        std::string key = ColumnText(stmt, 0);
+        std::string key = SqliteColumnText(stmt, 0);
         // SQLite would turn 'abc' into 0 and clip 1e20 into a wrapped int; a value that
         // is not what its kind says is left out, so the game reads its default.
         std::optional<PreferenceValue> value = ReadValue(stmt);
@@ -247,6 +233,44 @@ bool PreferenceFile::Write(const PreferenceMap& entries, const PreferenceKeys& c
     lastWriteFailed_ = true;
     if (!sqlite3_get_autocommit(db_)) Step(rollback_);
     return false;
+}
+
+Status PreferenceFile::SnapshotTo(const std::string& target) const { return SaveFiles::Backup(db_, target); }
+
+Status PreferenceFile::ReplaceFrom(const std::string& source, PreferenceMap& entries) {
+    if (!db_) return Status::Fail("The save is not open.");
+    sqlite3_stmt* attach = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS incoming", -1, &attach, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(attach, 1, source.data(), int(source.size()), SQLITE_STATIC);
+        rc = sqlite3_step(attach) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
+    }
+    sqlite3_finalize(attach);
+    std::string why;
+    if (rc == SQLITE_OK) {
+        // One transaction: the store holds either all of the old entries or all of the new.
+        rc = sqlite3_exec(db_,
+                          "BEGIN IMMEDIATE; DELETE FROM main.prefs; "
+                          "INSERT INTO main.prefs(key, kind, value) SELECT key, kind, value FROM incoming.prefs; "
+                          "COMMIT",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db_, "DETACH DATABASE incoming", nullptr, nullptr, nullptr);
+    } else {
+        why = sqlite3_errmsg(db_);
+    }
+    if (rc != SQLITE_OK) {
+        Log::Error("Cannot restore " + path_ + " from " + source + ": " + why);
+        return Status::Fail("The save could not be replaced (" + why + ").");
+    }
+    PreferenceMap loaded;
+    if (Outcome out = Load(loaded); out.result != Result::Ok)
+        return Status::Fail("The restored save could not be read back (" + out.reason + ").");
+    entries = std::move(loaded);
+    return {};
 }
 
 } // namespace bakery

@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/system/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -34,6 +36,14 @@ public:
     // with nothing written.
     bool Write(const PreferenceMap& entries, const PreferenceKeys& changed, bool clearAll);
 
+    // A consistent copy of the file as committed, through SQLite's online backup.
+    Status SnapshotTo(const std::string& target) const;
+    // Replaces every entry with those of the save file `source` in one transaction, then
+    // reads them back into `entries`. On failure the file and `entries` are as they were.
+    Status ReplaceFrom(const std::string& source, PreferenceMap& entries);
+    // Where a damaged file found at opening was moved; empty when none was.
+    const std::string& SetAsidePath() const { return setAside_; }
+
 private:
     enum class Result { Ok, Damaged, Unavailable };
     struct Outcome {
@@ -59,6 +69,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
     bool lastWriteFailed_ = false;
+    std::string setAside_;
 };
 
 } // namespace bakery

@@ -120,6 +120,26 @@ void PreferenceStore::CommitFrame() { impl_->Commit(); }
 
 bool PreferenceStore::HasPendingChanges() const { return impl_->clearAll || !impl_->changed.empty(); }
 
+size_t PreferenceStore::EntryCount() const { return impl_->entries.size(); }
+
+Status PreferenceStore::SnapshotTo(const std::string& target) {
+    if (!impl_->file.IsOpen()) return Status::Fail("The save is not open.");
+    impl_->Commit();
+    return impl_->file.SnapshotTo(target);
+}
+
+Status PreferenceStore::ReplaceFrom(const std::string& source) {
+    if (!impl_->file.IsOpen()) return Status::Fail("The save is not open.");
+    Status replaced = impl_->file.ReplaceFrom(source, impl_->entries);
+    if (!replaced) return replaced;
+    // What was pending belonged to the game that was just replaced.
+    impl_->changed.clear();
+    impl_->clearAll = false;
+    return {};
+}
+
+const std::string& PreferenceStore::SetAsidePath() const { return impl_->file.SetAsidePath(); }
+
 const std::string& PreferenceStore::Path() const { return impl_->path; }
 
 bool PreferenceStore::OpenFailed() const { return !impl_->path.empty() && !impl_->file.IsOpen(); }

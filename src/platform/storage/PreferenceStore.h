@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/Result.h"
+
 namespace bakery {
 
 // Typed key-value store of the saved game, kept in a SQLite file.
@@ -44,6 +46,15 @@ public:
     void CommitFrame();
 
     bool HasPendingChanges() const;
+    size_t EntryCount() const;
+
+    // Commits what is pending, then writes a consistent copy of the file to `target`.
+    Status SnapshotTo(const std::string& target);
+    // Drops every pending change and takes the entries of the save file `source` instead,
+    // on disk and in memory at once. On failure the store is as it was before the call.
+    Status ReplaceFrom(const std::string& source);
+    // Where a damaged file found at opening was moved; empty when the file was sound.
+    const std::string& SetAsidePath() const;
     // True when the store has a path but its file could not be opened: the game then
     // goes on in memory, and the player should hear that nothing will be kept.
     bool OpenFailed() const;

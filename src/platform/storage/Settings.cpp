@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -103,9 +104,21 @@ std::string Settings::ProgramDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string Settings::ArchiveDir() {
+    const std::filesystem::path program = ProgramDir();
+    std::error_code ec;
+    for (const std::filesystem::path& dir : {program / "archives", program.parent_path() / "share/bakery/archives"})
+        if (std::filesystem::is_directory(dir, ec)) return dir.lexically_normal().string();
+#ifdef BAKERY_DATADIR
+    return std::string(BAKERY_DATADIR) + "/archives";
+#else
+    return (program / "archives").string();
+#endif
+}
+
 std::string Settings::ArchiveBase() const {
     if (!archiveBaseUrl.empty()) return archiveBaseUrl;
-    return "file://" + ProgramDir() + "/archives";
+    return "file://" + ArchiveDir();
 }
 
 std::string Settings::AccountServer() const {

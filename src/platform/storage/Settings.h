@@ -56,6 +56,10 @@ struct Settings {
     static Settings Load(const std::string& path);
     // The folder of the running program (for the archives built beside it).
     static std::string ProgramDir();
+    // The built archives: beside the program in a build tree, else in share/bakery of the
+    // prefix the program runs from (an installation moved as a whole still finds them),
+    // else in the data folder of the prefix it was built for.
+    static std::string ArchiveDir();
     std::string ArchiveBase() const;
     std::string AccountServer() const;
     std::string AccountWeb() const;

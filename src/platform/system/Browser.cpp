@@ -1,6 +1,8 @@
 #include "platform/system/Browser.h"
 
 #include <spawn.h>
+#include <filesystem>
+#include <system_error>
 #include <sys/wait.h>
 
 #include "platform/system/Log.h"
@@ -12,6 +14,7 @@ namespace {
 
 struct State {
     bool allow = false;
+    std::string launcher = "xdg-open";
     std::vector<std::string> opened;
     std::vector<pid_t> launched; // reaped as later addresses are opened
 };
@@ -25,6 +28,18 @@ bool Launchable(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://") || url.starts_with("market://");
 }
 
+// No shell: the target is one argument, whatever characters it holds.
+void Launch(const std::string& target) {
+    std::string program = Current().launcher;
+    char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
+    std::erase_if(Current().launched, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        Log::Warning("Could not start " + program + " for " + target);
+    else
+        Current().launched.push_back(pid);
+}
+
 } // namespace
 
 void Browser::Open(const std::string& url) {
@@ -34,16 +49,20 @@ void Browser::Open(const std::string& url) {
         Log::Warning("Not opening an address of an unknown kind: " + url);
         return;
     }
-    // No shell: the address is one argument, whatever characters it holds.
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    std::erase_if(Current().launched, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
-        Log::Warning("Could not start the browser for " + url);
-    else
-        Current().launched.push_back(pid);
+    Launch(url);
 }
+
+void Browser::OpenFolder(const std::string& path) {
+    std::error_code ec;
+    // Absolute, so it cannot start with a dash and be read as an option of the opener.
+    const std::string full = path.empty() ? path : std::filesystem::absolute(path, ec).string();
+    Current().opened.push_back(full);
+    Log::Info("Opening the folder " + full);
+    if (!Current().allow || full.empty() || full.front() != '/') return;
+    Launch(full);
+}
+
+void Browser::SetLauncher(const std::string& program) { Current().launcher = program; }
 
 void Browser::AllowLaunch(bool allow) { Current().allow = allow; }
 

@@ -1,0 +1,241 @@
+#include "core/SaveBackupsScreen.h"
+
+#include "core/BackupRow.h"
+#include "core/Money.h"
+#include "platform/anim/Animator.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/SaveFiles.h"
+#include "platform/system/Browser.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace bakery {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBackedUpFirst = " Your current game is backed up first.";
+
+// The newest regular file of the folder, or empty.
+std::string NewestFileIn(const std::string& folder) {
+    std::string newest;
+    fs::file_time_type newestTime{};
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const auto written = it->last_write_time(ec);
+        if (ec) continue;
+        if (newest.empty() || written > newestTime) {
+            newest = it->path().string();
+            newestTime = written;
+        }
+    }
+    return newest;
+}
+
+} // namespace
+
+std::string SaveBackupsScreen::SavedWhenText(std::time_t when) {
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, "%d %b %Y %H:%M", &tm);
+    return text[0] == '0' ? text + 1 : text;
+}
+
+std::string SaveBackupsScreen::SummaryText(const std::string& saveFile) {
+    Result<SaveFiles::IntegerEntries> found =
+        SaveFiles::ReadIntegers(saveFile, {"PlayerLevel", "PlayerMoneyDollars", "PlayerMoneyCents"});
+    if (!found) return "";
+    // The game's own defaults for a value never written.
+    auto value = [&](const char* key, int64_t fallback) {
+        auto it = found->find(key);
+        return it == found->end() ? fallback : it->second;
+    };
+    const int64_t cents = value("PlayerMoneyDollars", 500) * 100 + value("PlayerMoneyCents", 0);
+    return "Level " + std::to_string(value("PlayerLevel", 1)) + ", " + Money::CentsString(cents, true);
+}
+
+std::string SaveBackupsScreen::ImportFolder() { return Paths::DataDir() + "/import"; }
+
+std::string SaveBackupsScreen::ExportFolder() { return Paths::DataDir() + "/exports"; }
+
+void SaveBackupsScreen::Start() {
+    SaveBackups* backups = SaveBackups::Current();
+    if (!backups) return;
+    if (std::optional<Status> outcome = backups->TakeRestoreOutcome()) {
+        ButtonOpen();
+        SetStatus(outcome->Ok() ? "Your game was restored. The game before it is the newest backup."
+                                : "The restore failed: " + outcome->Error() + " Your game is as it was.");
+        return;
+    }
+    if (!backups->TakeDamageNotice()) return;
+    std::optional<Snapshot> newest = backups->NewestGood();
+    if (!newest) return;
+    ButtonOpen();
+    if (GameObject* panel = damagedPanel.Get()) panel->SetActive(true);
+    if (Label* text = damagedText.Get())
+        text->SetText("Your save could not be read, so it was set aside. Restore the newest good backup?");
+    if (Label* detail = damagedDetail.Get())
+        detail->SetText(SavedWhenText(newest->takenAt) + " \u00b7 " + SummaryText(newest->path));
+}
+
+void SaveBackupsScreen::ButtonOpen() {
+    restarting_ = false;
+    selected_ = -1;
+    if (GameObject* s = screen.Get()) s->SetActive(true);
+    for (const Ref<GameObject>& panel : {confirmPanel, damagedPanel})
+        if (GameObject* p = panel.Get()) p->SetActive(false);
+    SetStatus("");
+    Refresh();
+}
+
+void SaveBackupsScreen::ButtonClose() {
+    if (SaveBackups* backups = SaveBackups::Current(); backups && !restarting_) backups->CancelRestore();
+    if (Animator* a = popupAnimator.Get()) a->SetTrigger("Exit");
+    else if (GameObject* s = screen.Get()) s->SetActive(false);
+}
+
+void SaveBackupsScreen::Refresh() {
+    SaveBackups* backups = SaveBackups::Current();
+    listed_ = backups ? backups->List() : std::vector<Snapshot>{};
+    if (listed_.size() > rows.size()) listed_.resize(rows.size());
+    sound_.assign(listed_.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        BackupRow* row = rows[i].Get();
+        if (!row) continue;
+        row->GetGameObject()->SetActive(i < listed_.size());
+        if (i >= listed_.size()) continue;
+        sound_[i] = bool(backups->Check(listed_[i].path));
+        const std::string summary = sound_[i] ? SummaryText(listed_[i].path) : "";
+        const size_t comma = summary.find(", ");
+        row->Show(SavedWhenText(listed_[i].takenAt), sound_[i] ? summary.substr(0, comma) : "Damaged",
+                  sound_[i] && comma != std::string::npos ? summary.substr(comma + 2) : "-", int(i) == selected_);
+    }
+    if (GameObject* empty = emptyNotice.Get()) empty->SetActive(listed_.empty());
+    if (Button* b = restoreButton.Get())
+        b->SetInteractable(selected_ >= 0 && size_t(selected_) < listed_.size() && sound_[size_t(selected_)]);
+}
+
+void SaveBackupsScreen::SetStatus(const std::string& text) {
+    if (Label* l = statusText.Get()) l->SetText(text);
+}
+
+void SaveBackupsScreen::ButtonSelect(int index) {
+    if (restarting_ || index < 0 || size_t(index) >= listed_.size()) return;
+    selected_ = index;
+    Refresh();
+    SetStatus(sound_[size_t(index)] ? "" : "This backup is damaged and cannot be restored.");
+}
+
+void SaveBackupsScreen::AskToConfirm(const std::string& question) {
+    if (Label* l = confirmText.Get()) l->SetText(question + kBackedUpFirst);
+    if (GameObject* p = confirmPanel.Get()) p->SetActive(true);
+}
+
+void SaveBackupsScreen::ButtonRestore() {
+    SaveBackups* backups = SaveBackups::Current();
+    if (restarting_ || !backups || selected_ < 0 || size_t(selected_) >= listed_.size()) return;
+    const Snapshot chosen = listed_[size_t(selected_)];
+    if (Status staged = backups->RequestRestore(chosen.path); !staged) {
+        SetStatus("This backup cannot be restored: " + staged.Error());
+        Refresh();
+        return;
+    }
+    AskToConfirm("Restore the game saved " + SavedWhenText(chosen.takenAt) + " (" + SummaryText(chosen.path) + ")?");
+}
+
+void SaveBackupsScreen::ButtonImport() {
+    SaveBackups* backups = SaveBackups::Current();
+    if (restarting_ || !backups) return;
+    const std::string folder = ImportFolder();
+    Paths::Ensure(folder);
+    const std::string file = NewestFileIn(folder);
+    if (file.empty()) {
+        SetStatus("Put a save file in the folder \"import\" of the save folder, then press Import.");
+        return;
+    }
+    const std::string name = fs::path(file).filename().string();
+    if (Status staged = backups->RequestRestore(file); !staged) {
+        Log::Warning("Import of " + file + " refused: " + staged.Error());
+        SetStatus("Import of " + name + " refused: " + staged.Error() + " Nothing was changed.");
+        return;
+    }
+    AskToConfirm("Import " + name + " (" + SummaryText(file) + ")?");
+}
+
+void SaveBackupsScreen::ButtonExport() {
+    SaveBackups* backups = SaveBackups::Current();
+    if (restarting_ || !backups) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string name = std::string("bakery-save-") + stamp + ".sqlite";
+    const Status exported = backups->Export(ExportFolder() + "/" + name);
+    SetStatus(exported ? "Exported to exports/" + name + " in the save folder."
+                       : "Export failed: " + exported.Error());
+}
+
+void SaveBackupsScreen::ButtonConfirm() {
+    SaveBackups* backups = SaveBackups::Current();
+    if (restarting_ || !backups || !backups->RestorePending()) return;
+    RestartScene();
+}
+
+void SaveBackupsScreen::RestartScene() {
+    Engine* engine = Engine::Current();
+    Scene* leaving = engine ? engine->ActiveScene() : nullptr;
+    if (!leaving || !engine->LoadScene(leaving->Name())) {
+        if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
+        SetStatus("The game cannot restart now; nothing was changed.");
+        return;
+    }
+    restarting_ = true;
+    // Between the scenes nothing holds the old game's values; a switch that failed
+    // leaves the old scene running with them, so then the save stays as it is.
+    engine->AtNextSceneChange([engine, leaving] {
+        SaveBackups* backups = SaveBackups::Current();
+        if (!backups) return;
+        if (engine->ActiveScene() == leaving) backups->CancelRestore();
+        else (void)backups->ApplyPendingRestore();
+    });
+}
+
+void SaveBackupsScreen::ButtonCancel() {
+    if (restarting_) return;
+    if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
+    if (GameObject* p = confirmPanel.Get()) p->SetActive(false);
+}
+
+void SaveBackupsScreen::ButtonRestoreNewest() {
+    SaveBackups* backups = SaveBackups::Current();
+    if (restarting_ || !backups) return;
+    std::optional<Snapshot> newest = backups->NewestGood();
+    Status staged = newest ? backups->RequestRestore(newest->path) : Status::Fail("No backup is left.");
+    if (!staged) {
+        if (GameObject* p = damagedPanel.Get()) p->SetActive(false);
+        SetStatus("The backup cannot be restored: " + staged.Error());
+        return;
+    }
+    RestartScene();
+}
+
+void SaveBackupsScreen::ButtonStartAfresh() {
+    if (restarting_) return;
+    if (GameObject* p = damagedPanel.Get()) p->SetActive(false);
+    ButtonClose();
+}
+
+void SaveBackupsScreen::ButtonOpenSaveFolder() { Browser::OpenFolder(Paths::DataDir()); }
+
+} // namespace bakery

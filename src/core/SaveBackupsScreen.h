@@ -1,0 +1,72 @@
+#pragma once
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/storage/SaveBackups.h"
+
+namespace bakery {
+
+class Animator;
+class BackupRow;
+class Button;
+class Label;
+
+// The backups screen of the menu: the kept copies of the save with their date, level
+// and cash, restoring one of them, exporting the save as one file and importing one.
+// It also offers the newest good backup when the save was found damaged at start.
+//
+// Whatever replaces the save restarts the scene, so no object of the old game is left
+// to write its values over the new ones (the swap itself happens between the scenes).
+class SaveBackupsScreen : public Component {
+public:
+    Ref<GameObject> screen;
+    std::vector<Ref<BackupRow>> rows;
+    Ref<GameObject> emptyNotice;
+    Ref<Label> statusText;
+    Ref<Button> restoreButton;
+    Ref<GameObject> confirmPanel;
+    Ref<Label> confirmText;
+    Ref<GameObject> damagedPanel;
+    Ref<Label> damagedText;
+    Ref<Label> damagedDetail;
+    Ref<Animator> popupAnimator;
+
+    bool WantsUpdate() const override { return false; }
+    void Start() override;
+
+    void ButtonOpen();
+    void ButtonClose();
+    void ButtonSelect(int index);
+    void ButtonRestore();
+    void ButtonImport();
+    void ButtonExport();
+    void ButtonConfirm();
+    void ButtonCancel();
+    void ButtonRestoreNewest();
+    void ButtonStartAfresh();
+    void ButtonOpenSaveFolder();
+
+    // "23 Dec 2026 18:32", in the player's time zone.
+    static std::string SavedWhenText(std::time_t when);
+    // "Level 12, $4,310.25" from the file, or empty when it cannot be read.
+    static std::string SummaryText(const std::string& saveFile);
+    static std::string ImportFolder();
+    static std::string ExportFolder();
+
+private:
+    void Refresh();
+    void SetStatus(const std::string& text);
+    void AskToConfirm(const std::string& question);
+    void RestartScene();
+
+    std::vector<Snapshot> listed_;
+    std::vector<bool> sound_;
+    int selected_ = -1;
+    // Set once a restore is on its way: the scene is about to go, nothing else may start.
+    bool restarting_ = false;
+};
+
+} // namespace bakery

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/Result.h"
+
+struct sqlite3;
+
+namespace bakery {
+
+// Whole save files: consistent copies, checks before one is trusted, and a look inside.
+// The failure texts are sentences a player can read.
+namespace SaveFiles {
+
+// Copies the open database through SQLite's online backup into `target`, so the copy is
+// one consistent state even while the store is in use. It is written beside the target
+// and renamed into place, and it is a standalone file (no write-ahead log) that opens
+// anywhere, also read-only.
+Status Backup(sqlite3* source, const std::string& target);
+
+// The file is a preference store that holds a started game: it opens, passes SQLite's
+// check, has the store's one table in its shape, every value is of its kind, and the
+// integer entry `startedKey` is 1. Nothing is written to the file.
+Status Check(const std::string& path, std::string_view startedKey);
+
+using IntegerEntries = std::map<std::string, int64_t, std::less<>>;
+// The integer entries of those keys that the file holds.
+Result<IntegerEntries> ReadIntegers(const std::string& path, const std::vector<std::string>& keys);
+
+// Byte copy, written beside the target and renamed into place.
+Status CopyBytes(const std::string& from, const std::string& to);
+
+// Removes the file with its -wal, -shm and -journal companions.
+void Remove(const std::string& path);
+
+} // namespace SaveFiles
+} // namespace bakery
