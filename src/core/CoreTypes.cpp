@@ -153,6 +153,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("damagedText", &SaveBackupsScreen::damagedText)
         .Field("damagedDetail", &SaveBackupsScreen::damagedDetail)
         .Field("popupAnimator", &SaveBackupsScreen::popupAnimator)
+        .Field("doneColor", &SaveBackupsScreen::doneColor)
+        .Field("problemColor", &SaveBackupsScreen::problemColor)
         .Method("ButtonOpen", &SaveBackupsScreen::ButtonOpen)
         .Method("ButtonClose", &SaveBackupsScreen::ButtonClose)
         .Method("ButtonSelect", &SaveBackupsScreen::ButtonSelect)

@@ -74,7 +74,8 @@ void SaveBackupsScreen::Start() {
     if (std::optional<Status> outcome = backups->TakeRestoreOutcome()) {
         ButtonOpen();
         SetStatus(outcome->Ok() ? "Your game was restored. The game before it is the newest backup."
-                                : "The restore failed: " + outcome->Error() + " Your game is as it was.");
+                                : "The restore failed: " + outcome->Error() + " Your game is as it was.",
+                  !outcome->Ok());
         return;
     }
     if (!backups->TakeDamageNotice()) return;
@@ -125,8 +126,11 @@ void SaveBackupsScreen::Refresh() {
         b->SetInteractable(selected_ >= 0 && size_t(selected_) < listed_.size() && sound_[size_t(selected_)]);
 }
 
-void SaveBackupsScreen::SetStatus(const std::string& text) {
-    if (Label* l = statusText.Get()) l->SetText(text);
+void SaveBackupsScreen::SetStatus(const std::string& text, bool problem) {
+    Label* l = statusText.Get();
+    if (!l) return;
+    l->SetText(text);
+    l->SetColor(problem ? problemColor : doneColor);
 }
 
 void SaveBackupsScreen::ButtonSelect(int index) {
@@ -182,8 +186,8 @@ void SaveBackupsScreen::ButtonExport() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const std::string name = std::string("bakery-save-") + stamp + ".sqlite";
     const Status exported = backups->Export(ExportFolder() + "/" + name);
-    SetStatus(exported ? "Exported to exports/" + name + " in the save folder."
-                       : "Export failed: " + exported.Error());
+    SetStatus(exported ? "Exported to exports/" + name + " in the save folder." : "Export failed: " + exported.Error(),
+              !exported);
 }
 
 void SaveBackupsScreen::ButtonConfirm() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/storage/SaveBackups.h"
@@ -33,6 +34,9 @@ public:
     Ref<Label> damagedText;
     Ref<Label> damagedDetail;
     Ref<Animator> popupAnimator;
+    // The status line: what went well, and what did not.
+    Color doneColor{0.24f, 0.42f, 0.14f};
+    Color problemColor{0.56f, 0.17f, 0.15f};
 
     bool WantsUpdate() const override { return false; }
     void Start() override;
@@ -58,7 +62,7 @@ public:
 
 private:
     void Refresh();
-    void SetStatus(const std::string& text);
+    void SetStatus(const std::string& text, bool problem = true);
     void AskToConfirm(const std::string& question);
     void RestartScene();
 

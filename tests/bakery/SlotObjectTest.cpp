@@ -151,6 +151,16 @@ TEST(SlotObject, TapShowsTheNameForThreeSecondsAndOpensTheDetails) {
     t.engine.RunFor(0.2);
     EXPECT_EQ(t.LabelText(o), "x4");
     EXPECT_FALSE(o->showItemLabel);
+
+    // Tapping again toggles the name without starting its three seconds over.
+    o->ButtonPress();
+    t.engine.RunFor(2.0);
+    o->ButtonPress();
+    EXPECT_EQ(t.LabelText(o), "x4");
+    o->ButtonPress();
+    EXPECT_EQ(t.LabelText(o), "Cookies");
+    t.engine.RunFor(1.1);
+    EXPECT_EQ(t.LabelText(o), "x4");
 }
 
 TEST(SlotObject, ATapTheOrderTakesLeavesTheLabel) {
