@@ -38,6 +38,9 @@ std::string HelpText() {
            "  --screenshot FILE    headless: write a PNG of the screen to FILE at the end\n"
            "  --screenshot-scale N 1 (800x480) or 2 (1600x960)\n"
            "  --login              after loading, open the account sign-in instead of the bakery\n"
+           "  --export-save FILE   write the saved game to FILE as one file, then exit\n"
+           "  --import-save FILE   check FILE and make it the saved game (the one before it\n"
+           "                       becomes the newest backup), then exit\n"
            "  --version            print the version and exit\n"
            "  --help               print this text and exit\n";
 }
@@ -82,11 +85,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (v == "1" || v == "2") o.screenshotScale = v[0] - '0';
             else r.error = "--screenshot-scale is 1 or 2";
+        } else if (a == "--export-save" || a == "--import-save") {
+            if (!value(a == "--export-save" ? o.exportSave : o.importSave)) return r;
+            if (args[i].empty()) r.error = a + " needs a file";
         } else {
             r.error = "unknown option " + Shown(a);
         }
         if (!r.error.empty()) return r;
     }
+    if (!o.exportSave.empty() && !o.importSave.empty()) r.error = "--export-save and --import-save go one at a time";
     return r;
 }
 

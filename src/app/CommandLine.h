@@ -18,6 +18,8 @@ struct Options {
     std::string screenshot;       // headless: PNG written at the end
     int screenshotScale = 1;
     bool login = false;           // open the account sign-in after loading, not the bakery
+    std::string exportSave;       // write the save to this file and exit
+    std::string importSave;       // check this file, make it the save and exit
 };
 
 struct ParseResult {

@@ -180,4 +180,27 @@ int Game::RunHeadless() {
     return code;
 }
 
+int Game::TransferSave() {
+    if (!options_.exportSave.empty()) {
+        const Status exported = backups_->Export(options_.exportSave);
+        if (!exported) {
+            std::fprintf(stderr, "bakery: cannot export the save to %s: %s\n", options_.exportSave.c_str(),
+                         exported.Error().c_str());
+            return 1;
+        }
+        std::printf("save exported to %s\n", options_.exportSave.c_str());
+        return 0;
+    }
+    // No scene is running yet, so nothing can write the old game back over the new one.
+    const std::string& file = options_.importSave;
+    Status imported = backups_->RequestRestore(file);
+    if (imported) imported = backups_->ApplyPendingRestore();
+    if (!imported) {
+        std::fprintf(stderr, "bakery: %s refused: %s Nothing was changed.\n", file.c_str(), imported.Error().c_str());
+        return 1;
+    }
+    std::printf("save imported from %s; the game before it is the newest backup\n", file.c_str());
+    return 0;
+}
+
 } // namespace bakery

@@ -51,6 +51,8 @@ public:
     // Fixed-step run without a window: the script if one was given, else the
     // given seconds; then the screenshot. Returns the process exit code.
     int RunHeadless();
+    // --export-save / --import-save: the one thing this run does. Returns the exit code.
+    int TransferSave();
 
     // Subsystems add their key values to what `state` prints.
     using StateReporter = std::function<void(nlohmann::json&)>;

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bakery: %s\n", error.c_str());
         return 1;
     }
+    if (!parsed.options.exportSave.empty() || !parsed.options.importSave.empty()) return game.TransferSave();
     // On the clock every process shares: a benchmark that started us subtracts its exec time.
     Log::Info("main entered at " +
               std::to_string(std::chrono::duration<double, std::milli>(enteredMain.time_since_epoch()).count()) +

@@ -34,6 +34,7 @@ void RegisterBakeryTypes(TypeRegistry& registry) {
         .Method("TriggerCompleteIf", &GuideIndicator::TriggerCompleteIf)
         .Method("UpdateIndicators", &GuideIndicator::UpdateIndicators)
         .Method("Init", &GuideIndicator::Init);
+    RegisterCounterTypes(registry);
 
     Register<TipJar>(registry, "TipJar")
         .Field("tipMoneyText", &TipJar::tipMoneyText)

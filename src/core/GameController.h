@@ -16,6 +16,8 @@
 
 namespace bakery {
 
+class Customer;
+class Image;
 class InventoryItem;
 class Label;
 class Oven;
@@ -35,8 +37,8 @@ enum class ShowResult;
 // GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
 // duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
 // popups), GameControllerBakery.cpp (taps on the shelves), GameControllerSpeedUp.cpp
-// (the advertised oven speed-up); the sales counter gets a file of its own as it
-// arrives.
+// (the advertised oven speed-up), GameControllerCounter.cpp (the sales counter and
+// the customer arrivals of the frame step).
 //
 // Extension points, filled in as their parts arrive: the advertising set-up in
 // Start, the redeem-code listener while shown, and the customer arrivals of the
@@ -127,6 +129,11 @@ public:
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
+    // The sales counter (GameControllerCounter.cpp): the customer being served (kept
+    // after the sale until the next one), the register's display and the showcase.
+    Ref<Customer> servingCustomer;
+    Ref<Label> cashRegisterText;
+    Ref<Image> itemShowcaseIcon;
 
     // The shop floor's shelves (GameControllerBakery.cpp). `selectedItem` is the stack
     // of the open details popup or price editor.
@@ -135,8 +142,8 @@ public:
     Ref<SnackManager> snackManager;
     Ref<GameObject> popupEditItemPrice;
     std::shared_ptr<InventoryItem> selectedItem;
-    // Set by the order receipt: rings a tapped stack up for the open order, true when
-    // it took it.
+    // Rings a tapped stack up for the open order, true when it took it; unset, the
+    // order receipt is asked.
     std::function<bool(const std::shared_ptr<InventoryItem>&)> orderReceiptTakes;
     // Set by the price editor: fills it in for the stack once it is shown.
     std::function<void(const std::shared_ptr<InventoryItem>&)> priceEditorInit;
@@ -176,6 +183,8 @@ public:
     static std::string SimplifySecondsText(int32_t seconds);
     // A whole number with thousands separators ("N0"), as counts are written.
     static std::string FormatN0(long long value);
+    // Two decimals, no sign or grouping ("F2"), as the cash register shows amounts.
+    static std::string FormatF2(float value);
     // The main screen now shown ("bakery", "kitchen"), empty without one.
     static std::string CurrentStateName();
 
@@ -201,6 +210,16 @@ public:
     static std::string NetWorthText();
     static std::string VersionText();
 
+    // The sales counter.
+    void ServeCustomer(Customer* customer);
+    Customer* getCurrentlyServingCustomer() const;
+    void AcceptCustomerOrder();
+    void SetCashRegisterDisplay(const InventoryItem& ii);
+    void SetCashRegisterDisplay(const std::string& text);
+    void ClearCashRegisterDisplay();
+    void DisplayItemShowcase(const InventoryItem& ii);
+    // The open receipt takes a tapped stack for its order.
+    bool ReceiptTakes(const std::shared_ptr<InventoryItem>& ii);
     // A tapped shelf stack: false when the open order took it, true otherwise (the
     // details popup opened, or nothing could be done with it).
     bool BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii);
@@ -232,6 +251,7 @@ public:
 private:
     void StepRushHour(float dt);
     void StepOvens(float dt);
+    void StepCustomers(float dt);
     Task WWW_SubmitLevelData();
     ScopedConnection redeemListener_;
     ScopedConnection levelReportListener_;

@@ -37,7 +37,10 @@ bool GameController::BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii
     }
     const Item& item = *ii->item;
     if (OnScreen(orderReceipt)) {
-        if (orderReceiptTakes && orderReceiptTakes(ii)) return false;
+        if (orderReceiptTakes ? orderReceiptTakes(ii) : ReceiptTakes(ii)) {
+            DisplayItemShowcase(*ii);
+            return false;
+        }
         Log::Info(item.itemName);
         return true;
     }

@@ -10,7 +10,7 @@
 #include "platform/ui/Label.h"
 
 // The frame step of the session: pause, rush hours, the once-a-second oven tick and
-// the autosave. Customer arrivals join it with the shop floor.
+// the autosave. The customer arrivals are in GameControllerCounter.cpp.
 namespace bakery {
 namespace {
 
@@ -42,6 +42,7 @@ void GameController::Update(float dt) {
         if (paused && paused->ActiveSelf()) paused->SetActive(false);
         CheckCustomersUI();
         StepRushHour(dt);
+        StepCustomers(dt);
         StepOvens(dt);
     }
     saveTimer -= dt;

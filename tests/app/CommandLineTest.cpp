@@ -15,6 +15,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.script, "s.txt");
     EXPECT_EQ(r.options.screenshot, "a.png");
     EXPECT_EQ(r.options.screenshotScale, 2);
+    EXPECT_EQ(ParseCommandLine({"--export-save", "out file.sqlite"}).options.exportSave, "out file.sqlite");
+    EXPECT_EQ(ParseCommandLine({"--import-save", "-in.sqlite"}).options.importSave, "-in.sqlite");
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -29,12 +31,16 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--" + std::string(500, 'x')}, "unknown option --" + std::string(38, 'x') + "..."},
         {{"--screenshot-scale", "3"}, "--screenshot-scale is 1 or 2"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--export-save"}, "--export-save needs a value"},
+        {{"--import-save", ""}, "--import-save needs a file"},
+        {{"--export-save", "a", "--import-save", "b"}, "--export-save and --import-save go one at a time"},
     };
     for (const auto& [args, error] : cases) EXPECT_EQ(ParseCommandLine(args).error, error);
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = HelpText();
-    for (const char* opt : {"--headless", "--data-dir", "--seed", "--seconds", "--script", "--screenshot", "--help"})
+    for (const char* opt : {"--headless", "--data-dir", "--seed", "--seconds", "--script", "--screenshot", "--help",
+                            "--export-save", "--import-save"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }

@@ -62,10 +62,12 @@ TEST(RenderedDemo, HeadlessScreenshotsShowTheShopAndThenTheKitchen) {
 
     Pixel p;
     const std::string shop = (dir.Path() / "shop.png").string();
-    ASSERT_TRUE(ReadPixel(shop, 400, 470, p));
-    ExpectNear(p, {0xF6, 0xE3, 0xC6}, "shop floor background, bottom middle");
+    ASSERT_TRUE(ReadPixel(shop, 420, 120, p));
+    ExpectNear(p, {0xF6, 0xE3, 0xC6}, "shop floor background, between the title and the kitchen doorway");
     ASSERT_TRUE(ReadPixel(shop, 700, 5, p));
     ExpectNear(p, {0x9E, 0x5B, 0x2E}, "top bar, above the buttons");
+    ASSERT_TRUE(ReadPixel(shop, 400, 455, p));
+    ExpectNear(p, {0xA5, 0x6C, 0x36}, "the counter's front, bottom middle");
     ASSERT_TRUE(ReadPixel(shop, 100, 200, p));
     ExpectNear(p, {0xF2, 0xDC, 0xB8}, "back of the first pastry shelf, upper board");
 

@@ -4,6 +4,7 @@
 #include "platform/storage/SaveFiles.h"
 #include "platform/system/Log.h"
 #include "support/GlobalStateGuard.h"
+#include "support/StoreRows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,6 @@ std::string ReadBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every row of a store file as another process sees it: key, kind, type and exact value.
-std::string Dump(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, kind, typeof(value), hex(value) FROM prefs ORDER BY key", -1, &stmt,
-                           nullptr);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < 4; ++c)
-                out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) + (c == 3 ? "\n" : "|");
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 // Runs SQL on a file of its own (made when missing).
@@ -92,7 +76,7 @@ TEST(SaveBackups, RestoreBringsBackTheEarlierStoreExactlyAndKeepsTheGameItReplac
     BackupsFixture f;
     f.StartedGame(1250);
     ASSERT_TRUE(f.backups->Take());
-    const std::string earlier = Dump(f.SavePath());
+    const std::string earlier = StoreRows(f.SavePath());
 
     // The game goes on: values change, one is deleted, others appear, some not yet committed.
     f.now += 60;
@@ -102,7 +86,7 @@ TEST(SaveBackups, RestoreBringsBackTheEarlierStoreExactlyAndKeepsTheGameItReplac
     f.store->Flush();
     f.store->SetInt("PlayerLevel", 8);
     f.store->Flush();
-    const std::string later = Dump(f.SavePath());
+    const std::string later = StoreRows(f.SavePath());
     f.store->SetInt("PendingOnly", 5); // pending when the restore lands: part of the replaced game
     ASSERT_NE(earlier, later);
 
@@ -113,7 +97,7 @@ TEST(SaveBackups, RestoreBringsBackTheEarlierStoreExactlyAndKeepsTheGameItReplac
     EXPECT_TRUE(f.backups->RestorePending());
     ASSERT_TRUE(f.backups->ApplyPendingRestore());
 
-    EXPECT_EQ(Dump(f.SavePath()), earlier);
+    EXPECT_EQ(StoreRows(f.SavePath()), earlier);
     EXPECT_FALSE(f.store->HasPendingChanges());
     EXPECT_EQ(f.store->GetInt("PlayerMoneyDollars"), 1250);
     EXPECT_EQ(f.store->GetFloat("MusicVolume"), 0.25f);
@@ -125,13 +109,13 @@ TEST(SaveBackups, RestoreBringsBackTheEarlierStoreExactlyAndKeepsTheGameItReplac
     EXPECT_TRUE(outcome->Ok());
     EXPECT_FALSE(f.backups->TakeRestoreOutcome().has_value()) << "told once";
     f.Open();
-    EXPECT_EQ(Dump(f.SavePath()), earlier) << "the restored store as the next start reads it";
+    EXPECT_EQ(StoreRows(f.SavePath()), earlier) << "the restored store as the next start reads it";
     EXPECT_EQ(f.store->GetInt("PlayerLevel"), 7);
 
     // The replaced game, with its last pending write, is the newest backup now.
     const std::vector<Snapshot> after = f.backups->List();
     ASSERT_EQ(after.size(), 2u);
-    const std::string replaced = Dump(after[0].path);
+    const std::string replaced = StoreRows(after[0].path);
     EXPECT_NE(replaced.find("PendingOnly"), std::string::npos);
     EXPECT_NE(replaced.find("PlayerLevel|0|integer|38\n"), std::string::npos) << replaced; // "8"
 }
@@ -175,7 +159,7 @@ TEST(SaveBackups, ABadFileIsRefusedWithItsReasonAndChangesNothing) {
          [](const fs::path& p) { Exec(p.string(), std::string(kTable) + "INSERT INTO prefs VALUES('Volume', 1, 0.5);"); },
          "The file holds no game."},
     };
-    const std::string before = Dump(f.SavePath());
+    const std::string before = StoreRows(f.SavePath());
     for (const auto& c : cases) {
         const fs::path file = in / c.name;
         c.make(file);
@@ -185,7 +169,7 @@ TEST(SaveBackups, ABadFileIsRefusedWithItsReasonAndChangesNothing) {
         EXPECT_EQ(refused.Error(), c.reason) << c.name;
         EXPECT_FALSE(f.backups->RestorePending()) << c.name;
         ASSERT_TRUE(f.backups->ApplyPendingRestore()) << c.name;
-        EXPECT_EQ(Dump(f.SavePath()), before) << c.name;
+        EXPECT_EQ(StoreRows(f.SavePath()), before) << c.name;
         EXPECT_EQ(f.store->GetInt("PlayerMoneyDollars"), 300) << c.name;
         EXPECT_EQ(ReadBytes(file), offered) << c.name << ": the offered file is only read";
         EXPECT_EQ(f.backups->List().size(), 1u) << c.name << ": no backup taken for a refused file";
@@ -212,7 +196,7 @@ TEST(SaveBackups, ASnapshotIsOneCommittedStateInAFileOfItsOwn) {
     Result<SaveFiles::IntegerEntries> read = SaveFiles::ReadIntegers(alone.string(), {"PlayerMoneyDollars", "Absent"});
     ASSERT_TRUE(read) << read.Error();
     EXPECT_EQ(*read, (SaveFiles::IntegerEntries{{"PlayerMoneyDollars", 11}}));
-    EXPECT_EQ(Dump(alone.string()), Dump(f.SavePath()));
+    EXPECT_EQ(StoreRows(alone.string()), StoreRows(f.SavePath()));
 }
 
 TEST(SaveBackups, OnlyTheNewestTenAreKeptInTheOrderTheyWereTaken) {
@@ -304,11 +288,11 @@ TEST(SaveBackups, WhenTheCurrentGameCannotBeKeptFirstTheRestoreChangesNothing) {
         const std::string name = "save-" + SaveBackups::Stamp(f.now) + "-" + (n < 10 ? "0" : "") + std::to_string(n);
         if (!fs::exists(f.Folder() + "/" + name + ".sqlite")) WriteBytes(f.Folder() + "/" + name + ".sqlite", "x");
     }
-    const std::string before = Dump(f.SavePath());
+    const std::string before = StoreRows(f.SavePath());
 
     const Status applied = f.backups->ApplyPendingRestore();
     EXPECT_FALSE(applied);
-    EXPECT_EQ(Dump(f.SavePath()), before);
+    EXPECT_EQ(StoreRows(f.SavePath()), before);
     EXPECT_EQ(f.store->GetInt("PlayerMoneyDollars"), 41);
     std::optional<Status> outcome = f.backups->TakeRestoreOutcome();
     ASSERT_TRUE(outcome.has_value());

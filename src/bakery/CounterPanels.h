@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/scene/Ref.h"
+
+namespace bakery {
+
+class GameObject;
+
+// The counter's queue panel (`customerOrders`): an animated element with the boolean
+// "Show" and the trigger "Hide". The order screens hide it while they are up and
+// bring it back when they close.
+namespace CounterPanels {
+
+bool OnScreen(const Ref<GameObject>& object);
+// "Show" false and "Hide" set, once per showing of the panel.
+void HideQueueWhileShown(const Ref<GameObject>& queue, const GameObject& screen);
+// Shows the panel object and sets "Show".
+void ShowQueue(const Ref<GameObject>& queue);
+
+} // namespace CounterPanels
+} // namespace bakery

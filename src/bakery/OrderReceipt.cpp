@@ -1,0 +1,346 @@
+#include "bakery/OrderReceipt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "bakery/BUTTON_CompleteOrder.h"
+#include "bakery/CounterPanels.h"
+#include "bakery/Customer.h"
+#include "bakery/GuideIndicator.h"
+#include "bakery/OrderCompletePopup.h"
+#include "bakery/OrderLines.h"
+#include "bakery/ReceiptIcon.h"
+#include "bakery/SlotManager.h"
+#include "catalog/BakedItem.h"
+#include "catalog/Inventory.h"
+#include "catalog/InventorySystem.h"
+#include "catalog/SnackItem.h"
+#include "core/GameController.h"
+#include "core/GamePrefs.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Label.h"
+#include "ui/ScrollHelpers.h"
+#include "ui/SoundManager.h"
+
+namespace bakery {
+namespace {
+
+constexpr float SHELF_RETURN_RATE = 5.0f;
+
+SlotManager* Shelves() {
+    GameController* game = GameController::SharedInstance();
+    return game ? game->bakerySlotManager.Get() : nullptr;
+}
+
+void SetLabel(const Ref<Label>& ref, const std::string& text) {
+    if (Label* l = ref.Get()) l->SetText(text);
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+// The receipt's narrow column takes the short name; an item without one shows its name.
+std::string ShortName(const Item& item) {
+    std::string name;
+    if (const auto* baked = dynamic_cast<const BakedItem*>(&item)) name = baked->itemNameShort;
+    if (const auto* snack = dynamic_cast<const SnackItem*>(&item)) name = snack->itemNameShort;
+    return name.empty() ? item.itemName : name;
+}
+
+} // namespace
+
+std::string OrderReceipt::OrderNumberText(int32_t number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", number);
+    return text;
+}
+
+void OrderReceipt::Awake() { ShowCompleteButton(false); }
+
+void OrderReceipt::ShowCompleteButton(bool shown) {
+    if (GameObject* button = objCompleteOrder.Get()) button->SetActive(shown);
+}
+
+void OrderReceipt::NewOrder(Customer* customer) {
+    if (!customer || customer->customerName.empty()) {
+        Log::Warning("Cannot open receipt as customer has left (or has no name)");
+        return;
+    }
+    numberOfItemsCollected = 0;
+    orderNumber = GamePrefs().GetInt(ORDER_NUMBER_KEY, 0) + 1;
+    currentCustomer = Ref<Customer>(customer);
+    OrderReady = false;
+    OrderFinalized = false;
+    for (bool* taken : Collected()) *taken = false;
+    ShowCompleteButton(false);
+    UpdateOrder();
+    GetGameObject()->SetActive(true);
+}
+
+// A snack is taken off its shelf as soon as the receipt shows it. The line stays the
+// customer's own: the inventory is handed a copy, so its removal cannot rewrite it.
+bool OrderReceipt::TakeSnack(InventoryItem& line) {
+    InventorySystem* snacks = Inventory::Snacks();
+    if (!snacks) return false;
+    auto copy = std::make_shared<InventoryItem>(line.item, line.quantity);
+    return snacks->Remove(copy, false, 0);
+}
+
+void OrderReceipt::UpdateOrder() {
+    Customer* customer = currentCustomer.Get();
+    SetLabel(customerInfoText,
+             "ORDER #" + OrderNumberText(orderNumber) + "\nCUSTOMER: " + (customer ? customer->customerName : ""));
+    for (Ref<ReceiptIcon>* icon : Icons())
+        if (ReceiptIcon* i = icon->Get()) i->GetGameObject()->SetActive(false);
+    moneyTotal = Money(0, 0);
+    std::string lines, prices;
+    int32_t skipped = 0;
+    std::array<bool, SHOWN_LINES> resolved{true, true, true, true};
+    size_t count = 0;
+    const InventorySystem* bakery = Inventory::Bakery();
+    const InventorySystem* snacks = Inventory::Snacks();
+
+    for (const auto& line : customer ? customer->order : std::vector<std::shared_ptr<InventoryItem>>{}) {
+        if (!line || !line->item) {
+            Log::Warning("InventoryItem is null!");
+            continue;
+        }
+        const size_t position = count++;
+        const auto* baked = dynamic_cast<const BakedItem*>(line->item);
+        const auto* snack = dynamic_cast<const SnackItem*>(line->item);
+        if ((baked && !baked->isRecipeUnlocked()) || (!baked && !snack)) {
+            ++skipped;
+            continue;
+        }
+        bool* taken = CollectedAt(position);
+        const bool wasTaken = taken && *taken;
+        bool available = false;
+        Money price;
+        if (baked) {
+            available = bakery && bakery->Has(*line, false);
+            price = baked->getPriceWithMarkup(true);
+        } else {
+            price = snack->basePrice;
+            // A taken line keeps what was taken: only a line still to take is cut down
+            // to the last one on the shelf.
+            if (!wasTaken && snacks) {
+                available = snacks->Has(*line, false);
+                if (!available && snacks->Has(*line, true)) {
+                    line->quantity = 1;
+                    available = true;
+                }
+                if (available && taken) {
+                    available = TakeSnack(*line);
+                    *taken = available;
+                    if (available) ++numberOfItemsCollected;
+                }
+            }
+        }
+        const bool isTaken = taken && *taken;
+        lines += std::to_string(line->quantity) + "x " + Upper(ShortName(*line->item)) + "\n";
+        if (taken) {
+            if (ReceiptIcon* icon = Icons()[position]->Get()) {
+                icon->GetGameObject()->SetActive(true);
+                icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);
+            }
+            if (SlotManager* shelves = Shelves()) shelves->NewOrder(line.get(), isTaken || !available);
+            resolved[position] = !available;
+        }
+        const Money lineTotal = price.getMultipliedValue(line->quantity);
+        if (available || isTaken) moneyTotal.addMoney(lineTotal);
+        prices += lineTotal.getMoneyString(true) + "\n";
+    }
+    SetLabel(orderText, lines);
+    SetLabel(pricesText, prices);
+    SetReceiptSize(static_cast<int32_t>(count) - skipped);
+    SetLabel(totalPriceText, moneyTotal.getMoneyString(true));
+
+    bool ready = count >= 1 && count <= SHOWN_LINES;
+    for (size_t p = 0; ready && p < count; ++p) ready = resolved[p] || *Collected()[p];
+    if (!ready) return;
+    OrderReady = true;
+    ShowCompleteButton(true);
+    if (GameController* game = GameController::SharedInstance())
+        game->SetCashRegisterDisplay(GameController::FormatF2(moneyTotal.getMoneyValue()));
+}
+
+void OrderReceipt::SetReceiptSize(int32_t numberOfOrders) {
+    static constexpr float heights[] = {HEIGHT_1_ITEM, HEIGHT_2_ITEMS, HEIGHT_3_ITEMS, HEIGHT_4_ITEMS};
+    if (numberOfOrders < 1 || numberOfOrders > int32_t(SHOWN_LINES)) {
+        Log::Warning("Order larger than max? (" + std::to_string(numberOfOrders) + ")");
+        return;
+    }
+    GetGameObject()->rect.sizeDelta.y = heights[numberOfOrders - 1];
+}
+
+bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inventoryItem) {
+    Customer* customer = currentCustomer.Get();
+    InventorySystem* bakery = Inventory::Bakery();
+    // A finished order takes nothing more: it has been paid for.
+    if (!customer || !bakery || OrderFinalized || !inventoryItem || !inventoryItem->item) return false;
+    size_t position = 0;
+    InventoryItem* line = nullptr;
+    bool* taken = nullptr;
+    for (const auto& candidate : customer->order) {
+        if (!candidate || !candidate->item) continue;
+        bool* flag = CollectedAt(position++);
+        if (!flag || *flag || candidate->item->hashName != inventoryItem->item->hashName) continue;
+        if (!bakery->Has(*candidate, false)) continue;
+        line = candidate.get();
+        taken = flag;
+        break;
+    }
+    if (!line) return false;
+
+    // The tapped stack may have run out and left the stock since it was drawn; then the
+    // line comes from the item's other stacks.
+    const bool stocked = std::find(bakery->inventory.begin(), bakery->inventory.end(), inventoryItem) !=
+                         bakery->inventory.end();
+    const bool removed = stocked ? bakery->Remove(inventoryItem, true, line->quantity)
+                                 : bakery->Remove(std::make_shared<InventoryItem>(line->item, line->quantity), false, 0);
+    if (!removed) return false;
+    *taken = true;
+    ++numberOfItemsCollected;
+    if (GameController* game = GameController::SharedInstance()) game->SetCashRegisterDisplay(*line);
+    if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("buy");
+    UpdateOrder();
+    return true;
+}
+
+void OrderReceipt::CompleteOrder() {
+    if (!OrderReady || OrderFinalized) return;
+    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
+    ConfirmCompleteOrder();
+}
+
+void OrderReceipt::ConfirmCompleteOrder() {
+    if (!OrderReady || OrderFinalized) return;
+    OrderFinalized = true;
+    GamePrefs().SetInt(ORDER_NUMBER_KEY, orderNumber);
+    // The customer pays for what left the stock, whatever came back into stock since
+    // the last redraw.
+    moneyTotal = TakenTotal();
+    GameController* game = GameController::SharedInstance();
+    if (game) {
+        game->DisplayMoneyIncrease(moneyTotal);
+        game->DelayGiveMoney(moneyTotal);
+    }
+    Customer* customer = currentCustomer.Get();
+    Money tip(0, 0);
+    if (customer && customer->tip.getMoneyValue() > 0 && moneyTotal.getMoneyValue() > 0) tip = customer->tip;
+    CloseOrder();
+    if (OrderCompletePopup* popup = orderCompletePopup.Get()) popup->NewOrder(customer, tip, numberOfItemsCollected);
+    if (customer) customer->FinishOrder();
+    GuideIndicator* guide = guideFirstCustomer.Get();
+    if (guide && !guide->active && !GuideIndicator::isComplete(guide->hashName)) {
+        guide->active = true;
+        if (game) game->DelayUpdateGuide(2);
+    }
+}
+
+Money OrderReceipt::TakenTotal() {
+    Money total(0, 0);
+    const Customer* customer = currentCustomer.Get();
+    if (!customer) return total;
+    size_t position = 0;
+    for (const auto& line : customer->order) {
+        if (!line || !line->item) continue;
+        const bool* taken = CollectedAt(position++);
+        if (!taken || !*taken) continue;
+        const auto* baked = dynamic_cast<const BakedItem*>(line->item);
+        const Money price = baked ? baked->getPriceWithMarkup(true) : line->item->basePrice;
+        total.addMoney(price.getMultipliedValue(line->quantity));
+    }
+    return total;
+}
+
+void OrderReceipt::CloseOrder() {
+    if (GameObject* button = objCompleteOrder.Get())
+        if (auto* complete = button->GetComponent<BUTTON_CompleteOrder>()) complete->DelayClose();
+    if (Animator* animator = GetGameObject()->GetComponent<Animator>())
+        animator->SetTrigger("Exit");
+    else
+        HideReceipt();
+}
+
+void OrderReceipt::CancelOrder() {
+    if (OrderFinalized) return;
+    Ref<OrderReceipt> self(this);
+    GameController::PopupConfirm("Cancel Transaction?",
+                                 "\nThis will minimize this order and return items back to you.\n\nAre you sure?",
+                                 [self] {
+                                     if (OrderReceipt* receipt = self.Get()) receipt->ConfirmCancelOrder();
+                                 });
+}
+
+void OrderReceipt::ConfirmCancelOrder() {
+    // The receipt of a completed order is on its way out; its goods are sold.
+    if (OrderFinalized) return;
+    Customer* customer = currentCustomer.Get();
+    bool allBack = true;
+    size_t position = 0;
+    for (const auto& line : customer ? customer->order : std::vector<std::shared_ptr<InventoryItem>>{}) {
+        if (!line || !line->item) continue;
+        bool* taken = CollectedAt(position++);
+        if (!taken || !*taken) continue;
+        InventorySystem* stock = OrderLines::StockOf(line.get());
+        if (!stock) {
+            Log::Warning("Unidentified Item!");
+            continue;
+        }
+        if (stock->Add(line->item, line->quantity, true)) {
+            *taken = false;
+            --numberOfItemsCollected;
+        } else {
+            allBack = false;
+        }
+    }
+    if (!allBack) {
+        Log::Warning("The receipt stays open: the stock has no room for what it would give back");
+        UpdateOrder();
+        return;
+    }
+    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
+    OrderReady = false;
+    OrderFinalized = false;
+    ShowCompleteButton(false);
+    if (Animator* animator = GetGameObject()->GetComponent<Animator>())
+        animator->SetTrigger("Exit");
+    else
+        HideReceipt();
+}
+
+void OrderReceipt::PlayPrinting() {
+    if (AudioSourceComponent* audio = audioPrinting.Get()) audio->Play();
+}
+
+void OrderReceipt::HideReceipt() { GetGameObject()->SetActive(false); }
+
+void OrderReceipt::Update(float dt) {
+    CounterPanels::HideQueueWhileShown(customerOrders, *GetGameObject());
+    if (!OrderReady || OrderFinalized) return;
+    FollowShelfHome(dt);
+    if (numberOfItemsCollected <= 0) {
+        Log::Warning("You don't have what the customer wants");
+        CompleteOrder();
+    }
+}
+
+void OrderReceipt::FollowShelfHome(float dt) {
+    ScrollDefault* scroll = scrollDefault.Get();
+    ScrollRect* view = scroll ? scroll->scrollRect.Get() : nullptr;
+    GameObject* content = view ? view->content.Get() : nullptr;
+    if (!content) return;
+    const float t = std::clamp(SHELF_RETURN_RATE * dt, 0.0f, 1.0f);
+    Vec2& at = content->rect.anchoredPosition;
+    at = at + (scroll->savedOffset - at) * t;
+}
+
+} // namespace bakery
