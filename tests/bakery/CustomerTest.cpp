@@ -213,7 +213,8 @@ TEST(Customer, ThePicturesCycleThroughTheOrder) {
     Customer* c = t.Waiting({{"cookies", 1}, {"loaf", 1}});
     c->tip = Money(5, 0);
     c->patience = 1000;
-    // Its first frame already showed a picture; the cycle starts over from the first line.
+    // Placed without Generate, the customer showed a first picture on its first frame;
+    // the cycle starts again from the first line.
     c->iconChangeTime = 2;
     c->iconIndex = 0;
     t.engine.RunFor(2.05);
