@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "bakery/Customer.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
@@ -24,10 +25,18 @@ constexpr int kFramesPerDecision = 12;
 constexpr int kFramesIdle = 60;
 // Nothing could be baked: the ovens are tried again after this long.
 constexpr double kWaitForMoney = 90;
+constexpr double kKitchenVisitEvery = 20;
+// After turning an order down, the queue is left to move on for a while.
+constexpr double kRefusedWait = 8;
 constexpr double kUpgradeVisitEvery = 120;
 constexpr int kUpgradesLookedAt = 12;
 constexpr int kOvens = 4;
 const char* const kPopup = "Main/PopupManager/Panel";
+const char* const kCounter = "Main/Bakery/Counter";
+constexpr int kQueuePlaces = 5;
+constexpr int kOrderLines = 4;
+constexpr std::size_t kLogKeeps = 10000;
+constexpr float kLayoutWidth = 800;
 
 // Words on a popup's buttons that go ahead; everything else backs out.
 bool GoesAhead(const std::string& label) {
@@ -40,6 +49,14 @@ int32_t Count(const std::string& text) {
     const size_t digits = !text.empty() && text[0] == 'x' ? 1 : 0;
     if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return -1;
     return int32_t(std::strtol(text.c_str() + digits, nullptr, 10));
+}
+
+void CollectNamed(GameObject& root, const std::string& name, std::vector<GameObject*>& out) {
+    for (const auto& child : root.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (child->name == name) out.push_back(child.get());
+        CollectNamed(*child, name, out);
+    }
 }
 
 GameObject* Named(GameObject& root, const std::string& name) {
@@ -69,7 +86,12 @@ Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
         game_.AddBeforeSave([this] { JournalBeforeSave(); });
         game_.GetEngine().AddCommitHook([this] { JournalAfterSave(); });
     }
-    loggedErrors_ = Log::Count(LogLevel::Error);
+    logRead_ = Log::Entries().size();
+    // Started on a running bakery: its saved game is already loaded.
+    if (GameController* controller = GameController::SharedInstance()) {
+        watched_ = controller;
+        Attach(*controller);
+    }
 }
 
 Autoplay::~Autoplay() {
@@ -175,17 +197,39 @@ void Autoplay::Observe() {
         if (controller)
             loadedListener_ = controller->OnFinishedLoadingData.Add([this, controller] { Attach(*controller); });
     }
-    if (const int errors = Log::Count(LogLevel::Error); errors > loggedErrors_) {
-        for (const auto& e : Log::Entries())
-            if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
-        loggedErrors_ = errors;
-    }
+    ReadLog(now);
     if (!attached_) return;
     const int64_t cash = controller->playerMoney.TotalCents();
     checks_.CashSeen(cash, now);
     if (upgradeAsked_ && cash < cashAtUpgradeAsk_) {
         ++summary_.upgradesBought;
         upgradeAsked_ = false;
+    }
+}
+
+void Autoplay::WatchCustomers() {
+    const double now = game_.GetEngine().Clock().time;
+    double longest = 0;
+    for (int i = 1; i <= kQueuePlaces; ++i) {
+        Waiting& w = waiting_[size_t(i - 1)];
+        GameObject* place = Find(std::string(kCounter) + "/Queue/Places/Customer" + std::to_string(i));
+        const Customer* customer = place && place->ActiveInHierarchy() ? place->GetComponent<Customer>() : nullptr;
+        const std::string name = customer ? customer->customerName : std::string();
+        if (name != w.name) w = {name, now};
+        if (!name.empty()) longest = std::max(longest, now - w.since);
+    }
+    checks_.CustomerWait(longest, now);
+}
+
+void Autoplay::ReadLog(double now) {
+    const std::vector<LogEntry>& entries = Log::Entries();
+    // The log keeps its newer half when full.
+    if (entries.size() < logRead_) logRead_ = logRead_ > kLogKeeps ? logRead_ - kLogKeeps : 0;
+    for (; logRead_ < entries.size(); ++logRead_) {
+        const LogEntry& e = entries[logRead_];
+        if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
+        else if (e.text.rfind("Finished serving ", 0) == 0) ++summary_.ordersServed;
+        else if (e.text.find(" wants to cancel their order.") != std::string::npos) ++summary_.ordersLost;
     }
 }
 
@@ -289,9 +333,58 @@ bool Autoplay::BrowseUpgrades() {
     return Tap(panel + "/RightArrow");
 }
 
+bool Autoplay::TakeOrder() {
+    const std::string panel = "Main/OrderPopup/Panel";
+    if (!OnScreen(panel)) return false;
+    // Accepted only when every line of it is on the shelves.
+    for (int i = 1; i <= kOrderLines; ++i) {
+        const std::string line = panel + "/Slot" + std::to_string(i);
+        if (OnScreen(line + "/Item/Cross")) {
+            nextCustomerTap_ = game_.GetEngine().Clock().time + kRefusedWait;
+            return Tap(panel + "/NotNow");
+        }
+    }
+    return Tap(panel + "/Accept");
+}
+
+bool Autoplay::ServeCustomers() {
+    if (!OnScreen("Main/Bakery")) return false;
+    const std::string receipt = std::string(kCounter) + "/ReceiptHolder/Receipt";
+    if (OnScreen(receipt)) {
+        if (OnScreen(receipt + "/Complete")) return Tap(receipt + "/Complete");
+        // Ring up what the order asks for: the stacks marked on the shelves, paging to them.
+        GameObject* shelves = Find("Main/Bakery/Shelves/View/Content");
+        std::vector<GameObject*> marked;
+        if (shelves) CollectNamed(*shelves, "Request", marked);
+        for (GameObject* request : marked) {
+            GameObject* stack = request->Parent();
+            if (!stack) continue;
+            const float x = stack->rect.WorldRect().Center().x;
+            if (x < 0) return Tap("Main/Bakery/Shelves/Left");
+            if (x > kLayoutWidth) return Tap("Main/Bakery/Shelves/Right");
+            return Tap(stack);
+        }
+        return false;
+    }
+    if (game_.GetEngine().Clock().time < nextCustomerTap_) return false;
+    for (int i = 1; i <= kQueuePlaces; ++i) {
+        const std::string place = std::string(kCounter) + "/Queue/Places/Customer" + std::to_string(i);
+        if (OnScreen(place)) return Tap(place + "/Figure/Body");
+    }
+    return false;
+}
+
 bool Autoplay::TendOvens() {
-    if (!OnScreen("Main/Kitchen")) return Tap("Main/TopBar/ToKitchen");
-    const bool tryEmpty = game_.GetEngine().Clock().time >= nextOvenTry_;
+    const double now = game_.GetEngine().Clock().time;
+    const bool kitchen = OnScreen("Main/Kitchen");
+    // The ovens are looked after from the kitchen; between their bells the bot
+    // serves on the shop floor, going back now and then to see to them.
+    if (!kitchen) {
+        if (now < nextKitchenVisit_) return false;
+        nextKitchenVisit_ = now + kKitchenVisitEvery;
+        return Tap("Main/TopBar/ToKitchen");
+    }
+    const bool tryEmpty = now >= nextOvenTry_;
     for (int i = 1; i <= kOvens; ++i) {
         const std::string oven = OvenPath(i), bubble = oven + "/Bubble";
         if (!OnScreen(oven)) continue;
@@ -301,7 +394,7 @@ bool Autoplay::TendOvens() {
             return Tap(oven);
         }
     }
-    return false;
+    return Tap("Main/TopBar/ToBakery");
 }
 
 bool Autoplay::Decide() {
@@ -313,7 +406,9 @@ bool Autoplay::Decide() {
     if (UseCookBook()) return true;
     for (const char* other : {"Main/Menu/Panel", "Main/Settings/Panel"})
         if (OnScreen(other)) return Tap(std::string(other) + "/Close");
+    if (TakeOrder()) return true;
     if (BrowseUpgrades()) return true;
+    if (ServeCustomers()) return true;
     return TendOvens();
 }
 
@@ -326,6 +421,7 @@ int Autoplay::Run() {
         // Nothing to do: look again a second later, as a player waiting for the ovens would.
         if (++frame >= nextDecision && attached_) {
             checks_.PopupSeen(OnScreen(kPopup), engine.Clock().time);
+            WatchCustomers();
             nextDecision = frame + (Decide() ? kFramesPerDecision : kFramesIdle);
         }
         Frame();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -72,6 +73,10 @@ private:
     bool UseCookBook();
     bool BrowseUpgrades();
     bool TendOvens();
+    bool TakeOrder();
+    bool ServeCustomers();
+    void ReadLog(double now);
+    void WatchCustomers();
     void JournalBeforeSave();
     void JournalAfterSave();
 
@@ -90,7 +95,15 @@ private:
     ScopedConnection loadedListener_;
     ScopedConnection cashListener_;
     ScopedConnection shelfListener_;
-    int loggedErrors_ = 0;
+    std::size_t logRead_ = 0;
+    double nextKitchenVisit_ = 0;
+    double nextCustomerTap_ = 0;
+    // Who stands at each place of the queue, and since when.
+    struct Waiting {
+        std::string name;
+        double since = 0;
+    };
+    std::array<Waiting, 5> waiting_;
     int64_t cashBefore_ = 0;
 
     // What the bot is in the middle of.
