@@ -246,7 +246,6 @@ private:
     // GameControllerSession.cpp: the saved values written as they change.
     void SaveOnChange();
     bool WriteSavedValues();
-    ScopedConnection cashSaved_;
     ScopedConnection tipsSaved_;
     ScopedConnection experienceSaved_;
     void StepRushHour(float dt);

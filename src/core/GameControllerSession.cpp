@@ -106,11 +106,10 @@ void GameController::SaveData() {
 }
 
 void GameController::SaveOnChange() {
-    // Cash, tips and experience are written in the frame that changes them, so the
-    // frame's end-of-frame save holds them: a crash right after a sale or a reward
-    // loses neither.
+    // Tips and experience are written in the frame that changes them, so that frame's
+    // end-of-frame save holds them: a crash right after a sale loses no tip. (The cash
+    // is saved by its display, in the frame's own update or, for a delayed reward, at once.)
     auto write = [this] { WriteSavedValues(); };
-    cashSaved_ = playerMoney.OnMoneyChange.Add([write](int32_t, int32_t) { write(); });
     tipsSaved_ = tipJar.OnMoneyChange.Add([write](int32_t, int32_t) { write(); });
     experienceSaved_ = playerLevel.OnExperienceChange.Add([write](int32_t) { write(); });
 }

@@ -29,7 +29,6 @@ void GameController::OnEnable() {
 }
 
 void GameController::OnDisable() {
-    cashSaved_.Disconnect();
     tipsSaved_.Disconnect();
     experienceSaved_.Disconnect();
     redeemListener_.Disconnect();
