@@ -28,6 +28,9 @@ constexpr double kWaitForMoney = 90;
 constexpr double kKitchenVisitEvery = 20;
 // After turning an order down, the queue is left to move on for a while.
 constexpr double kRefusedWait = 8;
+// A look at the remodelling now and then, once the cash allows it.
+constexpr double kRemodelEvery = 600;
+constexpr int64_t kRemodelFromCents = 30000;
 constexpr double kUpgradeVisitEvery = 120;
 constexpr int kUpgradesLookedAt = 12;
 constexpr int kOvens = 4;
@@ -57,6 +60,24 @@ void CollectNamed(GameObject& root, const std::string& name, std::vector<GameObj
         if (child->name == name) out.push_back(child.get());
         CollectNamed(*child, name, out);
     }
+}
+
+// "TOTAL: $1,180.50" → 118050; -1 without an amount.
+int64_t CentsIn(const std::string& text) {
+    const size_t dollar = text.find('$');
+    if (dollar == std::string::npos) return -1;
+    int64_t cents = 0;
+    int decimals = -1;
+    for (size_t i = dollar + 1; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == ',') continue;
+        if (ch == '.' && decimals < 0) { decimals = 0; continue; }
+        if (ch < '0' || ch > '9' || decimals == 2) break;
+        cents = cents * 10 + (ch - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    for (int d = std::max(decimals, 0); d < 2; ++d) cents *= 10;
+    return cents;
 }
 
 GameObject* Named(GameObject& root, const std::string& name) {
@@ -205,6 +226,10 @@ void Autoplay::Observe() {
         ++summary_.upgradesBought;
         upgradeAsked_ = false;
     }
+    if (themeAsked_ && cash < cashAtThemeAsk_) {
+        ++summary_.themesBought;
+        themeAsked_ = false;
+    }
 }
 
 void Autoplay::WatchCustomers() {
@@ -333,6 +358,46 @@ bool Autoplay::BrowseUpgrades() {
     return Tap(panel + "/RightArrow");
 }
 
+bool Autoplay::Remodel() {
+    const std::string screen = "Main/Remodel/Screen/Panel";
+    const double now = game_.GetEngine().Clock().time;
+    if (remodelStep_ == 0) {
+        const int64_t cash = attached_ ? attached_->playerMoney.TotalCents() : 0;
+        if (now < nextRemodel_ || cash < kRemodelFromCents || OnScreen("Main/Menu/Panel")) return false;
+        nextRemodel_ = now + kRemodelEvery;
+        remodelStep_ = 1;
+        return Tap("Main/TopBar/MoneyBar/Menu");
+    }
+    if (remodelStep_ == 1 && OnScreen("Main/Menu/Panel")) {
+        remodelStep_ = 2;
+        return Tap("Main/Menu/Panel/Remodel");
+    }
+    if (!OnScreen(screen)) {
+        // Gone (applied, or never opened): the next look is for later.
+        if (remodelStep_ >= 2 || !OnScreen("Main/Menu/Panel")) remodelStep_ = 0;
+        return false;
+    }
+    static const char* const kParts[] = {"Walls", "Lights", "CounterTop", "FrontPanel"};
+    if (remodelStep_ == 2) {
+        remodelStep_ = 3;
+        return Tap(screen + "/" + kParts[remodelPart_++ % std::size(kParts)] + "/Next");
+    }
+    if (remodelStep_ == 3) {
+        // A new look when it costs at most half the cash; otherwise the bakery stays as it is.
+        const std::string total = TextAt(screen + "/Total/Text");
+        const int64_t cost = CentsIn(total);
+        const int64_t cash = attached_ ? attached_->playerMoney.TotalCents() : 0;
+        remodelStep_ = 4;
+        if (cost > 0 && cost * 2 <= cash) {
+            themeAsked_ = true;
+            cashAtThemeAsk_ = cash;
+            return Tap(screen + "/Apply");
+        }
+    }
+    remodelStep_ = 0;
+    return Tap(screen + "/Close");
+}
+
 bool Autoplay::TakeOrder() {
     const std::string panel = "Main/OrderPopup/Panel";
     if (!OnScreen(panel)) return false;
@@ -404,6 +469,7 @@ bool Autoplay::Decide() {
     if (OnScreen("Main/CurrentlyBaking/Panel")) return Tap("Main/CurrentlyBaking/Panel/Close");
     if (ShopIngredient()) return true;
     if (UseCookBook()) return true;
+    if (Remodel()) return true;
     for (const char* other : {"Main/Menu/Panel", "Main/Settings/Panel"})
         if (OnScreen(other)) return Tap(std::string(other) + "/Close");
     if (TakeOrder()) return true;
@@ -443,10 +509,10 @@ std::string Autoplay::SummaryText() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   "autoplay: %.1f game minutes, level %d (from %d), cash %s (earned %s, spent %s), orders served %d, "
-                  "orders lost %d, batches baked %d, upgrades bought %d, %d taps\n",
+                  "orders lost %d, batches baked %d, upgrades bought %d, themes bought %d, %d taps\n",
                   s.minutes, s.level, s.startLevel, Money::CentsString(s.cashCents, true).c_str(),
                   Money::CentsString(s.earnedCents, true).c_str(), Money::CentsString(s.spentCents, true).c_str(),
-                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.taps);
+                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.themesBought, s.taps);
     std::string text = line;
     for (const auto& f : checks_.Failures()) text += "autoplay: broken: " + f + "\n";
     return text;

@@ -38,6 +38,7 @@ public:
         int32_t ordersLost = 0;
         int32_t batchesBaked = 0;
         int32_t upgradesBought = 0;
+        int32_t themesBought = 0;
         int32_t taps = 0;
     };
 
@@ -74,6 +75,7 @@ private:
     bool BrowseUpgrades();
     bool TendOvens();
     bool TakeOrder();
+    bool Remodel();
     bool ServeCustomers();
     void ReadLog(double now);
     void WatchCustomers();
@@ -98,6 +100,11 @@ private:
     std::size_t logRead_ = 0;
     double nextKitchenVisit_ = 0;
     double nextCustomerTap_ = 0;
+    int remodelStep_ = 0;
+    size_t remodelPart_ = 0;
+    double nextRemodel_ = 300;
+    bool themeAsked_ = false;
+    int64_t cashAtThemeAsk_ = 0;
     // Who stands at each place of the queue, and since when.
     struct Waiting {
         std::string name;
