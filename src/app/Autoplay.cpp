@@ -30,6 +30,7 @@ constexpr double kKitchenVisitEvery = 20;
 constexpr double kRefusedWait = 8;
 // A look at the remodelling now and then, once the cash allows it.
 constexpr double kRemodelEvery = 600;
+constexpr double kPriceEditEvery = 420;
 constexpr int64_t kRemodelFromCents = 30000;
 constexpr double kUpgradeVisitEvery = 120;
 constexpr int kUpgradesLookedAt = 12;
@@ -266,6 +267,10 @@ bool Autoplay::AnswerPopup() {
     if (rightOn && GoesAhead(TextAt(right + "/Label"))) pick = right;
     else if (leftOn && GoesAhead(TextAt(left + "/Label"))) pick = left;
     else pick = rightOn ? right : left;
+    if (priceStep_ == 1 && leftOn && TextAt(left + "/Label") == "EDIT PRICE") {
+        priceStep_ = 2;
+        return Tap(left);
+    }
     if (OnScreen("Main/Upgrades/Panel") && GoesAhead(TextAt(pick + "/Label"))) {
         upgradeAsked_ = true;
         cashAtUpgradeAsk_ = attached_ ? attached_->playerMoney.TotalCents() : 0;
@@ -398,6 +403,32 @@ bool Autoplay::Remodel() {
     return Tap(screen + "/Close");
 }
 
+bool Autoplay::EditPrice() {
+    const std::string editor = "Main/EditPrice/Panel";
+    if (OnScreen(editor)) {
+        if (priceStep_ != 2) return false;
+        // One cent up or down, in turn; the editor's own Done is tapped next.
+        priceStep_ = 3;
+        return Tap(editor + ((priceEdits_++ % 2) ? "/Decrease" : "/Increase"));
+    }
+    if (priceStep_ >= 2 || (priceStep_ == 1 && !OnScreen(kPopup))) priceStep_ = 0;
+    const double now = game_.GetEngine().Clock().time;
+    if (priceStep_ != 0 || now < nextPriceEdit_ || !OnScreen("Main/Bakery") ||
+        OnScreen(std::string(kCounter) + "/ReceiptHolder/Receipt"))
+        return false;
+    GameObject* shelves = Find("Main/Bakery/Shelves/View/Content");
+    std::vector<GameObject*> stacks;
+    if (shelves) CollectNamed(*shelves, "SlotObject_Tray", stacks);
+    for (GameObject* stack : stacks) {
+        const float x = stack->rect.WorldRect().Center().x;
+        if (!stack->ActiveInHierarchy() || x < 0 || x > kLayoutWidth) continue;
+        nextPriceEdit_ = now + kPriceEditEvery;
+        priceStep_ = 1;
+        return Tap(stack);
+    }
+    return false;
+}
+
 bool Autoplay::TakeOrder() {
     const std::string panel = "Main/OrderPopup/Panel";
     if (!OnScreen(panel)) return false;
@@ -464,6 +495,7 @@ bool Autoplay::TendOvens() {
 
 bool Autoplay::Decide() {
     if (AnswerPopup()) return true;
+    if (EditPrice()) return true;
     if (LevelUp()) return true;
     if (OnScreen("Main/Paused/Panel")) return Tap("Main/Paused/Panel/Continue");
     if (MoveBatch()) return true;

@@ -77,6 +77,7 @@ private:
     bool TendOvens();
     bool TakeOrder();
     bool Remodel();
+    bool EditPrice();
     bool ServeCustomers();
     void ReadLog(double now);
     void WatchCustomers();
@@ -102,6 +103,9 @@ private:
     double nextKitchenVisit_ = 0;
     double nextCustomerTap_ = 0;
     int remodelStep_ = 0;
+    int priceStep_ = 0;
+    int priceEdits_ = 0;
+    double nextPriceEdit_ = 240;
     size_t remodelPart_ = 0;
     double nextRemodel_ = 300;
     bool themeAsked_ = false;
