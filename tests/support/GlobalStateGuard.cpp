@@ -8,6 +8,7 @@
 #include "platform/system/Application.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/RecipeList.h"
+#include "progression/Statistics.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -55,6 +56,7 @@ void GlobalStateGuard::ResetAll() {
     GameController::isPaused = false;
     SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
+    Statistics::ForgetUnsavedTime();
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
     AdvertisingService::SetCurrent(nullptr);
