@@ -3,7 +3,7 @@
 #include "bakery/GuideIndicator.h"
 #include "bakery/NameGenerator.h"
 #include "bakery/SlotManager.h"
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"

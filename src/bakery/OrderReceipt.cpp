@@ -18,7 +18,7 @@
 #include "catalog/SnackItem.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSourceComponent.h"

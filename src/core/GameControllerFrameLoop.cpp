@@ -5,7 +5,7 @@
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "kitchen/Oven.h"
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 #include "platform/anim/Animator.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"

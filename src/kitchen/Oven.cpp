@@ -6,7 +6,7 @@
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"

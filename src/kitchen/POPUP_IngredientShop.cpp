@@ -10,7 +10,7 @@
 #include "core/GameController.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/POPUP_CookBook.h"
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"

@@ -8,7 +8,7 @@
 #include "platform/system/Application.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/RecipeList.h"
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -18,6 +18,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBackups.h"
 #include "platform/system/Browser.h"
+#include "platform/ui/Label.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/system/Screen.h"
@@ -57,6 +58,7 @@ void GlobalStateGuard::ResetAll() {
     SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
     Statistics::ForgetUnsavedTime();
+    Label::SetTextScale(1);
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
     AdvertisingService::SetCurrent(nullptr);

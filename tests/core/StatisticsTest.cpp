@@ -1,4 +1,4 @@
-#include "progression/Statistics.h"
+#include "core/Statistics.h"
 
 #include <functional>
 #include <string>
