@@ -37,6 +37,9 @@ std::string HelpText() {
            "  --script FILE        headless: play the steps in FILE (see README)\n"
            "  --screenshot FILE    headless: write a PNG of the screen to FILE at the end\n"
            "  --screenshot-scale N 1 (800x480) or 2 (1600x960)\n"
+           "  --autoplay MINUTES   headless: let the bot play MINUTES of game time, print\n"
+           "                       what it did and exit non-zero if the game broke a rule\n"
+           "  --journal FILE       autoplay: write what the player owns after each change\n"
            "  --login              after loading, open the account sign-in instead of the bakery\n"
            "  --export-save FILE   write the saved game to FILE as one file, then exit\n"
            "  --import-save FILE   check FILE and make it the saved game (the one before it\n"
@@ -77,6 +80,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!ToDouble(v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSeconds))
                 r.error = "--seconds needs a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
                           ", not \"" + Shown(v) + "\"";
+        } else if (a == "--autoplay") {
+            if (!value(v)) return r;
+            if (!ToDouble(v, o.autoplayMinutes) || !(o.autoplayMinutes > 0 && o.autoplayMinutes <= kMaxAutoplayMinutes))
+                r.error = "--autoplay needs a number of minutes above 0 and up to " +
+                          std::to_string(int(kMaxAutoplayMinutes)) + ", not \"" + Shown(v) + "\"";
+        } else if (a == "--journal") {
+            if (!value(o.journal)) return r;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
         } else if (a == "--screenshot") {

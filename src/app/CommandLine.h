@@ -17,6 +17,8 @@ struct Options {
     std::string script;           // headless: steps to play
     std::string screenshot;       // headless: PNG written at the end
     int screenshotScale = 1;
+    double autoplayMinutes = 0;   // headless: minutes of game time the bot plays (0: no bot)
+    std::string journal;          // autoplay: what the player owns, frame by frame, into this file
     bool login = false;           // open the account sign-in after loading, not the bakery
     std::string exportSave;       // write the save to this file and exit
     std::string importSave;       // check this file, make it the save and exit
@@ -29,6 +31,7 @@ struct ParseResult {
 
 // A day of game time: the longest run any test or recording needs.
 constexpr double kMaxSeconds = 86400;
+constexpr double kMaxAutoplayMinutes = kMaxSeconds / 60;
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();

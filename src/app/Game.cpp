@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/GameScriptHost.h"
 #include "app/ScriptRunner.h"
 #include "platform/system/ScreenCapture.h"
@@ -117,6 +118,7 @@ bool Game::Init(std::string& error) {
     input_ = std::make_unique<UIInput>(*engine_);
     engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] {
+        for (const auto& hook : beforeSave_) hook();
         prefs_->CommitFrame();
         backups_->Tick(engine_->Clock().time);
     });
@@ -161,7 +163,12 @@ int Game::RunHeadless() {
             code = 1;
         }
     }
-    if (code == 0 && (options_.script.empty() || options_.seconds >= 0)) {
+    if (code == 0 && options_.autoplayMinutes > 0) {
+        Autoplay bot(*this, options_.autoplayMinutes, options_.journal);
+        code = bot.Run();
+        std::fputs(bot.SummaryText().c_str(), stdout);
+        std::fflush(stdout);
+    } else if (code == 0 && (options_.script.empty() || options_.seconds >= 0)) {
         const double seconds = options_.seconds >= 0 ? options_.seconds : 5.0;
         const double end = engine_->Clock().time + seconds - kHeadlessStep * 0.5;
         while (engine_->Clock().time < end && !Application::QuitRequested()) Frame(kHeadlessStep);

@@ -54,6 +54,9 @@ public:
     // --export-save / --import-save: the one thing this run does. Returns the exit code.
     int TransferSave();
 
+    // Runs at the end of every frame just before its writes are saved.
+    void AddBeforeSave(std::function<void()> hook) { beforeSave_.push_back(std::move(hook)); }
+
     // Subsystems add their key values to what `state` prints.
     using StateReporter = std::function<void(nlohmann::json&)>;
     void AddStateReporter(StateReporter r) { reporters_.push_back(std::move(r)); }
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<AdvertisingService> ads_;
     ScopedConnection accountReset_;
     std::vector<StateReporter> reporters_;
+    std::vector<std::function<void()>> beforeSave_;
 };
 
 } // namespace bakery

@@ -3,6 +3,7 @@
 #include "bakery/BakeryTypes.h"
 #include "catalog/CatalogTypes.h"
 #include "core/CoreTypes.h"
+#include "customization/CustomizationTypes.h"
 #include "kitchen/KitchenTypes.h"
 #include "online/OnlineTypes.h"
 #include "progression/ProgressionTypes.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterKitchenTypes(registry);
     RegisterBakeryTypes(registry);
     RegisterProgressionTypes(registry);
+    RegisterCustomizationTypes(registry);
     RegisterUiTypes(registry);
     RegisterOnlineTypes(registry);
 }

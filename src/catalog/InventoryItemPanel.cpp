@@ -4,6 +4,7 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/Item.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace bakery {
@@ -16,6 +17,9 @@ void InventoryItemPanel::Init(std::shared_ptr<InventoryItem> ii, InventorySystem
         if (auto* l = o->GetComponent<Label>()) l->SetText(stack_->item->itemName);
     if (GameObject* o = GetGameObject()->Find("Quantity"))
         if (auto* l = o->GetComponent<Label>()) l->SetText("x" + std::to_string(stack_->quantity));
+    // The template's crate stays for items drawn without a picture of their own.
+    if (GameObject* o = GetGameObject()->Find("Icon"))
+        if (auto* i = o->GetComponent<Image>(); i && !stack_->item->icon.empty()) i->sprite = stack_->item->icon;
 }
 
 } // namespace bakery

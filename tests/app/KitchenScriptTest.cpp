@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,9 @@
 #include <string>
 
 
+#include <nlohmann/json.hpp>
+
+#include "core/Money.h"
 #include "platform/storage/PreferenceStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -105,4 +110,82 @@ TEST(KitchenScript, TheFirstBatchStandsOnItsShelfAndATapShowsItsDetails) {
     KitchenRun run;
     const ProgramRun r = run.Play("shelf_bake.txt", {{"SCREENSHOT", "frames 1"}});
     EXPECT_EQ(r.code, 0) << r.output;
+}
+
+namespace {
+
+// The object at `path` in a printed scene state, or null.
+const nlohmann::json* StateObject(const nlohmann::json& state, const std::string& path) {
+    const nlohmann::json* level = &state["objects"];
+    const nlohmann::json* found = nullptr;
+    std::stringstream names(path);
+    for (std::string name; std::getline(names, name, '/');) {
+        found = nullptr;
+        for (const auto& o : *level)
+            if (o.value("name", "") == name) {
+                found = &o;
+                break;
+            }
+        if (!found) return nullptr;
+        level = found->contains("children") ? &(*found)["children"] : level;
+    }
+    return found;
+}
+
+nlohmann::json LastState(const std::string& output) {
+    nlohmann::json state;
+    std::stringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"cash\"", 0) == 0) state = nlohmann::json::parse(line, nullptr, false);
+    return state;
+}
+
+int64_t Cents(const std::string& amount) {
+    std::string digits;
+    for (char c : amount)
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+
+} // namespace
+
+TEST(KitchenScript, TheFirstCustomerIsServedAndPaysTheReceiptTotalAMomentLater) {
+    KitchenRun run;
+    // The same seed plays the same customer twice: once up to the ready receipt, to
+    // read its total, and once to the end with that total expected.
+    std::string text = ReadText(fs::path(BAKERY_SOURCE_DIR) / "tests/scripts/counter_sale.txt");
+    const std::string upToReady = text.substr(0, text.find("# -- ready")) + "state\n";
+    const fs::path first = run.dir.Write("counter-ready.txt", upToReady);
+    const ProgramRun ready =
+        bakery::test::Bakery("--headless --seed 3 --data-dir " + run.data.string() + " --script " + first.string());
+    ASSERT_EQ(ready.code, 0) << ready.output;
+    const nlohmann::json state = LastState(ready.output);
+    const nlohmann::json* total = StateObject(state, "Main/Bakery/Counter/ReceiptHolder/Receipt/Total");
+    ASSERT_NE(total, nullptr) << ready.output;
+    const std::string totalText = total->value("text", "");
+    const int64_t cash = int64_t(state["cash"]["dollars"].get<int>()) * 100 + state["cash"]["cents"].get<int>();
+    ASSERT_GT(Cents(totalText), 0) << totalText;
+    EXPECT_LT(cash, 50000) << "the flour was bought";
+
+    run.data = run.dir.Path() / "second";
+    run.dir.Write("second/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
+                                                     (run.dir.Path() / "archives").string() + "\"}");
+    const int64_t after = cash + Cents(totalText);
+    // Filled in through regex_replace, where "$" starts a back-reference.
+    auto literal = [](const std::string& amount) { return std::regex_replace(amount, std::regex("\\$"), "$$$$"); };
+    const ProgramRun sale = run.Play("counter_sale.txt", {{"CASH_BEFORE", literal(bakery::Money::CentsString(cash, true))},
+                                                         {"CASH_AFTER", literal(bakery::Money::CentsString(after, true))},
+                                                         {"CASH_DOLLARS", std::to_string(after / 100)},
+                                                         {"TOTAL", literal(totalText)},
+                                                         {"SCREENSHOT", "frames 1"}});
+    ASSERT_EQ(sale.code, 0) << sale.output;
+    const nlohmann::json end = LastState(sale.output);
+    const nlohmann::json* words = StateObject(end, "Main/Bakery/Counter/Parting/Dialogue");
+    ASSERT_NE(words, nullptr);
+    const std::vector<std::string> thanks = {"Thank you. Have a nice day!", "You have a wonderful bakery!", "Thanks.",
+                                             "I can't wait to eat this!", "Ooo this looks so good!",
+                                             "I love your selection!", "Smells so good in here!", "Thanks a lot!",
+                                             "Have a good day!", "Have a great day!", "Have a good one.", "Thank you!"};
+    EXPECT_NE(std::find(thanks.begin(), thanks.end(), words->value("text", "")), thanks.end()) << *words;
+    EXPECT_EQ(run.SavedInt("PlayerOrderNumber"), 1);
 }

@@ -86,3 +86,24 @@ TEST(QueueText, CountsTheQueueWithOrWithoutTheOneServed) {
         EXPECT_EQ(raised, c.minusOne ? 2 : (c.queue > 0 ? 1 : 0)) << c.minusOne << " " << c.queue;
     }
 }
+
+TEST(QueueText, TheReceiptsWaitingBadgeHidesAndComesBack) {
+    CounterSession t;
+    t.Open();
+    GameObject* shipped = t.Place("CounterReceipt");
+    ASSERT_NE(shipped, nullptr);
+    GameObject* badge = shipped->Find("Waiting");
+    Label* count = LabelAt(shipped, "Waiting/Count");
+    ASSERT_TRUE(badge && count);
+    const struct {
+        int queue;
+        bool shown;
+        std::string text;
+    } steps[] = {{3, true, "2"}, {1, false, "0"}, {0, false, "0"}, {2, true, "1"}};
+    for (const auto& s : steps) {
+        t.controller->customersInQueue = s.queue;
+        t.engine.Step(1.0f / 60);
+        EXPECT_EQ(badge->ActiveSelf(), s.shown) << s.queue;
+        EXPECT_EQ(count->GetText(), s.text) << s.queue;
+    }
+}

@@ -55,7 +55,7 @@ TEST(SlotManager, PlacesByPreferenceThenByKind) {
     }
 }
 
-TEST(SlotManager, SpecEdgeAPreferringSlotTakenByAnotherItemSendsTheItemOn) {
+TEST(SlotManager, APreferringSlotTakenByAnotherItemSendsTheItemOn) {
     ShelfSession t;
     t.Floor();
     Slot* prefersA = t.AddSlot(t.Shelf("A", 10), "PrefersCookies", SlotType::Tray, "cookies");

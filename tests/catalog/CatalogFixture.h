@@ -57,7 +57,7 @@ inline const char* kFixtureCatalog = R"({
    "MainRecipe": [{"ingredientHashName": "cocoa", "quantity": 3}]},
   {"hashName": "shortbread", "itemName": "Shortbread", "category": "Cookie", "slotType": "Tray", "stackLimit": 0,
    "bakeTime": 100, "makesQuantity": 6, "MainRecipe": [{"ingredientHashName": "flour", "quantity": 8}]},
-  {"hashName": "loaf", "itemName": "Loaf", "category": "Bread", "slotType": "Bread", "stackLimit": 4,
+  {"hashName": "loaf", "itemName": "Loaf", "icon": "icons/products/loaf", "category": "Bread", "slotType": "Bread", "stackLimit": 4,
    "bakeTime": 1200, "makesQuantity": 1, "sellPrice1Star": {"dollars": 2, "cents": 0},
    "MainRecipe": [{"ingredientHashName": "flour", "quantity": 12}, {"ingredientHashName": "eggs", "quantity": 1},
                   {"ingredientHashName": "eggs", "quantity": 1}]}

@@ -4,6 +4,7 @@
 
 #include "core/GameContentFixture.h"
 #include "catalog/InventoryItemPanel.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 
 using namespace bakery;
@@ -63,6 +64,9 @@ TEST(InventoryDisplay, OneRowPerStackInListOrderThenTheFiller) {
     for (GameObject* e : t.Entries()) {
         if (auto* panel = e->GetComponent<InventoryItemPanel>()) {
             EXPECT_EQ(panel->Inventory(), t.bakeryInv);
+            const Image* icon = e->Find("Icon")->GetComponent<Image>();
+            const std::string& own = panel->Stack()->item->icon;
+            EXPECT_EQ(icon->sprite, own.empty() ? "crate" : own) << "a row shows its item's picture, else the crate";
         }
     }
 

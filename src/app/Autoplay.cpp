@@ -1,0 +1,359 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "catalog/BakedItem.h"
+#include "catalog/Inventory.h"
+#include "catalog/InventorySystem.h"
+#include "core/GameController.h"
+#include "core/GameStateReport.h"
+#include "kitchen/Oven.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Log.h"
+
+namespace bakery {
+namespace {
+
+// A player looks, thinks and taps about five times a second.
+constexpr int kFramesPerDecision = 12;
+constexpr int kFramesIdle = 60;
+// Nothing could be baked: the ovens are tried again after this long.
+constexpr double kWaitForMoney = 90;
+constexpr double kUpgradeVisitEvery = 120;
+constexpr int kUpgradesLookedAt = 12;
+constexpr int kOvens = 4;
+const char* const kPopup = "Main/PopupManager/Panel";
+
+// Words on a popup's buttons that go ahead; everything else backs out.
+bool GoesAhead(const std::string& label) {
+    static const char* const kAhead[] = {"YES", "OKAY", "OK", "CONTINUE", "COLLECT", "GREAT!", "BUY", "THANKS!"};
+    return std::any_of(std::begin(kAhead), std::end(kAhead), [&](const char* w) { return label == w; });
+}
+
+// "x24" or "24" → 24; anything else → -1.
+int32_t Count(const std::string& text) {
+    const size_t digits = !text.empty() && text[0] == 'x' ? 1 : 0;
+    if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return -1;
+    return int32_t(std::strtol(text.c_str() + digits, nullptr, 10));
+}
+
+GameObject* Named(GameObject& root, const std::string& name) {
+    for (const auto& child : root.Children()) {
+        if (child->name == name) return child.get();
+        if (GameObject* found = Named(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+std::string OvenPath(int i) { return "Main/Kitchen/Ovens/Oven" + std::to_string(i) + "/Container/Stand/Oven"; }
+
+int64_t ShelfUnits() {
+    int64_t units = 0;
+    if (const InventorySystem* shelves = Inventory::Bakery())
+        for (const auto& stack : shelves->inventory) units += stack->quantity;
+    return units;
+}
+
+} // namespace
+
+Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
+    : game_(game), host_(game), seconds_(minutes * 60) {
+    if (!journal.empty()) {
+        journal_ = std::fopen(journal.c_str(), "w");
+        if (!journal_) Log::Error("Autoplay: cannot write the journal " + journal);
+        game_.AddBeforeSave([this] { JournalBeforeSave(); });
+        game_.GetEngine().AddCommitHook([this] { JournalAfterSave(); });
+    }
+    loggedErrors_ = Log::Count(LogLevel::Error);
+}
+
+Autoplay::~Autoplay() {
+    if (journal_) std::fclose(journal_);
+}
+
+std::string Autoplay::OwnedState() {
+    nlohmann::json j;
+    ReportGameState(j);
+    // Stacks in the order of their places, as a load reads them back.
+    if (j.contains("inventories"))
+        for (auto& [name, stacks] : j["inventories"].items())
+            std::sort(stacks.begin(), stacks.end(),
+                      [](const nlohmann::json& a, const nlohmann::json& b) { return a["slot"] < b["slot"]; });
+    nlohmann::json ovens = nlohmann::json::array();
+    if (const GameController* controller = GameController::SharedInstance())
+        for (const auto& ref : controller->ovens)
+            if (const Oven* oven = ref.Get())
+                ovens.push_back(oven->BakingItem() ? oven->BakingItem()->hashName : std::string());
+    j["ovens"] = ovens;
+    return j.dump();
+}
+
+void Autoplay::JournalBeforeSave() {
+    if (!journal_ || !attached_) return;
+    std::string owned = OwnedState();
+    const int64_t frame = int64_t(game_.GetEngine().Clock().frame);
+    if (!loadedWritten_) {
+        std::fprintf(journal_, "loaded %lld %s\n", (long long)frame, owned.c_str());
+        loadedWritten_ = true;
+    } else if (owned != journaled_) {
+        std::fprintf(journal_, "frame %lld %s\n", (long long)frame, owned.c_str());
+    } else {
+        return;
+    }
+    // Written through to the system before the save lands: a kill cannot lose it.
+    std::fflush(journal_);
+    journaled_ = std::move(owned);
+    journaledFrame_ = frame;
+}
+
+void Autoplay::JournalAfterSave() {
+    if (!journal_ || journaledFrame_ < 0) return;
+    std::fprintf(journal_, "saved %lld\n", (long long)journaledFrame_);
+    std::fflush(journal_);
+    journaledFrame_ = -1;
+}
+
+GameObject* Autoplay::Find(const std::string& path) const {
+    Scene* scene = game_.GetEngine().ActiveScene();
+    return scene ? scene->Find(path) : nullptr;
+}
+
+bool Autoplay::OnScreen(const std::string& path) const {
+    const GameObject* o = Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+std::string Autoplay::TextAt(const std::string& path) const {
+    std::string text;
+    if (GameObject* o = Find(path)) const_cast<GameScriptHost&>(host_).TextOf(*o, text);
+    return text;
+}
+
+bool Autoplay::Tap(GameObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return false;
+    const Vec2 at = object->rect.WorldRect().Center();
+    host_.PointerDown(at);
+    Frame();
+    host_.PointerUp(at);
+    Frame();
+    ++summary_.taps;
+    if (std::getenv("AUTOPLAY_TRACE")) std::fprintf(stderr, "tap %s\n", object->Path().c_str());
+    return true;
+}
+
+void Autoplay::Frame() {
+    host_.Frame();
+    Observe();
+}
+
+void Autoplay::Attach(GameController& controller) {
+    attached_ = &controller;
+    checks_.StartCash(controller.playerMoney.TotalCents());
+    cashListener_ = controller.playerMoney.OnMoneyChange.Add([this](int32_t d, int32_t c) { checks_.CashChanged(d, c); });
+    if (InventorySystem* shelves = Inventory::Bakery()) {
+        checks_.ShelvesCounted(ShelfUnits(), 0);
+        shelfListener_ = shelves->OnInventoryChange.Add(
+            [this] { checks_.ShelvesCounted(ShelfUnits(), game_.GetEngine().Clock().time); });
+    }
+    summary_.startLevel = controller.playerLevel.level;
+}
+
+void Autoplay::Observe() {
+    const double now = game_.GetEngine().Clock().time;
+    GameController* controller = GameController::SharedInstance();
+    if (controller != watched_) {
+        // A new session: its cash counts from the moment its saved game is loaded.
+        cashListener_.Disconnect();
+        shelfListener_.Disconnect();
+        attached_ = nullptr;
+        watched_ = controller;
+        if (controller)
+            loadedListener_ = controller->OnFinishedLoadingData.Add([this, controller] { Attach(*controller); });
+    }
+    if (const int errors = Log::Count(LogLevel::Error); errors > loggedErrors_) {
+        for (const auto& e : Log::Entries())
+            if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
+        loggedErrors_ = errors;
+    }
+    if (!attached_) return;
+    const int64_t cash = controller->playerMoney.TotalCents();
+    checks_.CashSeen(cash, now);
+    if (upgradeAsked_ && cash < cashAtUpgradeAsk_) {
+        ++summary_.upgradesBought;
+        upgradeAsked_ = false;
+    }
+}
+
+bool Autoplay::AnswerPopup() {
+    if (!OnScreen(kPopup)) return false;
+    const std::string left = std::string(kPopup) + "/ButtonL", right = std::string(kPopup) + "/ButtonR";
+    const bool leftOn = OnScreen(left), rightOn = OnScreen(right);
+    std::string pick;
+    if (rightOn && GoesAhead(TextAt(right + "/Label"))) pick = right;
+    else if (leftOn && GoesAhead(TextAt(left + "/Label"))) pick = left;
+    else pick = rightOn ? right : left;
+    if (OnScreen("Main/Upgrades/Panel") && GoesAhead(TextAt(pick + "/Label"))) {
+        upgradeAsked_ = true;
+        cashAtUpgradeAsk_ = attached_ ? attached_->playerMoney.TotalCents() : 0;
+    }
+    return Tap(pick);
+}
+
+bool Autoplay::MoveBatch() {
+    const std::string panel = "Main/FromOvenToBakery/Panel";
+    if (!OnScreen(panel)) {
+        moveTried_ = false;
+        return false;
+    }
+    if (moveTried_) return Tap(panel + "/Later");
+    moveTried_ = true;
+    checks_.BatchMoving(Count(TextAt(panel + "/Makes")));
+    return Tap(panel + "/Move");
+}
+
+bool Autoplay::ShopIngredient() {
+    const std::string panel = "Main/IngredientShop/Panel";
+    if (!OnScreen(panel)) {
+        shopTried_ = false;
+        return false;
+    }
+    // The shop closes itself after a purchase; still open, the money was not there.
+    if (shopTried_) {
+        purchaseFailed_ = true;
+        return Tap(panel + "/Close");
+    }
+    shopTried_ = true;
+    return Tap(panel + "/Regular/Buy");
+}
+
+bool Autoplay::UseCookBook() {
+    const std::string panel = "Main/CookBook/Panel";
+    if (!OnScreen(panel)) {
+        cookBookTries_ = 0;
+        recipeTried_.clear();
+        return false;
+    }
+    if (OnScreen(panel + "/Bake")) return Tap(panel + "/Bake");
+    GameObject* recipes = Find(panel + "/Recipes/Content");
+    std::vector<GameObject*> rows;
+    if (recipes)
+        for (const auto& row : recipes->Children())
+            if (row->ActiveInHierarchy() && OnScreen(row->Path() + "/Title")) rows.push_back(row.get());
+    // A recipe lacking ingredients: buy the first missing one, at most a few times.
+    if (!recipeTried_.empty() && !purchaseFailed_) {
+        if (GameObject* ingredients = Find(panel + "/Ingredients/Content")) {
+            for (const auto& row : ingredients->Children()) {
+                GameObject* cross = Named(*row, "Cross");
+                if (row->ActiveInHierarchy() && cross && cross->ActiveInHierarchy() && ++shopVisits_ <= 6)
+                    return Tap(row.get());
+            }
+        }
+    }
+    // Bake what sells: the recipe with the least on the shelves, skipping those tried.
+    shopVisits_ = 0;
+    purchaseFailed_ = false;
+    std::sort(rows.begin(), rows.end(), [this](GameObject* a, GameObject* b) {
+        return Count(TextAt(a->Path() + "/Stock/Count")) < Count(TextAt(b->Path() + "/Stock/Count"));
+    });
+    if (cookBookTries_ >= int(rows.size())) {
+        nextOvenTry_ = game_.GetEngine().Clock().time + kWaitForMoney;
+        return Tap(panel + "/Close");
+    }
+    GameObject* pick = rows[size_t(cookBookTries_++)];
+    recipeTried_ = pick->name;
+    return Tap(pick);
+}
+
+bool Autoplay::BrowseUpgrades() {
+    const std::string panel = "Main/Upgrades/Panel";
+    const double now = game_.GetEngine().Clock().time;
+    if (!OnScreen(panel)) {
+        if (now < nextUpgradeVisit_ || !OnScreen("Main/Kitchen")) return false;
+        nextUpgradeVisit_ = now + kUpgradeVisitEvery;
+        upgradeSteps_ = 0;
+        upgradeLooked_ = false;
+        return Tap("Main/Kitchen/UpgradesCorner/Button");
+    }
+    if (upgradeSteps_ >= kUpgradesLookedAt) return Tap(panel + "/Close");
+    if (!upgradeLooked_) {
+        upgradeLooked_ = true;
+        return Tap(panel + "/Selected");
+    }
+    upgradeLooked_ = false;
+    ++upgradeSteps_;
+    return Tap(panel + "/RightArrow");
+}
+
+bool Autoplay::TendOvens() {
+    if (!OnScreen("Main/Kitchen")) return Tap("Main/TopBar/ToKitchen");
+    const bool tryEmpty = game_.GetEngine().Clock().time >= nextOvenTry_;
+    for (int i = 1; i <= kOvens; ++i) {
+        const std::string oven = OvenPath(i), bubble = oven + "/Bubble";
+        if (!OnScreen(oven)) continue;
+        if (OnScreen(bubble)) {
+            if (TextAt(bubble + "/Time") == "READY!") return Tap(bubble);
+        } else if (tryEmpty) {
+            return Tap(oven);
+        }
+    }
+    return false;
+}
+
+bool Autoplay::Decide() {
+    if (AnswerPopup()) return true;
+    if (OnScreen("Main/Paused/Panel")) return Tap("Main/Paused/Panel/Continue");
+    if (MoveBatch()) return true;
+    if (OnScreen("Main/CurrentlyBaking/Panel")) return Tap("Main/CurrentlyBaking/Panel/Close");
+    if (ShopIngredient()) return true;
+    if (UseCookBook()) return true;
+    for (const char* other : {"Main/Menu/Panel", "Main/Settings/Panel"})
+        if (OnScreen(other)) return Tap(std::string(other) + "/Close");
+    if (BrowseUpgrades()) return true;
+    return TendOvens();
+}
+
+int Autoplay::Run() {
+    Engine& engine = game_.GetEngine();
+    const double end = engine.Clock().time + seconds_ - Game::kHeadlessStep * 0.5;
+    const double start = engine.Clock().time;
+    int64_t frame = 0, nextDecision = 0;
+    while (engine.Clock().time < end) {
+        // Nothing to do: look again a second later, as a player waiting for the ovens would.
+        if (++frame >= nextDecision && attached_) {
+            checks_.PopupSeen(OnScreen(kPopup), engine.Clock().time);
+            nextDecision = frame + (Decide() ? kFramesPerDecision : kFramesIdle);
+        }
+        Frame();
+    }
+    summary_.minutes = (engine.Clock().time - start) / 60;
+    if (attached_) {
+        summary_.level = attached_->playerLevel.level;
+        summary_.cashCents = attached_->playerMoney.TotalCents();
+    }
+    summary_.earnedCents = checks_.Credits();
+    summary_.spentCents = checks_.Debits();
+    summary_.batchesBaked = checks_.BatchesMoved();
+    if (!attached_) checks_.LoggedError("the bakery never opened", engine.Clock().time);
+    return checks_.Failures().empty() && attached_ ? 0 : 1;
+}
+
+std::string Autoplay::SummaryText() const {
+    const Summary& s = summary_;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "autoplay: %.1f game minutes, level %d (from %d), cash %s (earned %s, spent %s), orders served %d, "
+                  "orders lost %d, batches baked %d, upgrades bought %d, %d taps\n",
+                  s.minutes, s.level, s.startLevel, Money::CentsString(s.cashCents, true).c_str(),
+                  Money::CentsString(s.earnedCents, true).c_str(), Money::CentsString(s.spentCents, true).c_str(),
+                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.taps);
+    std::string text = line;
+    for (const auto& f : checks_.Failures()) text += "autoplay: broken: " + f + "\n";
+    return text;
+}
+
+} // namespace bakery

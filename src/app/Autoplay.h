@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/AutoplayChecks.h"
+#include "app/GameScriptHost.h"
+#include "platform/runtime/Event.h"
+#include "platform/scene/Vec2.h"
+
+namespace bakery {
+
+class Game;
+class GameController;
+class GameObject;
+class Scene;
+
+// A player that never tires: it looks at what the scene shows (which objects are on
+// screen, their texts, what the shelves and pantry hold) and taps, through the same
+// pointer routing a finger uses, to buy ingredients, bake, move batches, buy
+// upgrades and answer popups. Meanwhile it holds the game to AutoplayChecks.
+//
+// With a journal file, every frame that changed what the player owns writes that
+// state before the frame's save lands ("frame N {...}") and again once it has landed
+// ("saved N"); the first state after loading is written as "loaded N {...}". A run
+// killed at any moment can so be compared with the one that follows it.
+class Autoplay {
+public:
+    struct Summary {
+        double minutes = 0;
+        int32_t level = 0;
+        int32_t startLevel = 0;
+        int64_t cashCents = 0;
+        int64_t earnedCents = 0;
+        int64_t spentCents = 0;
+        int32_t ordersServed = 0;
+        int32_t ordersLost = 0;
+        int32_t batchesBaked = 0;
+        int32_t upgradesBought = 0;
+        int32_t taps = 0;
+    };
+
+    Autoplay(Game& game, double minutes, const std::string& journal);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Plays until the minutes of game time are over; 0 when every check held.
+    int Run();
+    const Summary& Result() const { return summary_; }
+    const AutoplayChecks& Checks() const { return checks_; }
+    std::string SummaryText() const;
+
+    // What the player owns, as the journal writes it: cash, tip jar, level,
+    // experience, the three inventories and what each oven holds.
+    static std::string OwnedState();
+
+private:
+    void Frame();
+    void Observe();
+    void Attach(GameController& controller);
+    bool Decide();
+    bool Tap(GameObject* object);
+    bool Tap(const std::string& path) { return Tap(Find(path)); }
+    GameObject* Find(const std::string& path) const;
+    bool OnScreen(const std::string& path) const;
+    std::string TextAt(const std::string& path) const;
+
+    bool AnswerPopup();
+    bool MoveBatch();
+    bool ShopIngredient();
+    bool UseCookBook();
+    bool BrowseUpgrades();
+    bool TendOvens();
+    void JournalBeforeSave();
+    void JournalAfterSave();
+
+    Game& game_;
+    GameScriptHost host_;
+    double seconds_;
+    AutoplayChecks checks_;
+    Summary summary_;
+    FILE* journal_ = nullptr;
+    std::string journaled_;
+    int64_t journaledFrame_ = -1;
+    bool loadedWritten_ = false;
+
+    GameController* watched_ = nullptr;
+    GameController* attached_ = nullptr;
+    ScopedConnection loadedListener_;
+    ScopedConnection cashListener_;
+    ScopedConnection shelfListener_;
+    int loggedErrors_ = 0;
+    int64_t cashBefore_ = 0;
+
+    // What the bot is in the middle of.
+    bool shopTried_ = false;
+    int cookBookTries_ = 0;      // recipes tried in this showing of the cookbook
+    std::string recipeTried_;
+    bool moveTried_ = false;
+    double nextUpgradeVisit_ = 120;
+    int upgradeSteps_ = 0;
+    bool upgradeLooked_ = false;
+    bool upgradeAsked_ = false;
+    int shopVisits_ = 0;
+    bool purchaseFailed_ = false;
+    double nextOvenTry_ = 0;
+    int64_t cashAtUpgradeAsk_ = 0;
+};
+
+} // namespace bakery
