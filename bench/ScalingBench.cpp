@@ -194,6 +194,9 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
         state.counters["ticking_only_ms"] = tickingOnly / double(std::max<int64_t>(state.iterations(), 1)) * 1e3;
         state.counters["drawn"] = drawing.drawer->DrawnLastFrame();
         state.counters["framesDrawn"] = double(drawing.drawer->FramesDrawn());
+        state.counters["framesUnrecorded"] = double(drawing.drawer->FramesUnrecorded());
+        state.counters["inputsWatched"] = double(drawing.drawer->Inputs().Size());
+        state.counters["objectsWatched"] = double(drawing.drawer->Inputs().ObjectCount());
     }
     Paths::SetDataDirOverride("");
     std::filesystem::remove_all(dir);

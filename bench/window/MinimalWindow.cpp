@@ -2,7 +2,11 @@
 // flags, cleared and presented every frame. The window benchmark compares the
 // game's idle cost, start and memory with this.
 //
-//   bakery_minimal_window [--seconds S] [--no-vsync] [--picture]
+//   bakery_minimal_window [--seconds S] [--no-vsync] [--picture] [--software]
+//
+// --software draws as the game does on a machine without a GPU: SDL's software
+// renderer straight into the window, a frame each display refresh (its presents
+// do not wait for the display, so the program waits itself).
 //
 // --picture also draws one small blended, smoothly scaled picture every frame:
 // on a software GL driver the first textured draw brings in the shader compiler,
@@ -40,21 +44,23 @@ long PeakRssKb() {
 int main(int argc, char** argv) {
     const double mainAt = MonotonicMs();
     double seconds = 5;
-    bool vsync = true, picture = false;
+    bool vsync = true, picture = false, software = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-vsync")) vsync = false;
         else if (!std::strcmp(argv[i], "--picture")) picture = true;
+        else if (!std::strcmp(argv[i], "--software")) software = true;
     }
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("Minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 768,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0))
-               : nullptr;
+    const Uint32 flags = software ? SDL_RENDERER_SOFTWARE
+                                  : SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
         return 1;
@@ -72,6 +78,13 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    SDL_DisplayMode mode{};
+    const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    // As the game: the software renderer claims vsync but never waits.
+    const bool waitHere = vsync && (software || !(info.flags & SDL_RENDERER_PRESENTVSYNC));
+    double nextAt = MonotonicMs();
     double firstFrameAt = 0;
     long frames = 0;
     const double start = MonotonicMs();
@@ -87,6 +100,12 @@ int main(int argc, char** argv) {
         }
         SDL_RenderPresent(renderer);
         if (frames++ == 0) firstFrameAt = MonotonicMs();
+        if (waitHere) {
+            nextAt += 1e3 / rate;
+            const double now = MonotonicMs();
+            if (nextAt > now) SDL_Delay(static_cast<Uint32>(nextAt - now));
+            else nextAt = now;
+        }
     }
     const double elapsed = (MonotonicMs() - start) / 1e3;
     std::printf("main_at_ms=%.3f first_frame_at_ms=%.3f frames=%ld fps=%.1f peak_rss_kb=%ld\n", mainAt, firstFrameAt,

@@ -26,6 +26,7 @@
 #include "app/Game.h"
 #include "app/GameScriptHost.h"
 #include "app/Presentation.h"
+#include "backend/sdl/WindowRenderDriver.h"
 #include "app/ScriptRunner.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -66,9 +67,13 @@ struct Minimal {
     double cpu = 0, fps = 0, firstFrameMs = 0, peakMb = 0;
 };
 
-Minimal RunMinimal(const std::string& binary, bool picture = false) {
+// The minimal program draws with the renderer the game's window would get, so
+// both pay the same driver; `gl` forces the GL one for comparison.
+Minimal RunMinimal(const std::string& binary, bool picture = false, bool gl = false) {
     std::vector<std::string> args{binary, "--seconds", std::to_string(seconds + 1.5)};
     if (picture) args.push_back("--picture");
+    if (!gl && !std::getenv("SDL_RENDER_DRIVER") && ChooseWindowRenderDriver() == WindowRenderDriver::Software)
+        args.push_back("--software");
     ProcessProbe p(args);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Minimal m;
@@ -234,6 +239,9 @@ int main(int argc, char** argv) {
         const Minimal m = RunMinimal(minimal);
         std::printf("  minimal    cpu %5.1f%%  %.1f fps  first frame %.0f ms after exec  peak %.1f MB\n", m.cpu * 100,
                     m.fps, m.firstFrameMs, m.peakMb);
+        const Minimal gl = RunMinimal(minimal, false, true);
+        std::printf("  minimal on GL: cpu %5.1f%%  %.1f fps  first frame %.0f ms after exec  peak %.1f MB\n",
+                    gl.cpu * 100, gl.fps, gl.firstFrameMs, gl.peakMb);
         PrintOutside("this build", RunGame(game, false, "window"), m.cpu, m.peakMb);
         PrintOutside("  headless", RunGame(game, true, "headless"), m.cpu, m.peakMb);
         if (!other.empty()) {

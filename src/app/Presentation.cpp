@@ -160,8 +160,9 @@ void Presentation::UseHeadless() {
 
 int Presentation::RunWindow(double seconds) {
     using clock = std::chrono::steady_clock;
-    // A present waits for the display; a frame that shows nothing new waits here
-    // instead, so an idle game keeps the display's pace without spinning.
+    // A present may wait for the display; a frame that shows nothing new, or whose
+    // present did not wait (the software renderer), waits here instead, so the
+    // game keeps the display's pace without spinning.
     const auto period = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(1.0 / std::max(impl_->window->RefreshRate(), 1)));
     auto last = clock::now();
@@ -173,7 +174,9 @@ int Presentation::RunWindow(double seconds) {
         last = now;
         if (!WindowFrame(dt)) break;
         const auto done = clock::now();
-        if (impl_->presented || next < done - period) {
+        // A present the display paced has used up this frame's wait already.
+        const bool paced = impl_->presented && impl_->window->GetSdlRenderer().PresentsWaitForDisplay();
+        if (paced || next < done - period) {
             next = done + period;
             continue;
         }

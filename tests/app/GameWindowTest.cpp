@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "backend/sdl/XvfbServer.h"
@@ -12,6 +14,8 @@
 #include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
 #include "platform/storage/Paths.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/storage/WindowState.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -28,7 +32,8 @@ struct WindowedGame {
     std::string error;
 
     // False, with `error`, when the window or the main scene could not be had.
-    bool OpenToMain() {
+    // `size` is the window's size to open at, when given.
+    bool OpenToMain(std::optional<PixelSize> size = std::nullopt) {
         if (!x.Running() || !x.Error().empty()) {
             error = "Xvfb: " + x.Error();
             return false;
@@ -39,6 +44,10 @@ struct WindowedGame {
         o.dataDir = dir.Path().string();
         game = std::make_unique<Game>(o);
         if (!game->Init(error)) return false;
+        if (size && !(WindowState{size->w, size->h, false}).Save(WindowState::DefaultPath())) {
+            error = "cannot write the window's size";
+            return false;
+        }
         screen = std::make_unique<Presentation>(*game);
         if (!screen->OpenWindow(error, false)) return false;
         game->Start();
@@ -125,4 +134,24 @@ TEST(GameWindow, AnIdleOrHiddenWindowIsNotDrawnAndShowsAgainAtOnce) {
         }
         EXPECT_EQ(screen.PresentedFrames(), idle + 1) << "shown again, the window was not drawn once";
     }
+}
+
+// A screen that changes every frame is drawn at the display's pace and no faster,
+// also where presents do not wait for the display (the software renderer): a
+// small window, whose frames cost little, would otherwise be drawn hundreds of
+// times a second.
+TEST(GameWindow, AScreenRedrawnEveryFrameKeepsTheDisplaysPace) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    WindowedGame w;
+    ASSERT_TRUE(w.OpenToMain(PixelSize{WindowState::kMinWidth, WindowState::kMinHeight})) << w.error;
+    Presentation& screen = *w.screen;
+    screen.RedrawEveryFrame(true);
+    screen.RunWindow(0.2);
+    const uint64_t before = screen.PresentedFrames();
+    const auto start = std::chrono::steady_clock::now();
+    screen.RunWindow(1.0);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double perSecond = double(screen.PresentedFrames() - before) / wall;
+    EXPECT_LE(perSecond, 66) << "presents outran a 60 Hz display";
+    EXPECT_GE(perSecond, 10) << "a changing screen was hardly drawn";
 }

@@ -72,5 +72,21 @@ TEST(ThemeSetter, AnImageWithNoPictureKeepsItsOwnAndSaysSo) {
     EXPECT_TRUE(Log::Contains("Wall: Sprite is NULL", LogLevel::Warning));
 }
 
+
+TEST(ThemeController, SaveWithoutThePreviewKeepsAndWritesWhatIsCurrent) {
+    ThemeSession s;
+    s.Begin(500, {{"Player_Lights", "l_domes"}});
+    s.themes->Walls.IncrementPreview();
+    bool raised = true;
+    ScopedConnection heard = s.themes->OnThemeChange.Add([&](bool preview) { raised = preview; });
+    s.themes->Save(false);
+    EXPECT_FALSE(raised) << "the bakery is told, not the preview";
+    EXPECT_EQ(s.themes->Walls.currentThemeIndex, 0);
+    EXPECT_EQ(s.Saved("Walls"), "w_plain");
+    EXPECT_EQ(s.Saved("Lights"), "l_domes");
+    EXPECT_EQ(s.bakery["Wall"]->sprite, "walls/plain");
+    EXPECT_EQ(s.bakery["Lights"]->sprite, "lights/domes");
+}
+
 } // namespace
 } // namespace bakery::test

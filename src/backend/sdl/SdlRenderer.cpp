@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/sdl/WindowRenderDriver.h"
 #include "platform/system/Log.h"
 
 namespace bakery {
@@ -77,8 +78,14 @@ SdlRenderer::~SdlRenderer() {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bool vsync, std::string* error) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    SDL_Renderer* r = nullptr;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && ChooseWindowRenderDriver() == WindowRenderDriver::Software) {
+        // Straight into the window's own pixels: left to itself SDL would put a GL
+        // texture between them, bringing back the very driver this avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!r) {
         Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -87,7 +94,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
         SetError(error, std::string("Cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const std::string name = info.name ? info.name : "unnamed";
+    auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    // The software renderer claims vsync but copies into the window at once.
+    made->presentsWait_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && name != "software";
+    Log::Info("Drawing with the " + name + " renderer" + (made->presentsWait_ ? ", presents paced by the display" : ""));
+    return made;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int scale, std::string* error) {

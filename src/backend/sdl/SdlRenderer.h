@@ -18,7 +18,8 @@ namespace bakery {
 // headless runs).
 class SdlRenderer final : public Renderer {
 public:
-    // Accelerated with vsync when the system has it, the software renderer otherwise.
+    // Accelerated with vsync when the system has a GPU (ChooseWindowRenderDriver),
+    // the software renderer otherwise.
     static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
     // An output of 800 x 480 times `scale` (1 or 2 for store pictures).
     static std::unique_ptr<SdlRenderer> CreateOffscreen(int scale, std::string* error = nullptr);
@@ -41,6 +42,9 @@ public:
     // Frames shown and draws made since creation, for tests and benchmarks of
     // what an idle frame costs.
     uint64_t PresentCount() const { return presents_; }
+    // Whether EndFrame waits for the display's next frame; when it does not, the
+    // caller keeps the pace itself.
+    bool PresentsWaitForDisplay() const { return presentsWait_; }
     uint64_t DrawCount() const { return draws_; }
     // What the live textures hold decoded, at 4 bytes a pixel.
     uint64_t TextureBytes() const;
@@ -99,6 +103,7 @@ private:
     TextureHandle white_;
     uint64_t frame_ = 0;
     uint64_t presents_ = 0;
+    bool presentsWait_ = false;
     uint64_t draws_ = 0;
 };
 

@@ -47,7 +47,7 @@ SdlTextCache::SdlTextCache(SdlRenderer& renderer, std::size_t budgetBytes)
 SdlTextCache::~SdlTextCache() {
     Clear();
     for (auto& [name, font] : fonts_)
-        for (auto& [size, f] : font.opened) TTF_CloseFont(f);
+        if (font.opened) TTF_CloseFont(font.opened);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -75,7 +75,7 @@ bool SdlTextCache::LoadFont(const std::string& name, std::span<const uint8_t> tt
     if (old != fonts_.end()) {
         // Entries made with the old font must not outlive it.
         Clear();
-        for (auto& [size, f] : old->second.opened) TTF_CloseFont(f);
+        if (old->second.opened) TTF_CloseFont(old->second.opened);
         fonts_.erase(old);
     }
     fonts_[name].bytes.assign(ttf.begin(), ttf.end());
@@ -84,18 +84,29 @@ bool SdlTextCache::LoadFont(const std::string& name, std::span<const uint8_t> tt
 }
 
 TTF_Font* SdlTextCache::Open(Font& font, int pixelSize, int outline) {
-    auto key = std::make_pair(pixelSize, outline);
-    auto it = font.opened.find(key);
-    if (it != font.opened.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(font.bytes.data(), static_cast<int>(font.bytes.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!f) {
-        Log::Error(std::string("Cannot open font: ") + TTF_GetError());
-        return nullptr;
+    if (!font.opened) {
+        SDL_RWops* rw = SDL_RWFromConstMem(font.bytes.data(), static_cast<int>(font.bytes.size()));
+        font.opened = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!font.opened) {
+            Log::Error(std::string("Cannot open font: ") + TTF_GetError());
+            return nullptr;
+        }
+        font.pixelSize = pixelSize;
+        font.outline = 0;
     }
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    font.opened.emplace(key, f);
-    return f;
+    // Each change empties the font's glyph cache: only made when the size differs.
+    if (font.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(font.opened, pixelSize) != 0) {
+            Log::Error(std::string("Cannot size font: ") + TTF_GetError());
+            return nullptr;
+        }
+        font.pixelSize = pixelSize;
+    }
+    if (font.outline != outline) {
+        TTF_SetFontOutline(font.opened, outline);
+        font.outline = outline;
+    }
+    return font.opened;
 }
 
 TextImage SdlTextCache::Prepare(const TextStyle& style, std::string_view text) {

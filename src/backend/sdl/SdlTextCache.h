@@ -18,7 +18,10 @@ namespace bakery {
 class SdlRenderer;
 
 // Text on SDL_ttf, rasterised into textures of the renderer it is given (which
-// must outlive it). Fonts are opened from memory once per pixel size and outline.
+// must outlive it). Each font is opened from memory once and set to the pixel size
+// and outline of the text at hand: a face per size would hold its own copy of the
+// font's tables and glyph caches, a few hundred kilobytes each, for every size a
+// scene happens to use.
 class SdlTextCache final : public TextCache {
 public:
     static constexpr std::size_t kDefaultBudget = 32u << 20;
@@ -42,7 +45,8 @@ private:
     bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, std::string* error);
     struct Font {
         std::vector<uint8_t> bytes;
-        std::map<std::pair<int, int>, _TTF_Font*> opened; // (pixel size, outline pixels)
+        _TTF_Font* opened = nullptr;
+        int pixelSize = 0, outline = 0; // what `opened` is set to
     };
     struct Entry {
         std::string key;

@@ -71,9 +71,16 @@ SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets
     : renderer_(renderer), text_(text), assets_(assets) {}
 
 bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
-    Record(scene, next_);
     const PixelSize output = renderer_.OutputSize();
-    if (valid_ && next_ == shown_ && clear == shownClear_ && output == shownOutput_) {
+    const bool sameScreen = valid_ && clear == shownClear_ && output == shownOutput_;
+    if (sameScreen && inputs_.Unchanged(scene)) {
+        ++framesSkipped_;
+        ++framesUnrecorded_;
+        return false;
+    }
+    inputs_.Begin(scene);
+    Record(scene, next_, &inputs_);
+    if (sameScreen && next_ == shown_) {
         ++framesSkipped_;
         return false;
     }
@@ -101,9 +108,9 @@ void SceneDrawer::Draw(Scene& scene) {
     Make(list);
 }
 
-void SceneDrawer::Record(Scene& scene, DrawList& list) {
+void SceneDrawer::Record(Scene& scene, DrawList& list, DrawInputs* inputs) {
     list.Clear();
-    const Walk top{RectTransform::kRootRect, {1, 1}, 1, RectTransform::kRootRect};
+    const Walk top{RectTransform::kRootRect, {1, 1}, 1, RectTransform::kRootRect, inputs};
     for (const auto& root : scene.Roots()) RecordObject(*root, top, list);
 }
 
@@ -122,28 +129,55 @@ void SceneDrawer::Make(DrawList& list) {
 
 void SceneDrawer::RecordObject(GameObject& o, const Walk& walk, DrawList& list) {
     if (!o.ActiveInHierarchy()) return;
+    DrawInputs* inputs = walk.inputs;
+    if (!inputs) {
+        RecordVisible(o, walk, list);
+        return;
+    }
+    const DrawInputs::Mark mark = inputs->Here();
+    inputs->Note(o);
+    RecordVisible(o, walk, list);
+    inputs->DropIfNothingDrawn(mark);
+}
+
+void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list) {
+    DrawInputs* inputs = walk.inputs;
     const Rect world = o.rect.WorldRectIn(walk.parentWorld, walk.parentScale);
     const Vec2 scale = walk.parentScale * o.rect.localScale;
     // The first canvas group of an object counts, as for hit tests and Graphic::DrawColor.
     float alpha = walk.parentAlpha;
     for (const auto& c : o.Components())
         if (RoleOf(*c) == Role::Group) {
-            alpha *= static_cast<const CanvasGroup&>(*c).alpha;
+            const auto& group = static_cast<const CanvasGroup&>(*c);
+            if (inputs) inputs->Note(group);
+            alpha *= group.alpha;
             break;
         }
     const ScrollRect* scroll = nullptr;
     for (const auto& c : o.Components()) {
         switch (RoleOf(*c)) {
-        case Role::Image: RecordImage(static_cast<const Image&>(*c), world, alpha, walk.clip, list); break;
-        case Role::Label: RecordLabel(static_cast<const Label&>(*c), world, alpha, list); break;
+        case Role::Image: {
+            const auto& image = static_cast<const Image&>(*c);
+            if (inputs) inputs->Note(image);
+            RecordImage(image, world, alpha, walk.clip, list);
+            break;
+        }
+        case Role::Label: {
+            const auto& label = static_cast<const Label&>(*c);
+            if (inputs) inputs->Note(label);
+            RecordLabel(label, world, alpha, list);
+            break;
+        }
         case Role::Scroll: scroll = static_cast<const ScrollRect*>(c.get()); break;
         case Role::Group:
         case Role::None: break;
         }
     }
     if (o.ChildCount() == 0) return;
-    const Walk inner{world, scale, alpha, scroll ? Overlap(walk.clip, scroll->ClipRect()) : walk.clip};
-    if (scroll) list.PushClip(scroll->ClipRect());
+    const Rect scrollClip = scroll ? scroll->ClipRect() : Rect{};
+    if (scroll && inputs) inputs->Note(*scroll, scrollClip);
+    const Walk inner{world, scale, alpha, scroll ? Overlap(walk.clip, scrollClip) : walk.clip, inputs};
+    if (scroll) list.PushClip(scrollClip);
     for (const auto& child : o.Children()) RecordObject(*child, inner, list);
     if (scroll) list.PopClip();
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/scene/Color.h"
+#include "platform/render/DrawInputs.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/Vec2.h"
@@ -26,8 +27,10 @@ class TextCache;
 // taken from the loaded archives on first use and kept.
 //
 // A frame is first written down as a draw list. When it equals the frame on
-// screen nothing is drawn or presented: an idle game costs a walk over its tree,
-// not a rasterised screen. Draws hidden under opaque ones are left out.
+// screen nothing is drawn or presented: an idle game costs no rasterised screen.
+// Draws hidden under opaque ones are left out. What the recording read from the
+// scene is kept too (DrawInputs): while none of it changed, the frame is not
+// even written down again, so an idle frame costs a pass over flat lists.
 class SceneDrawer {
 public:
     SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets);
@@ -39,17 +42,24 @@ public:
     void Draw(Scene& scene);
     // The screen's picture is gone or stale (the window was exposed, resized,
     // restored): the next DrawFrame draws whatever the scene shows.
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        inputs_.Clear();
+    }
 
     // What the last drawn frame made, and how often frames were skipped.
     int DrawnLastFrame() const { return drawn_; }
     int CulledLastFrame() const { return culled_; }
     uint64_t FramesDrawn() const { return framesDrawn_; }
     uint64_t FramesSkipped() const { return framesSkipped_; }
+    // Of the skipped frames, those told unchanged without being written down.
+    uint64_t FramesUnrecorded() const { return framesUnrecorded_; }
+    const DrawInputs& Inputs() const { return inputs_; }
     const DrawList& LastFrame() const { return shown_; }
 
 private:
-    void Record(Scene& scene, DrawList& list);
+    // `inputs`, when given, notes what the walk reads.
+    void Record(Scene& scene, DrawList& list, DrawInputs* inputs = nullptr);
     void Cull(DrawList& list);
     void Make(DrawList& list);
     // `parentAlpha` is what the canvas groups above multiply opacity by: carried
@@ -61,8 +71,11 @@ private:
         Vec2 parentScale;
         float parentAlpha;
         Rect clip;
+        DrawInputs* inputs;
     };
     void RecordObject(GameObject& o, const Walk& walk, DrawList& list);
+    // The same for an object known to be active, its inputs noted already.
+    void RecordVisible(GameObject& o, const Walk& walk, DrawList& list);
     void RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip, DrawList& list);
     void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
     enum class Role { None, Image, Label, Scroll, Group };
@@ -83,6 +96,7 @@ private:
     std::set<std::string> missing_;
     // The frame on screen and the one being built; swapped, so neither is reallocated.
     DrawList shown_, next_;
+    DrawInputs inputs_;
     Color shownClear_;
     PixelSize shownOutput_;
     // A new scene may be made where the last one was freed; its name tells them apart.
@@ -93,6 +107,7 @@ private:
     int culled_ = 0;
     uint64_t framesDrawn_ = 0;
     uint64_t framesSkipped_ = 0;
+    uint64_t framesUnrecorded_ = 0;
 };
 
 } // namespace bakery

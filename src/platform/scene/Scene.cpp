@@ -3,8 +3,19 @@
 #include "platform/system/Log.h"
 
 namespace bakery {
+namespace {
+// Shared by every scene, so a scene made where an old one was freed never
+// repeats its versions.
+uint64_t g_structureVersions = 0;
+} // namespace
 
-Scene::Scene(std::string name, Engine* engine) : name_(std::move(name)), engine_(engine) {}
+Scene::Scene(std::string name, Engine* engine)
+    : name_(std::move(name)), engine_(engine), structureVersion_(++g_structureVersions) {}
+
+void Scene::MarkStructureChanged() {
+    structureChanged_ = true;
+    structureVersion_ = ++g_structureVersions;
+}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -19,7 +30,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     (parent ? parent->children_ : roots_).push_back(std::move(o));
     if (parent) ++parent->childListVersion_;
-    structureChanged_ = true;
+    MarkStructureChanged();
     return raw;
 }
 
@@ -44,7 +55,7 @@ std::vector<GameObject*> Scene::FindWithTag(std::string_view tag, bool includeIn
 }
 
 void Scene::ComponentAttached(Component* c) {
-    structureChanged_ = true;
+    MarkStructureChanged();
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(c);
         return;
@@ -113,7 +124,7 @@ void Scene::RunUpdates(float dt) {
 
 void Scene::QueueDestroy(GameObject* o) {
     destroyQueue_.push_back(o);
-    structureChanged_ = true;
+    MarkStructureChanged();
 }
 
 void Scene::TearDown(GameObject* o) {
@@ -143,7 +154,7 @@ void Scene::DestroyPending() {
             std::unique_ptr<GameObject> owned;
             o->Detach(owned);
         }
-        structureChanged_ = true;
+        MarkStructureChanged();
     }
 }
 
@@ -151,7 +162,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* root) {
     std::unique_ptr<GameObject> owned;
     if (root->parent_) return owned;
     root->Detach(owned);
-    structureChanged_ = true;
+    MarkStructureChanged();
     return owned;
 }
 
@@ -164,7 +175,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
         for (auto& k : o->children_) stack.push_back(k.get());
     }
     roots_.push_back(std::move(root));
-    structureChanged_ = true;
+    MarkStructureChanged();
 }
 
 } // namespace bakery

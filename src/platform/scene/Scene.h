@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,11 @@ public:
     void AdoptRoot(std::unique_ptr<GameObject> root);
 
     // Called whenever what the update walk would visit may have changed.
-    void MarkStructureChanged() { structureChanged_ = true; }
+    void MarkStructureChanged();
+    // Moves on with each such change: objects made, moved, reordered, shown,
+    // hidden or destroyed, components added. No two scenes ever share a value, so
+    // an equal version means the same scene with the same tree.
+    uint64_t StructureVersion() const { return structureVersion_; }
 
 private:
     friend class GameObject;
@@ -97,6 +102,7 @@ private:
     bool hasUnstarted_ = false;
     int batchDepth_ = 0;
     bool structureChanged_ = true;
+    uint64_t structureVersion_;
     bool tearingDown_ = false;
 };
 

@@ -167,4 +167,25 @@ TEST(SdlTextCache, ChangingOneLabelPerFrameCostsOneRender) {
 }
 
 } // namespace
+// One open font serves every size and outline: text made after other sizes and
+// outlines comes out as a cache that never saw them makes it.
+TEST(SdlTextCache, OneOpenFontServesEverySizeAndOutline) {
+    const struct {
+        float size, outline;
+    } styles[] = {{20, 0}, {36, 0}, {20, 2}, {12, 0}, {36, 3}, {20, 0}, {12, 1}};
+    TextFixture shared;
+    ASSERT_TRUE(shared.fontOk) << shared.error;
+    for (const auto& s : styles) {
+        TextFixture fresh;
+        ASSERT_TRUE(fresh.fontOk) << fresh.error;
+        fresh.style.size = shared.style.size = s.size;
+        fresh.style.outlineWidth = shared.style.outlineWidth = s.outline;
+        shared.cache->Clear(); // made again, from the font as the last text left it
+        const TextImage expected = fresh.cache->Prepare(fresh.style, "Fresh bread 12");
+        const TextImage made = shared.cache->Prepare(shared.style, "Fresh bread 12");
+        ASSERT_FALSE(expected.Empty()) << s.size << "/" << s.outline;
+        EXPECT_EQ(made.pixels, expected.pixels) << "size " << s.size << ", outline " << s.outline;
+    }
+}
+
 } // namespace bakery::test

@@ -14,8 +14,10 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/system/Log.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollRect.h"
 
 using namespace bakery;
 
@@ -202,4 +204,69 @@ TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
     EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "the splash's logo is still held";
     show("Main2", "panel");
     EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "a picture still shown was dropped";
+}
+
+// Long idle, the drawer stops writing frames down and only compares what the last
+// one read; every kind of change it reads still shows in the frame that made it.
+TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
+    const struct {
+        const char* name;
+        std::function<void(Screen&)> prepare; // before the idle frames
+        std::function<void(Screen&)> change;
+    } cases[] = {
+        {"new text", nullptr, [](Screen& s) { s.label->SetText("13 coins"); }},
+        {"text tinted", nullptr, [](Screen& s) { s.label->SetTint(Color(1, 1, 1, 0)); }},
+        {"picture tinted", nullptr, [](Screen& s) { s.panel->GetComponent<Image>()->SetTint(Color(0, 1, 0)); }},
+        {"another sprite", nullptr, [](Screen& s) { s.badge->GetComponent<Image>()->sprite = "not_there"; }},
+        {"fill started",
+         nullptr,
+         [](Screen& s) {
+             auto* img = s.panel->GetComponent<Image>();
+             img->fillMethod = Image::FillMethod::Horizontal;
+             img->SetFillAmount(0.5f);
+         }},
+        {"fill origin",
+         [](Screen& s) {
+             auto* img = s.panel->GetComponent<Image>();
+             img->fillMethod = Image::FillMethod::Horizontal;
+             img->SetFillAmount(0.5f);
+         },
+         [](Screen& s) { s.panel->GetComponent<Image>()->fillOrigin = 1; }},
+        {"parent moved", nullptr, [](Screen& s) { s.panel->rect.anchoredPosition.x += 40; }},
+        {"parent scaled", nullptr, [](Screen& s) { s.panel->rect.localScale = {0.5f, 0.5f}; }},
+        {"pivot", nullptr, [](Screen& s) { s.badge->rect.pivot = {0, 0}; }},
+        {"faded group",
+         [](Screen& s) { s.panel->AddComponent<CanvasGroup>(); },
+         [](Screen& s) { s.panel->GetComponent<CanvasGroup>()->alpha = 0.5f; }},
+        {"child shown",
+         [](Screen& s) { s.Add(*s.engine.ActiveScene(), "Star", s.panel, {5, 5, 150, 50}, Color(1, 1, 0))->SetActive(false); },
+         [](Screen& s) { s.panel->Find("Star")->SetActive(true); }},
+        {"object made", nullptr,
+         [](Screen& s) { s.Add(*s.engine.ActiveScene(), "Flag", nullptr, {0, 400, 700, 0}, Color(1, 0, 1)); }},
+        {"order changed", nullptr, [](Screen& s) { s.badge->SetAsFirstSibling(); }},
+        {"viewport elsewhere moved",
+         [](Screen& s) {
+             GameObject* window = s.engine.ActiveScene()->CreateObject("Window");
+             window->rect.SetInset(200, 100, 200, 100);
+             window->SetActive(false);
+             s.panel->AddComponent<ScrollRect>()->viewport = window;
+         },
+         [](Screen& s) { s.engine.ActiveScene()->Find("Window")->rect.SetInset(200, 100, 500, 100); }},
+    };
+    for (const auto& c : cases) {
+        Screen s;
+        ASSERT_TRUE(s.renderer) << s.error;
+        if (c.prepare) c.prepare(s);
+        for (int i = 0; i < 30; ++i) s.engine.Step(1.0f / 60);
+        const uint64_t presents = s.renderer->PresentCount();
+        const uint64_t unrecorded = s.drawer->FramesUnrecorded();
+        EXPECT_GE(unrecorded, 28u) << c.name << ": idle frames were written down again";
+        c.change(s);
+        s.engine.Step(1.0f / 60);
+        EXPECT_EQ(s.renderer->PresentCount(), presents + 1) << c.name << ": the change was not drawn";
+        s.engine.Step(1.0f / 60);
+        s.engine.Step(1.0f / 60);
+        EXPECT_EQ(s.renderer->PresentCount(), presents + 1) << c.name << ": the changed screen is idle again";
+        EXPECT_EQ(s.drawer->FramesUnrecorded(), unrecorded + 2) << c.name << ": idle again, it was written down again";
+    }
 }

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Color.h"
+#include "platform/scene/Vec2.h"
+
+namespace bakery {
+
+class CanvasGroup;
+class GameObject;
+class Image;
+class Label;
+class RectTransform;
+class Scene;
+class ScrollRect;
+
+// Everything a recorded frame read from the scene, as it was then. Most frames of
+// a game show what the last one showed; comparing these values tells so for the
+// cost of a pass over a few flat lists, where recording the frame again places
+// every object, looks up every picture and every text, and compares the draws.
+//
+// It is exact for what it holds: the scene's structure version (objects,
+// components, order, active state), every walked object's rectangle, and what
+// the drawer reads from each image, label, canvas group and scroll view. Any
+// difference, however it came about, makes the frame be recorded again.
+class DrawInputs {
+public:
+    // Starts a new record of `scene` as it stands now.
+    void Begin(const Scene& scene);
+    void Note(const GameObject& object);
+    void Note(const Image& image);
+    void Note(const Label& label);
+    void Note(const CanvasGroup& group);
+    void Note(const ScrollRect& scroll, const Rect& clip);
+    // Where the record stands, and dropping what was noted since when none of it
+    // is a picture or a text: rectangles, groups and clips with nothing drawn
+    // under them cannot change the frame, so an idle check need not read them.
+    struct Mark {
+        std::size_t objects, graphics, groups, scrolls;
+    };
+    Mark Here() const { return {objects_.size(), images_.size() + labels_.size(), groups_.size(), scrolls_.size()}; }
+    void DropIfNothingDrawn(const Mark& since);
+    // Forgets the record: the next Unchanged is false.
+    void Clear();
+
+    // Whether `scene` would give the frame recorded last, read for read.
+    bool Unchanged(const Scene& scene) const;
+    // How many objects, images, labels, groups and scroll views the record holds.
+    std::size_t Size() const {
+        return objects_.size() + images_.size() + labels_.size() + groups_.size() + scrolls_.size();
+    }
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    // Compared byte for byte: bit-equal inputs draw the same, and a value that
+    // only compares equal (0 and -0) at worst costs one recorded frame.
+    struct RectBits {
+        Vec2 v[6]; // anchors, pivot, anchored position, size delta, scale
+    };
+    struct ObjectSeen {
+        const GameObject* object;
+        RectBits rect;
+    };
+    struct ImageBits {
+        Color color, tint;
+        float fillAmount;
+        int fillMethod, fillOrigin;
+        int flags; // fill clockwise, preserve aspect
+    };
+    struct ImageSeen {
+        const Image* image;
+        ImageBits bits;
+        std::string sprite;
+    };
+    struct LabelSeen {
+        const Label* label;
+        uint32_t version;
+        Color tint;
+    };
+    struct GroupSeen {
+        const CanvasGroup* group;
+        float alpha;
+    };
+    // The viewport may be anywhere, among the objects dropped for drawing nothing
+    // too: its place is worked out again at each check.
+    struct ScrollSeen {
+        const ScrollRect* scroll;
+        Rect clip;
+    };
+    static RectBits BitsOf(const RectTransform& rect);
+    static ImageBits BitsOf(const Image& image);
+
+    const Scene* scene_ = nullptr;
+    uint64_t structure_ = 0;
+    std::vector<ObjectSeen> objects_;
+    std::vector<ImageSeen> images_;
+    std::vector<LabelSeen> labels_;
+    std::vector<GroupSeen> groups_;
+    std::vector<ScrollSeen> scrolls_;
+};
+
+} // namespace bakery
