@@ -306,6 +306,7 @@ bool Autoplay::TendOvens() {
 
 bool Autoplay::Decide() {
     if (AnswerPopup()) return true;
+    if (LevelUp()) return true;
     if (OnScreen("Main/Paused/Panel")) return Tap("Main/Paused/Panel/Continue");
     if (MoveBatch()) return true;
     if (OnScreen("Main/CurrentlyBaking/Panel")) return Tap("Main/CurrentlyBaking/Panel/Close");
@@ -315,6 +316,18 @@ bool Autoplay::Decide() {
         if (OnScreen(other)) return Tap(std::string(other) + "/Close");
     if (BrowseUpgrades()) return true;
     return TendOvens();
+}
+
+bool Autoplay::LevelUp() {
+    // A level-up asks for a recipe category: each in turn. The new recipe it brings and
+    // the price editor only need closing.
+    static constexpr const char* kCategories[] = {"Cake", "Cookie", "Muffin", "Cupcake",
+                                                  "Donut", "Bread", "Pies", "Specialty"};
+    if (OnScreen("Main/LevelUp/Panel"))
+        return Tap(std::string("Main/LevelUp/Panel/") + kCategories[levelUpChoices_++ % std::size(kCategories)]);
+    if (OnScreen("Main/NewRecipe/Panel")) return Tap("Main/NewRecipe/Panel/Okay");
+    if (OnScreen("Main/EditPrice/Panel")) return Tap("Main/EditPrice/Panel/Done");
+    return false;
 }
 
 int Autoplay::Run() {

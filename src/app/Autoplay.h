@@ -60,6 +60,7 @@ private:
     void Observe();
     void Attach(GameController& controller);
     bool Decide();
+    bool LevelUp();
     bool Tap(GameObject* object);
     bool Tap(const std::string& path) { return Tap(Find(path)); }
     GameObject* Find(const std::string& path) const;
@@ -100,6 +101,7 @@ private:
     bool moveTried_ = false;
     double nextUpgradeVisit_ = 120;
     int upgradeSteps_ = 0;
+    size_t levelUpChoices_ = 0;
     bool upgradeLooked_ = false;
     bool upgradeAsked_ = false;
     int shopVisits_ = 0;

@@ -19,7 +19,8 @@ using GC = GameController;
 // How often GetNextRecipeUpgrade draws before it gives up.
 constexpr int kUpgradeDraws = 251;
 
-float WholeCents(float dollars) { return std::nearbyint(dollars * 100.0f) / 100.0f; }
+// A stored offset in whole cents, however it was written.
+int64_t OffsetCents(float dollars) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(dollars) * 100.0)); }
 
 bool InCategory(const BakedItem& item, BakedItem::Categories category) {
     return category == BakedItem::Categories::Undefined || item.category == category;
@@ -87,32 +88,30 @@ Money BakedItem::getPriceWithMarkup(bool each) const {
         authored = &sellPrice1Star;
     }
 
-    const float defaultOffset =
-        authored ? std::nearbyint((authored->getMoneyValue() - price.getMoneyValue()) * 100.0f) / 100.0f : 0.0f;
-    float offset = GetPriceOffset(defaultOffset);
-    if (offset == defaultOffset) SetPriceOffset(defaultOffset);
+    // The offset is worked in whole cents. Stored as a single-precision number, 0.01
+    // steps drift (0.59999996 instead of 0.6), and a negative one taken off with
+    // flooring cents would lose a cent at some steps: two steps would show one price,
+    // and the editor could show a figure the receipt never charges.
+    const int64_t defaultCents = authored ? authored->TotalCents() - price.TotalCents() : 0;
+    const float defaultOffset = static_cast<float>(defaultCents) / 100.0f;
+    int64_t offsetCents = OffsetCents(GetPriceOffset(defaultOffset));
+    if (offsetCents == defaultCents) SetPriceOffset(defaultOffset);
 
-    if (offset > 0) {
-        if (price.getMoneyValue() + offset > upper.getMoneyValue()) {
-            SetPriceOffset(WholeCents(upper.getMoneyValue() - price.getMoneyValue()));
-            // The bound itself: adding the float difference back can miss it by a cent.
-            price = upper;
-        } else {
-            price.addMoney(offset);
-        }
-    } else if (offset < 0) {
-        if (price.getMoneyValue() - std::fabs(offset) < lower.getMoneyValue()) {
-            SetPriceOffset(WholeCents(lower.getMoneyValue() - price.getMoneyValue()));
-            // Taking the difference off floors its cents: $10.80 - 4.2 would give $6.61, not $6.60.
-            price = lower;
-        } else {
-            price.takeMoney(std::fabs(offset));
-        }
+    if (offsetCents > 0 && price.TotalCents() + offsetCents > upper.TotalCents()) {
+        offsetCents = upper.TotalCents() - price.TotalCents();
+        SetPriceOffset(static_cast<float>(offsetCents) / 100.0f);
+    } else if (offsetCents < 0 && price.TotalCents() + offsetCents < lower.TotalCents()) {
+        offsetCents = lower.TotalCents() - price.TotalCents();
+        SetPriceOffset(static_cast<float>(offsetCents) / 100.0f);
     }
+    if (offsetCents > 0) price.addMoney(0, static_cast<int32_t>(offsetCents));
+    else if (offsetCents < 0) price.takeMoney(0, static_cast<int32_t>(-offsetCents));
 
     if (each && makesQuantity >= 2) {
+        // One piece in whole cents, halves to the even cent, like every other rounding.
+        const double unitCents = std::nearbyint(static_cast<double>(price.TotalCents()) / makesQuantity);
         Money unit(0, 0);
-        unit.addMoney(price.getMoneyValue() / static_cast<float>(makesQuantity));
+        unit.addMoney(0, static_cast<int32_t>(unitCents));
         return unit;
     }
     return price;
@@ -147,9 +146,14 @@ float BakedItem::GetPriceOffset(float defaultPrice) const {
 
 void BakedItem::SetPriceOffset(float val) const { GamePrefs().SetFloat(PriceOffsetKey(), val); }
 
-void BakedItem::IncreaseOffset() const { SetPriceOffset(GetPriceOffset(0) + 0.01f); }
+// One whole cent from the stored offset, so a hundred steps move exactly a dollar.
+void BakedItem::IncreaseOffset() const {
+    SetPriceOffset(static_cast<float>(OffsetCents(GetPriceOffset(0)) + 1) / 100.0f);
+}
 
-void BakedItem::DecreaseOffset() const { SetPriceOffset(GetPriceOffset(0) - 0.01f); }
+void BakedItem::DecreaseOffset() const {
+    SetPriceOffset(static_cast<float>(OffsetCents(GetPriceOffset(0)) - 1) / 100.0f);
+}
 
 void BakedItem::ClearOffset() const { GamePrefs().DeleteKey(PriceOffsetKey()); }
 

@@ -24,9 +24,11 @@ class Oven;
 class POPUP_CurrentlyBaking;
 class POPUP_FromOvenToBakery;
 class POPUP_IngredientShop;
+class POPUP_NewRecipe;
 class RedeemCode;
 class SlotManager;
 enum class ShowResult;
+class UI_Level;
 
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
@@ -128,6 +130,9 @@ public:
     Ref<GameObject> objXPIncrease;
     Ref<Label> xpIncreaseText;
     Ref<RedeemCode> redeemCode;
+    // The level display and its new-recipe popup (progression/).
+    Ref<UI_Level> uiLevel;
+    Ref<POPUP_NewRecipe> popupNewRecipe;
     // The sales counter (GameControllerCounter.cpp): the customer being served (kept
     // after the sale until the next one), the register's display and the showcase.
     Ref<Customer> servingCustomer;
@@ -222,6 +227,10 @@ public:
     void EditItemPriceComplete(bool priceChanged);
     // The details popup's text for `count` units selling at `price` each.
     static std::string ItemDetailsText(int32_t count, const Money& price);
+
+    // progression/GameControllerPriceEditing.cpp: selects the bakery stack of a
+    // product and opens the price editor for it.
+    void EditItemPriceHash(const std::string& hashName);
 
     // GameControllerSpeedUp.cpp: the oven speed-up by rewarded video.
     void TriggerSpeedUpOvens();

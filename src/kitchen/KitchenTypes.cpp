@@ -6,6 +6,7 @@
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "kitchen/POPUP_IngredientShop.h"
+#include "kitchen/ProductPopupFields.h"
 #include "kitchen/RecipeBar.h"
 #include "kitchen/RecipeCategoryButton.h"
 #include "kitchen/RecipeList.h"
@@ -40,22 +41,6 @@ struct FieldCodec<TabConnection> {
 };
 
 namespace {
-
-template <typename T>
-TypeBuilder<T>& ProductFields(TypeBuilder<T>& type) {
-    return type.Field("enabledStarSprite", &T::enabledStarSprite)
-        .Field("disabledStarSprite", &T::disabledStarSprite)
-        .Field("icon", &T::icon)
-        .Field("titleText", &T::titleText)
-        .Field("star1", &T::star1)
-        .Field("star2", &T::star2)
-        .Field("star3", &T::star3)
-        .Field("makesQuantityText", &T::makesQuantityText)
-        .Field("fadeAnimator", &T::fadeAnimator)
-        .Field("popupAnimator", &T::popupAnimator)
-        .Method("ButtonClosePopup", &T::ButtonClosePopup)
-        .Method("HidePopup", &T::HidePopup);
-}
 
 void RegisterCookbookTypes(TypeRegistry& registry) {
     auto book = Register<POPUP_CookBook>(registry, "POPUP_CookBook");

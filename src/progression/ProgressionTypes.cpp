@@ -1,7 +1,14 @@
 #include "progression/ProgressionTypes.h"
 
+#include "core/GameController.h"
+#include "kitchen/ProductPopupFields.h"
+#include "platform/anim/Animator.h"
 #include "platform/data/TypeBuilder.h"
 #include "progression/NotifyAvailableUpgrades.h"
+#include "progression/POPUP_EditItemPrice.h"
+#include "progression/POPUP_LevelUp.h"
+#include "progression/POPUP_NewRecipe.h"
+#include "progression/UI_Level.h"
 #include "progression/UpgradeBar.h"
 #include "progression/UpgradeEnable.h"
 #include "progression/UpgradeManager.h"
@@ -69,6 +76,61 @@ void RegisterProgressionTypes(TypeRegistry& registry) {
     Register<NotifyAvailableUpgrades>(registry, "NotifyAvailableUpgrades")
         .Field("objNotify", &NotifyAvailableUpgrades::objNotify)
         .Field("notifyText", &NotifyAvailableUpgrades::notifyText);
+
+    // The controller's references into this folder, and the counter's way into the editor.
+    Register<GameController>(registry, "GameController")
+        .Field("uiLevel", &GameController::uiLevel)
+        .Field("popupNewRecipe", &GameController::popupNewRecipe)
+        .Method("EditItemPriceHash", &GameController::EditItemPriceHash);
+
+    Register<UI_Level>(registry, "UI_Level")
+        .Field("levelText", &UI_Level::levelText)
+        .Field("xpText", &UI_Level::xpText)
+        .Field("xpBar", &UI_Level::xpBar)
+        .Field("Popup_LevelUp", &UI_Level::Popup_LevelUp)
+        .Field("Popup_NewRecipe", &UI_Level::Popup_NewRecipe)
+        .Field("upgradeSnackFridge", &UI_Level::upgradeSnackFridge)
+        .Field("upgradeSnackBasket", &UI_Level::upgradeSnackBasket)
+        .Method("PressedRecipeCatchUp", &UI_Level::PressedRecipeCatchUp)
+        .Method("PayForLevelUp", &UI_Level::PayForLevelUp)
+        .Method("HideNewRecipe", &UI_Level::HideNewRecipe)
+        .Method("CheckForAvailableSnacks", &UI_Level::CheckForAvailableSnacks);
+
+    Register<POPUP_LevelUp>(registry, "POPUP_LevelUp")
+        .Field("reachedText", &POPUP_LevelUp::reachedText)
+        .Field("exitEvent", &POPUP_LevelUp::exitEvent)
+        .Field("progressBar_Cake", &POPUP_LevelUp::progressBar_Cake)
+        .Field("progressBar_Cookies", &POPUP_LevelUp::progressBar_Cookies)
+        .Field("progressBar_Muffins", &POPUP_LevelUp::progressBar_Muffins)
+        .Field("progressBar_Cupcakes", &POPUP_LevelUp::progressBar_Cupcakes)
+        .Field("progressBar_Donuts", &POPUP_LevelUp::progressBar_Donuts)
+        .Field("progressBar_Bread", &POPUP_LevelUp::progressBar_Bread)
+        .Field("progressBar_Pies", &POPUP_LevelUp::progressBar_Pies)
+        .Field("progressBar_Specialty", &POPUP_LevelUp::progressBar_Specialty)
+        .Field("bgBar_Pies", &POPUP_LevelUp::bgBar_Pies)
+        .Field("bgBar_Specialty", &POPUP_LevelUp::bgBar_Specialty)
+        .Field("textOutline_Pies", &POPUP_LevelUp::textOutline_Pies)
+        .Field("textOutline_Specialty", &POPUP_LevelUp::textOutline_Specialty)
+        .Field("barBG_Regular", &POPUP_LevelUp::barBG_Regular)
+        .Field("barProgress_Regular", &POPUP_LevelUp::barProgress_Regular)
+        .Field("regularTextColor", &POPUP_LevelUp::regularTextColor)
+        .Method("TriggerCategorySelection", &POPUP_LevelUp::TriggerCategorySelectionAt)
+        .Method("HidePopup", &POPUP_LevelUp::HidePopup);
+
+    auto newRecipe = Register<POPUP_NewRecipe>(registry, "POPUP_NewRecipe");
+    ProductFields(newRecipe)
+        .Field("upgradeTypeText", &POPUP_NewRecipe::upgradeTypeText)
+        .Field("sellsForText", &POPUP_NewRecipe::sellsForText);
+
+    auto editor = Register<POPUP_EditItemPrice>(registry, "POPUP_EditItemPrice");
+    ProductFields(editor)
+        .Field("batchPriceText", &POPUP_EditItemPrice::batchPriceText)
+        .Field("eachPriceText", &POPUP_EditItemPrice::eachPriceText)
+        .Field("ingredientCostText", &POPUP_EditItemPrice::ingredientCostText)
+        .Field("profitText", &POPUP_EditItemPrice::profitText)
+        .Method("StartIncreaseOffset", &POPUP_EditItemPrice::StartIncreaseOffset)
+        .Method("StartDecreaseOffset", &POPUP_EditItemPrice::StartDecreaseOffset)
+        .Method("StopAdjustingOffset", &POPUP_EditItemPrice::StopAdjustingOffset);
 }
 
 } // namespace bakery

@@ -213,7 +213,10 @@ TEST(Customer, ThePicturesCycleThroughTheOrder) {
     Customer* c = t.Waiting({{"cookies", 1}, {"loaf", 1}});
     c->tip = Money(5, 0);
     c->patience = 1000;
+    // Placed without Generate, the customer showed a first picture on its first frame;
+    // the cycle starts again from the first line.
     c->iconChangeTime = 2;
+    c->iconIndex = 0;
     t.engine.RunFor(2.05);
     EXPECT_FALSE(c->thinkingIndicator->ActiveSelf());
     EXPECT_TRUE(c->icon->GetGameObject()->ActiveSelf());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "catalog/CatalogFixture.h"
 
 using namespace bakery;
@@ -218,4 +221,39 @@ TEST(BakedItem, MissingIngredientIsLoggedAndLeftOutOfTheCost) {
 TEST(SnackItem, DescriptionShowsCents) {
     Rules t;
     EXPECT_EQ(t.catalog->FindFromHash<SnackItem>("water")->snackDesc(), "Sells for $1.25 each");
+}
+
+TEST(BakedItem, EveryOffsetStepMovesTheBatchPriceByExactlyOneCentUntilTheBand) {
+    // Walks from the default price down to the lower bound and up to the upper one; in
+    // single-precision steps the offset drifts, and a price shown twice or a cent
+    // skipped is what the player sees of it.
+    Rules t;
+    const struct {
+        int stars;
+        int64_t lower, start, upper; // cents
+    } cases[] = {{1, 220, 300, 320}, {2, 385, 600, 630}, {3, 660, 1150, 1200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        const BakedItem* cookies = t.Baked("cookies");
+        t.SetStars("cookies", c.stars);
+        cookies->ClearOffset();
+        int64_t price = cookies->getPriceWithMarkup(false).TotalCents();
+        ASSERT_EQ(price, c.start);
+        for (int direction : {-1, +1}) {
+            const int64_t bound = direction < 0 ? c.lower : c.upper;
+            for (int step = 1; step <= 1200; ++step) {
+                direction < 0 ? cookies->DecreaseOffset() : cookies->IncreaseOffset();
+                const int64_t next = cookies->getPriceWithMarkup(false).TotalCents();
+                const int64_t expected = direction < 0 ? std::max(bound, price - 1) : std::min(bound, price + 1);
+                ASSERT_EQ(next, expected) << "step " << step << (direction < 0 ? " down" : " up");
+                const float stored = t.store->GetFloat("PlayerPriceOffset_cookies");
+                EXPECT_NEAR(stored * 100.0f, std::nearbyint(stored * 100.0f), 1e-3f) << "whole cents at step " << step;
+                // One piece of the dozen follows the batch, rounded to the nearest cent.
+                EXPECT_EQ(cookies->getPriceWithMarkup(true).TotalCents(), int64_t(std::nearbyint(double(next) / 12)))
+                    << "step " << step;
+                price = next;
+            }
+            EXPECT_EQ(price, bound);
+        }
+    }
 }

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -43,6 +46,14 @@ int64_t Count(sqlite3* db, const char* sql) {
     return n;
 }
 
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 } // namespace
 
 Status SaveFiles::Backup(sqlite3* source, const std::string& target) {
@@ -51,6 +62,9 @@ Status SaveFiles::Backup(sqlite3* source, const std::string& target) {
     Remove(partial);
     sqlite3* dest = nullptr;
     int rc = sqlite3_open_v2(partial.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Written without a sync per step; the one sync below makes the whole copy durable
+    // before its name appears.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dest, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
         if (!backup) {
@@ -69,6 +83,10 @@ Status SaveFiles::Backup(sqlite3* source, const std::string& target) {
     if (rc != SQLITE_OK) {
         Remove(partial);
         return Status::Fail("The copy could not be written (" + why + ").");
+    }
+    if (!SyncFile(partial)) {
+        Remove(partial);
+        return Status::Fail("The copy could not be written to the disk.");
     }
     std::error_code ec;
     fs::rename(partial, target, ec);
