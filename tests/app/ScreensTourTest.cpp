@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/PreferenceStore.h"
 #include "support/PngPixels.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -50,6 +51,12 @@ public:
                                     " --script " + file.string());
     }
 
+    // Entries of the save before the first start, for a game some days in.
+    void Seed(const std::map<std::string, int>& entries) const {
+        bakery::PreferenceStore store((dir_.Path() / "data/save.sqlite").string());
+        for (const auto& [key, value] : entries) store.SetInt(key, value);
+    }
+
     const fs::path& Shots() const { return shots_; }
 
 private:
@@ -89,6 +96,17 @@ TEST(ScreensTour, EveryScreenAndPopupOfANewGameIsReachedAndPictured) {
     const ProgramRun r = tour.Play("screens_tour.txt", names);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_GE(names.size(), 30u) << "the tour lost some of its stops";
+    ExpectDistinctFrames(tour.Shots(), names);
+}
+
+TEST(ScreensTour, ABakeryDaysInShowsItsLevelUpPopupsAndThePriceEditor) {
+    Tour tour(R"({"serverUrl": "http://127.0.0.1:1"})");
+    // 10 experience short of level 4, where a chosen category gains a recipe.
+    tour.Seed({{"PlayerLevel", 3}, {"PlayerExperience", 190}});
+    std::vector<std::string> names;
+    const ProgramRun r = tour.Play("screens_tour_later.txt", names);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_GE(names.size(), 6u) << "the tour lost some of its stops";
     ExpectDistinctFrames(tour.Shots(), names);
 }
 
