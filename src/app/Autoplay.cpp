@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "bakery/Customer.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
@@ -24,10 +25,22 @@ constexpr int kFramesPerDecision = 12;
 constexpr int kFramesIdle = 60;
 // Nothing could be baked: the ovens are tried again after this long.
 constexpr double kWaitForMoney = 90;
+constexpr double kKitchenVisitEvery = 20;
+// After turning an order down, the queue is left to move on for a while.
+constexpr double kRefusedWait = 8;
+// A look at the remodelling now and then, once the cash allows it.
+constexpr double kRemodelEvery = 600;
+constexpr double kPriceEditEvery = 420;
+constexpr int64_t kRemodelFromCents = 30000;
 constexpr double kUpgradeVisitEvery = 120;
 constexpr int kUpgradesLookedAt = 12;
 constexpr int kOvens = 4;
 const char* const kPopup = "Main/PopupManager/Panel";
+const char* const kCounter = "Main/Bakery/Counter";
+constexpr int kQueuePlaces = 5;
+constexpr int kOrderLines = 4;
+constexpr std::size_t kLogKeeps = 10000;
+constexpr float kLayoutWidth = 800;
 
 // Words on a popup's buttons that go ahead; everything else backs out.
 bool GoesAhead(const std::string& label) {
@@ -40,6 +53,32 @@ int32_t Count(const std::string& text) {
     const size_t digits = !text.empty() && text[0] == 'x' ? 1 : 0;
     if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return -1;
     return int32_t(std::strtol(text.c_str() + digits, nullptr, 10));
+}
+
+void CollectNamed(GameObject& root, const std::string& name, std::vector<GameObject*>& out) {
+    for (const auto& child : root.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (child->name == name) out.push_back(child.get());
+        CollectNamed(*child, name, out);
+    }
+}
+
+// "TOTAL: $1,180.50" → 118050; -1 without an amount.
+int64_t CentsIn(const std::string& text) {
+    const size_t dollar = text.find('$');
+    if (dollar == std::string::npos) return -1;
+    int64_t cents = 0;
+    int decimals = -1;
+    for (size_t i = dollar + 1; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == ',') continue;
+        if (ch == '.' && decimals < 0) { decimals = 0; continue; }
+        if (ch < '0' || ch > '9' || decimals == 2) break;
+        cents = cents * 10 + (ch - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    for (int d = std::max(decimals, 0); d < 2; ++d) cents *= 10;
+    return cents;
 }
 
 GameObject* Named(GameObject& root, const std::string& name) {
@@ -69,7 +108,12 @@ Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
         game_.AddBeforeSave([this] { JournalBeforeSave(); });
         game_.GetEngine().AddCommitHook([this] { JournalAfterSave(); });
     }
-    loggedErrors_ = Log::Count(LogLevel::Error);
+    logRead_ = Log::Entries().size();
+    // Started on a running bakery: its saved game is already loaded.
+    if (GameController* controller = GameController::SharedInstance()) {
+        watched_ = controller;
+        Attach(*controller);
+    }
 }
 
 Autoplay::~Autoplay() {
@@ -175,17 +219,43 @@ void Autoplay::Observe() {
         if (controller)
             loadedListener_ = controller->OnFinishedLoadingData.Add([this, controller] { Attach(*controller); });
     }
-    if (const int errors = Log::Count(LogLevel::Error); errors > loggedErrors_) {
-        for (const auto& e : Log::Entries())
-            if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
-        loggedErrors_ = errors;
-    }
+    ReadLog(now);
     if (!attached_) return;
     const int64_t cash = controller->playerMoney.TotalCents();
     checks_.CashSeen(cash, now);
     if (upgradeAsked_ && cash < cashAtUpgradeAsk_) {
         ++summary_.upgradesBought;
         upgradeAsked_ = false;
+    }
+    if (themeAsked_ && cash < cashAtThemeAsk_) {
+        ++summary_.themesBought;
+        themeAsked_ = false;
+    }
+}
+
+void Autoplay::WatchCustomers() {
+    const double now = game_.GetEngine().Clock().time;
+    double longest = 0;
+    for (int i = 1; i <= kQueuePlaces; ++i) {
+        Waiting& w = waiting_[size_t(i - 1)];
+        GameObject* place = Find(std::string(kCounter) + "/Queue/Places/Customer" + std::to_string(i));
+        const Customer* customer = place && place->ActiveInHierarchy() ? place->GetComponent<Customer>() : nullptr;
+        const std::string name = customer ? customer->customerName : std::string();
+        if (name != w.name) w = {name, now};
+        if (!name.empty()) longest = std::max(longest, now - w.since);
+    }
+    checks_.CustomerWait(longest, now);
+}
+
+void Autoplay::ReadLog(double now) {
+    const std::vector<LogEntry>& entries = Log::Entries();
+    // The log keeps its newer half when full.
+    if (entries.size() < logRead_) logRead_ = logRead_ > kLogKeeps ? logRead_ - kLogKeeps : 0;
+    for (; logRead_ < entries.size(); ++logRead_) {
+        const LogEntry& e = entries[logRead_];
+        if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
+        else if (e.text.rfind("Finished serving ", 0) == 0) ++summary_.ordersServed;
+        else if (e.text.find(" wants to cancel their order.") != std::string::npos) ++summary_.ordersLost;
     }
 }
 
@@ -197,6 +267,10 @@ bool Autoplay::AnswerPopup() {
     if (rightOn && GoesAhead(TextAt(right + "/Label"))) pick = right;
     else if (leftOn && GoesAhead(TextAt(left + "/Label"))) pick = left;
     else pick = rightOn ? right : left;
+    if (priceStep_ == 1 && leftOn && TextAt(left + "/Label") == "EDIT PRICE") {
+        priceStep_ = 2;
+        return Tap(left);
+    }
     if (OnScreen("Main/Upgrades/Panel") && GoesAhead(TextAt(pick + "/Label"))) {
         upgradeAsked_ = true;
         cashAtUpgradeAsk_ = attached_ ? attached_->playerMoney.TotalCents() : 0;
@@ -289,9 +363,124 @@ bool Autoplay::BrowseUpgrades() {
     return Tap(panel + "/RightArrow");
 }
 
+bool Autoplay::Remodel() {
+    const std::string screen = "Main/Remodel/Screen/Panel";
+    const double now = game_.GetEngine().Clock().time;
+    if (remodelStep_ == 0) {
+        const int64_t cash = attached_ ? attached_->playerMoney.TotalCents() : 0;
+        if (now < nextRemodel_ || cash < kRemodelFromCents || OnScreen("Main/Menu/Panel")) return false;
+        nextRemodel_ = now + kRemodelEvery;
+        remodelStep_ = 1;
+        return Tap("Main/TopBar/MoneyBar/Menu");
+    }
+    if (remodelStep_ == 1 && OnScreen("Main/Menu/Panel")) {
+        remodelStep_ = 2;
+        return Tap("Main/Menu/Panel/Remodel");
+    }
+    if (!OnScreen(screen)) {
+        // Gone (applied, or never opened): the next look is for later.
+        if (remodelStep_ >= 2 || !OnScreen("Main/Menu/Panel")) remodelStep_ = 0;
+        return false;
+    }
+    static const char* const kParts[] = {"Walls", "Lights", "CounterTop", "FrontPanel"};
+    if (remodelStep_ == 2) {
+        remodelStep_ = 3;
+        return Tap(screen + "/" + kParts[remodelPart_++ % std::size(kParts)] + "/Next");
+    }
+    if (remodelStep_ == 3) {
+        // A new look when it costs at most half the cash; otherwise the bakery stays as it is.
+        const std::string total = TextAt(screen + "/Total/Text");
+        const int64_t cost = CentsIn(total);
+        const int64_t cash = attached_ ? attached_->playerMoney.TotalCents() : 0;
+        remodelStep_ = 4;
+        if (cost > 0 && cost * 2 <= cash) {
+            themeAsked_ = true;
+            cashAtThemeAsk_ = cash;
+            return Tap(screen + "/Apply");
+        }
+    }
+    remodelStep_ = 0;
+    return Tap(screen + "/Close");
+}
+
+bool Autoplay::EditPrice() {
+    const std::string editor = "Main/EditPrice/Panel";
+    if (OnScreen(editor)) {
+        if (priceStep_ != 2) return false;
+        // One cent up or down, in turn; the editor's own Done is tapped next.
+        priceStep_ = 3;
+        return Tap(editor + ((priceEdits_++ % 2) ? "/Decrease" : "/Increase"));
+    }
+    if (priceStep_ >= 2 || (priceStep_ == 1 && !OnScreen(kPopup))) priceStep_ = 0;
+    const double now = game_.GetEngine().Clock().time;
+    if (priceStep_ != 0 || now < nextPriceEdit_ || !OnScreen("Main/Bakery") ||
+        OnScreen(std::string(kCounter) + "/ReceiptHolder/Receipt"))
+        return false;
+    GameObject* shelves = Find("Main/Bakery/Shelves/View/Content");
+    std::vector<GameObject*> stacks;
+    if (shelves) CollectNamed(*shelves, "SlotObject_Tray", stacks);
+    for (GameObject* stack : stacks) {
+        const float x = stack->rect.WorldRect().Center().x;
+        if (!stack->ActiveInHierarchy() || x < 0 || x > kLayoutWidth) continue;
+        nextPriceEdit_ = now + kPriceEditEvery;
+        priceStep_ = 1;
+        return Tap(stack);
+    }
+    return false;
+}
+
+bool Autoplay::TakeOrder() {
+    const std::string panel = "Main/OrderPopup/Panel";
+    if (!OnScreen(panel)) return false;
+    // Accepted only when every line of it is on the shelves.
+    for (int i = 1; i <= kOrderLines; ++i) {
+        const std::string line = panel + "/Slot" + std::to_string(i);
+        if (OnScreen(line + "/Item/Cross")) {
+            nextCustomerTap_ = game_.GetEngine().Clock().time + kRefusedWait;
+            return Tap(panel + "/NotNow");
+        }
+    }
+    return Tap(panel + "/Accept");
+}
+
+bool Autoplay::ServeCustomers() {
+    if (!OnScreen("Main/Bakery")) return false;
+    const std::string receipt = std::string(kCounter) + "/ReceiptHolder/Receipt";
+    if (OnScreen(receipt)) {
+        if (OnScreen(receipt + "/Complete")) return Tap(receipt + "/Complete");
+        // Ring up what the order asks for: the stacks marked on the shelves, paging to them.
+        GameObject* shelves = Find("Main/Bakery/Shelves/View/Content");
+        std::vector<GameObject*> marked;
+        if (shelves) CollectNamed(*shelves, "Request", marked);
+        for (GameObject* request : marked) {
+            GameObject* stack = request->Parent();
+            if (!stack) continue;
+            const float x = stack->rect.WorldRect().Center().x;
+            if (x < 0) return Tap("Main/Bakery/Shelves/Left");
+            if (x > kLayoutWidth) return Tap("Main/Bakery/Shelves/Right");
+            return Tap(stack);
+        }
+        return false;
+    }
+    if (game_.GetEngine().Clock().time < nextCustomerTap_) return false;
+    for (int i = 1; i <= kQueuePlaces; ++i) {
+        const std::string place = std::string(kCounter) + "/Queue/Places/Customer" + std::to_string(i);
+        if (OnScreen(place)) return Tap(place + "/Figure/Body");
+    }
+    return false;
+}
+
 bool Autoplay::TendOvens() {
-    if (!OnScreen("Main/Kitchen")) return Tap("Main/TopBar/ToKitchen");
-    const bool tryEmpty = game_.GetEngine().Clock().time >= nextOvenTry_;
+    const double now = game_.GetEngine().Clock().time;
+    const bool kitchen = OnScreen("Main/Kitchen");
+    // The ovens are looked after from the kitchen; between their bells the bot
+    // serves on the shop floor, going back now and then to see to them.
+    if (!kitchen) {
+        if (now < nextKitchenVisit_) return false;
+        nextKitchenVisit_ = now + kKitchenVisitEvery;
+        return Tap("Main/TopBar/ToKitchen");
+    }
+    const bool tryEmpty = now >= nextOvenTry_;
     for (int i = 1; i <= kOvens; ++i) {
         const std::string oven = OvenPath(i), bubble = oven + "/Bubble";
         if (!OnScreen(oven)) continue;
@@ -301,20 +490,24 @@ bool Autoplay::TendOvens() {
             return Tap(oven);
         }
     }
-    return false;
+    return Tap("Main/TopBar/ToBakery");
 }
 
 bool Autoplay::Decide() {
     if (AnswerPopup()) return true;
+    if (EditPrice()) return true;
     if (LevelUp()) return true;
     if (OnScreen("Main/Paused/Panel")) return Tap("Main/Paused/Panel/Continue");
     if (MoveBatch()) return true;
     if (OnScreen("Main/CurrentlyBaking/Panel")) return Tap("Main/CurrentlyBaking/Panel/Close");
     if (ShopIngredient()) return true;
     if (UseCookBook()) return true;
+    if (Remodel()) return true;
     for (const char* other : {"Main/Menu/Panel", "Main/Settings/Panel"})
         if (OnScreen(other)) return Tap(std::string(other) + "/Close");
+    if (TakeOrder()) return true;
     if (BrowseUpgrades()) return true;
+    if (ServeCustomers()) return true;
     return TendOvens();
 }
 
@@ -339,6 +532,7 @@ int Autoplay::Run() {
         // Nothing to do: look again a second later, as a player waiting for the ovens would.
         if (++frame >= nextDecision && attached_) {
             checks_.PopupSeen(OnScreen(kPopup), engine.Clock().time);
+            WatchCustomers();
             nextDecision = frame + (Decide() ? kFramesPerDecision : kFramesIdle);
         }
         Frame();
@@ -360,10 +554,10 @@ std::string Autoplay::SummaryText() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   "autoplay: %.1f game minutes, level %d (from %d), cash %s (earned %s, spent %s), orders served %d, "
-                  "orders lost %d, batches baked %d, upgrades bought %d, %d taps\n",
+                  "orders lost %d, batches baked %d, upgrades bought %d, themes bought %d, %d taps\n",
                   s.minutes, s.level, s.startLevel, Money::CentsString(s.cashCents, true).c_str(),
                   Money::CentsString(s.earnedCents, true).c_str(), Money::CentsString(s.spentCents, true).c_str(),
-                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.taps);
+                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.themesBought, s.taps);
     std::string text = line;
     for (const auto& f : checks_.Failures()) text += "autoplay: broken: " + f + "\n";
     return text;

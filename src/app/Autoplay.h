@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,7 @@ public:
         int32_t ordersLost = 0;
         int32_t batchesBaked = 0;
         int32_t upgradesBought = 0;
+        int32_t themesBought = 0;
         int32_t taps = 0;
     };
 
@@ -73,6 +75,12 @@ private:
     bool UseCookBook();
     bool BrowseUpgrades();
     bool TendOvens();
+    bool TakeOrder();
+    bool Remodel();
+    bool EditPrice();
+    bool ServeCustomers();
+    void ReadLog(double now);
+    void WatchCustomers();
     void JournalBeforeSave();
     void JournalAfterSave();
 
@@ -91,7 +99,23 @@ private:
     ScopedConnection loadedListener_;
     ScopedConnection cashListener_;
     ScopedConnection shelfListener_;
-    int loggedErrors_ = 0;
+    std::size_t logRead_ = 0;
+    double nextKitchenVisit_ = 0;
+    double nextCustomerTap_ = 0;
+    int remodelStep_ = 0;
+    int priceStep_ = 0;
+    int priceEdits_ = 0;
+    double nextPriceEdit_ = 240;
+    size_t remodelPart_ = 0;
+    double nextRemodel_ = 300;
+    bool themeAsked_ = false;
+    int64_t cashAtThemeAsk_ = 0;
+    // Who stands at each place of the queue, and since when.
+    struct Waiting {
+        std::string name;
+        double since = 0;
+    };
+    std::array<Waiting, 5> waiting_;
     int64_t cashBefore_ = 0;
 
     // What the bot is in the middle of.

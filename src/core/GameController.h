@@ -252,6 +252,11 @@ public:
     static std::string URL_LEVEL_DATA();
 
 private:
+    // GameControllerSession.cpp: the saved values written as they change.
+    void SaveOnChange();
+    bool WriteSavedValues();
+    ScopedConnection tipsSaved_;
+    ScopedConnection experienceSaved_;
     void StepRushHour(float dt);
     void StepOvens(float dt);
     void StepCustomers(float dt);

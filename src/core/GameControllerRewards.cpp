@@ -36,7 +36,12 @@ void GameController::DisplayMoneyIncrease(const Money& money) {
 
 void GameController::DelayGiveMoney(const Money& money) {
     const Money copy(money);
-    Invoke(MONEY_REWARD_DELAY, [this, copy] { playerMoney.addMoney(copy); });
+    // Written at once: a delayed action runs after this frame's updates, where the
+    // asked-for save would only come a frame later.
+    Invoke(MONEY_REWARD_DELAY, [this, copy] {
+        playerMoney.addMoney(copy);
+        WriteSavedValues();
+    });
 }
 
 void GameController::DisplayXPIncrease(int32_t xp) {

@@ -102,6 +102,19 @@ void GameController::UnlockedRecipeCountCheck() {
 }
 
 void GameController::SaveData() {
+    if (WriteSavedValues()) GamePrefs().Flush();
+}
+
+void GameController::SaveOnChange() {
+    // Tips and experience are written in the frame that changes them, so that frame's
+    // end-of-frame save holds them: a crash right after a sale loses no tip. (The cash
+    // is saved by its display, in the frame's own update or, for a delayed reward, at once.)
+    auto write = [this] { WriteSavedValues(); };
+    tipsSaved_ = tipJar.OnMoneyChange.Add([write](int32_t, int32_t) { write(); });
+    experienceSaved_ = playerLevel.OnExperienceChange.Add([write](int32_t) { write(); });
+}
+
+bool GameController::WriteSavedValues() {
     PreferenceStore& prefs = GamePrefs();
     const int32_t current[] = {playerMoney.dollars, playerMoney.cents, tipJar.dollars,
                                tipJar.cents,        playerLevel.level, playerLevel.experience};
@@ -114,7 +127,7 @@ void GameController::SaveData() {
         prefs.SetInt(kSaved[i].key, current[i]);
         changed = true;
     }
-    if (changed) prefs.Flush();
+    return changed;
 }
 
 } // namespace bakery

@@ -21,6 +21,7 @@ void ShowMessage(const std::string& title, const std::string& text) {
 } // namespace
 
 void GameController::OnEnable() {
+    SaveOnChange();
     if (RedeemCode* redeem = redeemCode.Get())
         redeemListener_ = redeem->OnServerResponse.Add([this](const std::string& r) { HandleRedeemCodeServerResponse(r); });
     if (SEND_LEVEL_DATA_TO_SERVER)
@@ -28,6 +29,8 @@ void GameController::OnEnable() {
 }
 
 void GameController::OnDisable() {
+    tipsSaved_.Disconnect();
+    experienceSaved_.Disconnect();
     redeemListener_.Disconnect();
     levelReportListener_.Disconnect();
 }

@@ -19,8 +19,8 @@ int Field(const std::string& output, const std::string& pattern) {
 
 } // namespace
 
-// Two hours of play from a new game, in a few seconds: the bot bakes, levels up and
-// buys upgrades, and the game keeps every rule the bot holds it to.
+// Two hours of play from a new game, in a few seconds: the bot bakes, serves, earns,
+// levels up and buys upgrades, and the game keeps every rule the bot holds it to.
 TEST(Autoplay, TwoHoursFromANewGameKeepEveryRule) {
     TempDir dir;
     const ProgramRun r = Bakery("--headless --seed 11 --autoplay 120 --data-dir " + dir.Path().string());
@@ -30,6 +30,8 @@ TEST(Autoplay, TwoHoursFromANewGameKeepEveryRule) {
     EXPECT_GT(Field(r.output, "level (\\d+) \\(from 1\\)"), 1) << r.output;
     EXPECT_GE(Field(r.output, "batches baked (\\d+)"), 3) << r.output;
     EXPECT_GE(Field(r.output, "upgrades bought (\\d+)"), 1) << r.output;
+    EXPECT_GE(Field(r.output, "orders served (\\d+)"), 10) << r.output;
+    EXPECT_EQ(r.output.find("earned $0.00"), std::string::npos) << r.output;
 }
 
 TEST(Autoplay, MinutesOutsideTheRangeAreRefused) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <fstream>
 #include <random>
@@ -80,7 +81,9 @@ pid_t StartGame(const std::string& dir, const std::string& journal, int seed) {
     return pid;
 }
 
-// How the last two states of a journal differ: what the kill may have cut through.
+// How the last two states of a journal differ, what the kill may have cut through: a
+// bake (an oven took a batch), a sale (the shelves gave units up), money spent or
+// earned, or other stock.
 std::string Moment(const Journal& j) {
     if (j.states.size() < 2) return "start";
     const std::string& a = j.states[j.states.size() - 2];
@@ -89,7 +92,16 @@ std::string Moment(const Journal& j) {
         const size_t from = s.find(key), to = s.find(next);
         return from == std::string::npos || to == std::string::npos ? std::string() : s.substr(from, to - from);
     };
+    // The units on the shelves, summed from the bakery's stacks.
+    auto shelved = [&](const std::string& s) {
+        const std::string bakery = part(s, "\"bakery\"", "\"pantry\"");
+        long units = 0;
+        for (size_t at = bakery.find("\"quantity\":"); at != std::string::npos; at = bakery.find("\"quantity\":", at + 1))
+            units += std::strtol(bakery.c_str() + at + 11, nullptr, 10);
+        return units;
+    };
     if (part(a, "\"ovens\"", "\"tipJar\"") != part(b, "\"ovens\"", "\"tipJar\"")) return "bake";
+    if (shelved(b) < shelved(a)) return "sale";
     if (part(a, "\"cash\"", "\"experience\"") != part(b, "\"cash\"", "\"experience\"")) return "money";
     return "stock";
 }
@@ -119,7 +131,7 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
     TempDir dir;
     const std::string data = dir.Path().string();
     std::mt19937 random(20261223);
-    const char* const moments[] = {"", "bake", "money"};
+    const char* const moments[] = {"", "bake", "money", "sale"};
     constexpr int kKills = 24;
     const auto began = Clock::now();
     Journal previous;
@@ -133,7 +145,7 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
             // The last start only has to load.
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         } else {
-            const std::string wanted = moments[run % 3];
+            const std::string wanted = moments[run % 4];
             WaitForMoment(journal, wanted, std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 900)(random)));
         }
         kill(pid, SIGKILL);
@@ -154,6 +166,7 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
     EXPECT_GE(compared, kKills * 3 / 4) << "too few kills came after the bakery had opened";
     EXPECT_GE(cut["bake"], 1);
     EXPECT_GE(cut["money"], 1);
+    EXPECT_GE(cut["sale"], 1);
     // The save still opens cleanly: the last start logged no damaged store.
     std::ifstream log(data + "/bakery.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

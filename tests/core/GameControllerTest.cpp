@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "catalog/CatalogFixture.h"
 
 using namespace bakery;
@@ -210,4 +212,30 @@ TEST(GameController, InventoriesAfterTheControllerInTheTreeStayLoaded) {
     EXPECT_TRUE(t.bakeryInv->isLoaded);
     EXPECT_TRUE(t.snacks->isLoaded);
     EXPECT_EQ(GameController::SharedInstance(), t.controller);
+}
+
+// What changes outside the frame's updates (a tip taken at the counter, a delayed
+// reward) is in the store by the end of that very frame, before any autosave.
+TEST(GameController, TipsExperienceAndDelayedRewardsAreWrittenInTheFrameThatChangesThem) {
+    const struct {
+        const char* name;
+        std::function<void(GameController&)> change;
+        double run;
+        const char* key;
+        int32_t saved;
+    } cases[] = {
+        {"a tip", [](GameController& c) { c.tipJar.addMoney(0, 40); }, 0, "PlayerTipJarCents", 40},
+        {"experience", [](GameController& c) { c.playerLevel.AddXP(7); }, 0, "PlayerExperience", 7},
+        {"a delayed reward", [](GameController& c) { c.DelayGiveMoney(Money(3, 0)); },
+         GameController::MONEY_REWARD_DELAY + 0.01, "PlayerMoneyDollars", 503},
+    };
+    for (const auto& c : cases) {
+        Session t;
+        t.Begin();
+        t.controller->saveTimer = 1000; // no autosave meanwhile
+        c.change(*t.controller);
+        t.engine.RunFor(c.run, 0.016f);
+        t.engine.Step(0.016f);
+        EXPECT_EQ(t.store->GetInt(c.key, -1), c.saved) << c.name;
+    }
 }

@@ -153,6 +153,8 @@ TextureHandle SdlRenderer::Store(SDL_Texture* texture, PixelSize size, bool opaq
     slot.texture = texture;
     slot.size = size;
     slot.opaque = opaque;
+    liveBytes_ += uint64_t(size.w) * uint64_t(size.h) * 4;
+    peakBytes_ = std::max(peakBytes_, liveBytes_);
     if (++slot.generation == 0) slot.generation = 1;
     return {index, slot.generation};
 }
@@ -237,6 +239,7 @@ void SdlRenderer::DestroyTexture(TextureHandle handle) {
     if (!NativeTexture(handle)) return;
     Slot& slot = slots_[handle.index];
     SDL_DestroyTexture(slot.texture);
+    liveBytes_ -= uint64_t(slot.size.w) * uint64_t(slot.size.h) * 4;
     slot.texture = nullptr;
     slot.size = {};
     slot.opaque = false;

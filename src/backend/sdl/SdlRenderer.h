@@ -48,6 +48,9 @@ public:
     uint64_t DrawCount() const { return draws_; }
     // What the live textures hold decoded, at 4 bytes a pixel.
     uint64_t TextureBytes() const;
+    // The most TextureBytes has been since creation or the last reset.
+    uint64_t PeakTextureBytes() const { return peakBytes_; }
+    void ResetPeakTextureBytes() { peakBytes_ = liveBytes_; }
 
     void DrawTexture(TextureHandle texture, std::optional<PixelRect> source, const Rect& destination,
                      Color tint = Color::White(), std::optional<Fill> fill = std::nullopt) override;
@@ -104,6 +107,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t presents_ = 0;
     bool presentsWait_ = false;
+    uint64_t liveBytes_ = 0, peakBytes_ = 0;
     uint64_t draws_ = 0;
 };
 

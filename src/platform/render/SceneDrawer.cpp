@@ -78,6 +78,10 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
         ++framesUnrecorded_;
         return false;
     }
+    // A new scene's pictures are decoded as its first frame is written down: the
+    // old scene's go first, so the two sets are never held at once.
+    const bool newScene = shownScene_ != &scene || shownSceneName_ != scene.Name();
+    if (newScene && shownScene_) DropSpritesNotIn(scene);
     inputs_.Begin(scene);
     Record(scene, next_, &inputs_);
     if (sameScreen && next_ == shown_) {
@@ -264,6 +268,23 @@ TextureHandle SceneDrawer::Sprite(const std::string& name) {
     }
     sprites_[name] = tex;
     return tex;
+}
+
+void SceneDrawer::DropSpritesNotIn(const Scene& scene) {
+    std::unordered_set<std::string> wanted;
+    scene.Walk(true, [&](GameObject* o) {
+        for (const auto& c : o->Components())
+            if (RoleOf(*c) == Role::Image) wanted.insert(static_cast<const Image&>(*c).sprite);
+        return true;
+    });
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
+        renderer_.DestroyTexture(it->second);
+        it = sprites_.erase(it);
+    }
 }
 
 void SceneDrawer::DropUnusedSprites() {

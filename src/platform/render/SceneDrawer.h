@@ -83,6 +83,8 @@ private:
     TextureHandle Sprite(const std::string& name);
     // Once a new scene is on screen, the pictures only the old one showed go.
     void DropUnusedSprites();
+    // Before a new scene's first frame: the pictures none of its images names go.
+    void DropSpritesNotIn(const Scene& scene);
     bool EnsureFont(const std::string& name);
 
     Renderer& renderer_;

@@ -204,6 +204,11 @@ TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
     EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "the splash's logo is still held";
     show("Main2", "panel");
     EXPECT_EQ(s.renderer->TextureBytes(), 8u * 8 * 4 + white) << "a picture still shown was dropped";
+    // The old scene's pictures go before the new one's are decoded: never both at once.
+    show("Splash", "logo");
+    s.renderer->ResetPeakTextureBytes();
+    show("Main", "panel");
+    EXPECT_EQ(s.renderer->PeakTextureBytes(), 32u * 32 * 4) << "the logo and the panel were held together";
 }
 
 // Long idle, the drawer stops writing frames down and only compares what the last
