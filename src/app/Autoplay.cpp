@@ -131,8 +131,10 @@ std::string Autoplay::OwnedState() {
     nlohmann::json ovens = nlohmann::json::array();
     if (const GameController* controller = GameController::SharedInstance())
         for (const auto& ref : controller->ovens)
-            if (const Oven* oven = ref.Get())
-                ovens.push_back(oven->BakingItem() ? oven->BakingItem()->hashName : std::string());
+            if (const Oven* oven = ref.Get()) {
+                const BakedItem* item = oven->BakingItem() ? oven->BakingItem() : oven->PendingItem();
+                ovens.push_back(item ? item->hashName : std::string());
+            }
     j["ovens"] = ovens;
     return j.dump();
 }
