@@ -1,6 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "bakery/SlotManager.h"
+#include "bakery/SnackManager.h"
 #include "core/BackupRow.h"
 #include "core/GameController.h"
 #include "core/MainStateController.h"
@@ -74,6 +75,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("AcceptCustomerOrder", &GameController::AcceptCustomerOrder)
         .Method("ClearCashRegisterDisplay", &GameController::ClearCashRegisterDisplay)
         .Field("bakerySlotManager", &GameController::bakerySlotManager)
+        .Field("snackManager", &GameController::snackManager)
         .Field("popupEditItemPrice", &GameController::popupEditItemPrice)
         .Method("BakeryOnEnable", &GameController::BakeryOnEnable)
         .Method("UnPause", &GameController::UnPause)

@@ -27,6 +27,7 @@ class POPUP_IngredientShop;
 class POPUP_NewRecipe;
 class RedeemCode;
 class SlotManager;
+class SnackManager;
 enum class ShowResult;
 class UI_Level;
 
@@ -142,6 +143,8 @@ public:
     // The shop floor's shelves (GameControllerBakery.cpp). `selectedItem` is the stack
     // of the open details popup or price editor.
     Ref<SlotManager> bakerySlotManager;
+    // The snack chooser the restock buttons open.
+    Ref<SnackManager> snackManager;
     Ref<GameObject> popupEditItemPrice;
     std::shared_ptr<InventoryItem> selectedItem;
     // Rings a tapped stack up for the open order, true when it took it; unset, the
@@ -196,6 +199,9 @@ public:
     static constexpr float XP_REWARD_DELAY = 1.6f;
     void DisplayMoneyIncrease(const Money& money);
     void DelayGiveMoney(const Money& money);
+    // The tip jar's collection: after the money delay `collected` leaves the jar and
+    // reaches the cash in one step, saved at once; then `landed` runs.
+    void DelayGiveTips(const Money& collected, std::function<void()> landed);
     void DisplayXPIncrease(int32_t xp);
     void DelayGiveExperience(int32_t xp);
     void DelayUpdateGuide(float time);

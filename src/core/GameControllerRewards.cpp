@@ -44,6 +44,16 @@ void GameController::DelayGiveMoney(const Money& money) {
     });
 }
 
+void GameController::DelayGiveTips(const Money& collected, std::function<void()> landed) {
+    const Money copy(collected);
+    Invoke(MONEY_REWARD_DELAY, [this, copy, landed = std::move(landed)] {
+        tipJar.takeMoney(copy);
+        playerMoney.addMoney(copy);
+        SaveData();
+        if (landed) landed();
+    });
+}
+
 void GameController::DisplayXPIncrease(int32_t xp) {
     if (xp <= 0) return;
     if (Label* text = xpIncreaseText.Get()) text->SetText("+" + FormatN0(xp) + " Experience");

@@ -1,6 +1,7 @@
 #include "support/GlobalStateGuard.h"
 
 #include "bakery/SlotManager.h"
+#include "bakery/TreeLemon.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
 #include "platform/ads/AdvertisingService.h"
@@ -53,6 +54,7 @@ void GlobalStateGuard::ResetAll() {
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
     GameController::isPaused = false;
+    TreeLemon::ResetGrowth();
     SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
     POPUP_CookBook::ui_update_code = 0;
