@@ -109,10 +109,10 @@ Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
         game_.GetEngine().AddCommitHook([this] { JournalAfterSave(); });
     }
     logRead_ = Log::Entries().size();
-    // Started on a running bakery: its saved game is already loaded.
+    // Started beside a bakery just built: its saved game loads in its first frame.
     if (GameController* controller = GameController::SharedInstance()) {
         watched_ = controller;
-        Attach(*controller);
+        loadedListener_ = controller->OnFinishedLoadingData.Add([this, controller] { Attach(*controller); });
     }
 }
 
