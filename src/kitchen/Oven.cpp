@@ -6,6 +6,7 @@
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
+#include "core/Statistics.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
@@ -198,6 +199,7 @@ void Oven::PutBatchIn() {
     itemBaking_ = item;
     timeRemaining_ = item->BakeTime();
     SaveOvenData();
+    Statistics::RecordBatch(item->hashName);
     GamePrefs().Flush();
     Init();
 }
