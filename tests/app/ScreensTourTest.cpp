@@ -110,6 +110,20 @@ TEST(ScreensTour, ABakeryDaysInShowsItsLevelUpPopupsAndThePriceEditor) {
     ExpectDistinctFrames(tour.Shots(), names);
 }
 
+TEST(ScreensTour, TheFloorsExtrasAreCollectedAndRestocked) {
+    Tour tour(R"({"serverUrl": "http://127.0.0.1:1"})");
+    tour.Seed({{"PlayerTipJarDollars", 12},
+               {"PlayerTipJarCents", 30},
+               {"PlayerTreeLemons", 1800},
+               {"PlayerUpgradesnack_fridge", 1},
+               {"PlayerLevel", 5}});
+    std::vector<std::string> names;
+    const ProgramRun r = tour.Play("screens_tour_floor.txt", names);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_GE(names.size(), 6u) << "the tour lost some of its stops";
+    ExpectDistinctFrames(tour.Shots(), names);
+}
+
 TEST(ScreensTour, TheLoadingScreenShowsWhyTheContentDidNotCome) {
     Tour tour(R"({"serverUrl": "http://127.0.0.1:1", "archiveBaseUrl": "file:///nonexistent-bakery-archives"})");
     std::vector<std::string> names;
