@@ -41,6 +41,7 @@ void BM_AutoplayAgainstEmptyFrameLoop(benchmark::State& state) {
         game->Start();
         for (int i = 0; i < 60 * 60 && game->GetEngine().ActiveScene()->Name() != "Main"; ++i)
             game->Frame(Game::kHeadlessStep);
+        // Made before the bakery's first frame, in which its saved game loads.
         Autoplay bot(*game, kMinutes, "");
         const double wall = timer.Game([&] { bot.Run(); });
         gameSeconds += bot.Result().minutes * 60;

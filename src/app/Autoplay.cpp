@@ -109,10 +109,10 @@ Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
         game_.GetEngine().AddCommitHook([this] { JournalAfterSave(); });
     }
     logRead_ = Log::Entries().size();
-    // Started on a running bakery: its saved game is already loaded.
+    // Started beside a bakery just built: its saved game loads in its first frame.
     if (GameController* controller = GameController::SharedInstance()) {
         watched_ = controller;
-        Attach(*controller);
+        loadedListener_ = controller->OnFinishedLoadingData.Add([this, controller] { Attach(*controller); });
     }
 }
 
@@ -131,8 +131,10 @@ std::string Autoplay::OwnedState() {
     nlohmann::json ovens = nlohmann::json::array();
     if (const GameController* controller = GameController::SharedInstance())
         for (const auto& ref : controller->ovens)
-            if (const Oven* oven = ref.Get())
-                ovens.push_back(oven->BakingItem() ? oven->BakingItem()->hashName : std::string());
+            if (const Oven* oven = ref.Get()) {
+                const BakedItem* item = oven->BakingItem() ? oven->BakingItem() : oven->PendingItem();
+                ovens.push_back(item ? item->hashName : std::string());
+            }
     j["ovens"] = ovens;
     return j.dump();
 }

@@ -3,6 +3,7 @@
 #include "bakery/GuideIndicator.h"
 #include "bakery/NameGenerator.h"
 #include "bakery/SlotManager.h"
+#include "core/Statistics.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
@@ -270,6 +271,7 @@ void Customer::ReduceTip() {
 void Customer::CancelOrder() {
     CancelPending();
     Log::Info(customerName + " wants to cancel their order.");
+    Statistics::RecordCustomerLost();
     Leave(true);
 }
 

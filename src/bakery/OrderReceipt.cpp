@@ -18,6 +18,7 @@
 #include "catalog/SnackItem.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
+#include "core/Statistics.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -235,6 +236,7 @@ void OrderReceipt::ConfirmCompleteOrder() {
     Customer* customer = currentCustomer.Get();
     Money tip(0, 0);
     if (customer && customer->tip.getMoneyValue() > 0 && moneyTotal.getMoneyValue() > 0) tip = customer->tip;
+    RecordSale(tip);
     CloseOrder();
     if (OrderCompletePopup* popup = orderCompletePopup.Get()) popup->NewOrder(customer, tip, numberOfItemsCollected);
     if (customer) customer->FinishOrder();
@@ -245,10 +247,9 @@ void OrderReceipt::ConfirmCompleteOrder() {
     }
 }
 
-Money OrderReceipt::TakenTotal() {
-    Money total(0, 0);
+void OrderReceipt::ForEachTaken(const std::function<void(const InventoryItem&, const Money&)>& visit) {
     const Customer* customer = currentCustomer.Get();
-    if (!customer) return total;
+    if (!customer) return;
     size_t position = 0;
     for (const auto& line : customer->order) {
         if (!line || !line->item) continue;
@@ -256,9 +257,22 @@ Money OrderReceipt::TakenTotal() {
         if (!taken || !*taken) continue;
         const auto* baked = dynamic_cast<const BakedItem*>(line->item);
         const Money price = baked ? baked->getPriceWithMarkup(true) : line->item->basePrice;
-        total.addMoney(price.getMultipliedValue(line->quantity));
+        visit(*line, price.getMultipliedValue(line->quantity));
     }
+}
+
+Money OrderReceipt::TakenTotal() {
+    Money total(0, 0);
+    ForEachTaken([&total](const InventoryItem&, const Money& paid) { total.addMoney(paid); });
     return total;
+}
+
+void OrderReceipt::RecordSale(const Money& tip) {
+    ForEachTaken([](const InventoryItem& line, const Money& paid) {
+        Statistics::RecordSale(line.item->hashName, line.quantity, paid);
+    });
+    Statistics::RecordTip(tip);
+    Statistics::RecordCustomerServed();
 }
 
 void OrderReceipt::CloseOrder() {

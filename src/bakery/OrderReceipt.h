@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,6 +84,10 @@ private:
     bool* CollectedAt(size_t position) { return position < SHOWN_LINES ? Collected()[position] : nullptr; }
     bool TakeSnack(InventoryItem& line);
     Money TakenTotal();
+    // Each taken line of the order with what it costs the customer.
+    void ForEachTaken(const std::function<void(const InventoryItem&, const Money&)>& visit);
+    // The books: what this order sold, its tip and one more customer served.
+    void RecordSale(const Money& tip);
     void ShowCompleteButton(bool shown);
     void FollowShelfHome(float dt);
 };

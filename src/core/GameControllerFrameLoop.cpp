@@ -5,6 +5,7 @@
 #include "core/GameController.h"
 #include "core/MainStateController.h"
 #include "kitchen/Oven.h"
+#include "core/Statistics.h"
 #include "platform/anim/Animator.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
@@ -44,6 +45,7 @@ void GameController::Update(float dt) {
         StepRushHour(dt);
         StepCustomers(dt);
         StepOvens(dt);
+        Statistics::Tick(dt);
     }
     saveTimer -= dt;
     if (saveTimer <= 0) {

@@ -4,6 +4,8 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GamePrefs.h"
+#include "core/Statistics.h"
+#include "ui/Accessibility.h"
 #include "kitchen/Oven.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -31,6 +33,9 @@ constexpr SavedValue kSaved[] = {
 void GameController::LoadData() {
     Log::Info("*** Loading Player Data ***");
     PreferenceStore& prefs = GamePrefs();
+    // The books count played time from what this save holds (a restored one differs).
+    Statistics::ForgetUnsavedTime();
+    Accessibility::Apply();
     if (prefs.GetInt("PlayerNewGame", 0) == 0) SetupNewGame();
 
     // Straight into the fields: the displays pick the loaded values up in their own

@@ -11,6 +11,7 @@
 #include "platform/system/Browser.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -131,6 +132,10 @@ void SaveBackupsScreen::SetStatus(const std::string& text, bool problem) {
     if (!l) return;
     l->SetText(text);
     l->SetColor(problem ? problemColor : doneColor);
+    if (Image* icon = statusIcon.Get()) {
+        icon->sprite = problem ? problemSprite : doneSprite;
+        icon->GetGameObject()->SetActive(!text.empty());
+    }
 }
 
 void SaveBackupsScreen::ButtonSelect(int index) {

@@ -13,6 +13,7 @@ namespace bakery {
 class Animator;
 class BackupRow;
 class Button;
+class Image;
 class Label;
 
 // The backups screen of the menu: the kept copies of the save with their date, level
@@ -27,6 +28,10 @@ public:
     std::vector<Ref<BackupRow>> rows;
     Ref<GameObject> emptyNotice;
     Ref<Label> statusText;
+    // Beside the status line: a tick or a warning sign, so the two read apart without colour.
+    Ref<Image> statusIcon;
+    std::string doneSprite = "status_done";
+    std::string problemSprite = "status_problem";
     Ref<Button> restoreButton;
     Ref<GameObject> confirmPanel;
     Ref<Label> confirmText;

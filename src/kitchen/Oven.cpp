@@ -6,6 +6,7 @@
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
+#include "core/Statistics.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/POPUP_CurrentlyBaking.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
@@ -181,6 +182,11 @@ bool Oven::StartBaking(const BakedItem* bakedItem) {
         return false;
     }
     pendingItem_ = bakedItem;
+    // The ingredients are already out of the pantry: the batch is saved with them, in
+    // this frame, so a game stopped within the start delay comes back with it baking.
+    PreferenceStore& prefs = GamePrefs();
+    prefs.SetString(OvenItemKey(ovenID), bakedItem->hashName);
+    prefs.SetInt(OvenTimeKey(ovenID), bakedItem->BakeTime());
     Invoke(START_DELAY, [this] { PutBatchIn(); });
     // A hidden oven runs no delayed action: the batch goes in at once.
     if (!IsActiveInHierarchy()) PutBatchIn();
@@ -198,6 +204,7 @@ void Oven::PutBatchIn() {
     itemBaking_ = item;
     timeRemaining_ = item->BakeTime();
     SaveOvenData();
+    Statistics::RecordBatch(item->hashName);
     GamePrefs().Flush();
     Init();
 }

@@ -45,6 +45,8 @@ public:
     int32_t TimeRemaining() const { return timeRemaining_; }
     // A batch is due to go in (the second of StartBaking has not passed yet).
     bool isStartPending() const { return pendingItem_ != nullptr; }
+    // The batch going in once the start delay is over, if any.
+    const BakedItem* PendingItem() const { return pendingItem_; }
 
     void Awake() override;
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "core/GameController.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/POPUP_CookBook.h"
+#include "core/Statistics.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
@@ -170,6 +171,7 @@ void POPUP_IngredientShop::Buy(Option option) {
     purchased_ = true;
     game->Print("Buy " + t.name + " of " + ingredient->itemName + " for " + preparedSaleTotal.getMoneyString(true));
     game->playerMoney.takeMoney(preparedSaleTotal);
+    Statistics::RecordIngredientSpend(preparedSaleTotal);
     if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("sell");
     ++POPUP_CookBook::ui_update_code;
     Init(ingredient);

@@ -1,3 +1,4 @@
+#include "ui/Accessibility.h"
 #include "ui/Settings.h"
 
 #include <string>
@@ -42,6 +43,19 @@ void Settings::Start() {
     if (Label* version = versionText.Get()) version->SetText("Version " + AppInfo::Version());
     currentGraphicsQualityLevel = prefs.GetInt(GRAPHIC_QUALITY_KEY, 0);
     MarkQualityButtons(currentGraphicsQualityLevel);
+    ShowReadingAids();
+}
+
+void Settings::StepReadingAid(bool uiScale, int direction) {
+    if (uiScale) Accessibility::StepUiScale(direction);
+    else Accessibility::StepTextSize(direction);
+    if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("button");
+    ShowReadingAids();
+}
+
+void Settings::ShowReadingAids() {
+    if (Label* l = uiScaleText.Get()) l->SetText(Accessibility::UiScaleText(Accessibility::UiScalePercent()));
+    if (Label* l = textSizeText.Get()) l->SetText(Accessibility::TextSizeText(Accessibility::TextSizePercent()));
 }
 
 void Settings::OnEnable() {

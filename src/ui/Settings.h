@@ -36,6 +36,9 @@ public:
     Ref<Image> btnGraphicQualityLow;
     Ref<Image> btnGraphicQualityMedium;
     Ref<Image> btnGraphicQualityHigh;
+    // The reading aids: what the UI scale and the text size are set to.
+    Ref<Label> uiScaleText;
+    Ref<Label> textSizeText;
 
     bool isReady = true;
     float refreshDelay = 0;
@@ -57,12 +60,18 @@ public:
     void ButtonResetGame();
     void ButtonWebsite();
     void ButtonFeedback();
+    void ButtonUiScaleDown() { StepReadingAid(true, -1); }
+    void ButtonUiScaleUp() { StepReadingAid(true, 1); }
+    void ButtonTextSizeDown() { StepReadingAid(false, -1); }
+    void ButtonTextSizeUp() { StepReadingAid(false, 1); }
 
     // The reset itself, once the player has said DELETE.
     void ConfirmResetGame();
 
 private:
     void MarkQualityButtons(int32_t level);
+    void StepReadingAid(bool uiScale, int direction);
+    void ShowReadingAids();
     void RestartSaveCountdown();
     void SaveVolumes();
     void OpenPage(const char* path);

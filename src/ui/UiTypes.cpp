@@ -1,5 +1,6 @@
 #include "ui/UiTypes.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/ui/Image.h"
@@ -13,7 +14,10 @@
 #include "ui/RescaleForAspectRatio.h"
 #include "ui/ScaleCamera.h"
 #include "ui/ScrollHelpers.h"
+#include "ui/BarChart.h"
 #include "ui/Settings.h"
+#include "ui/StatisticsScreen.h"
+#include "ui/UiScale.h"
 #include "ui/SoundCameraPan.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundPlay.h"
@@ -101,6 +105,33 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("leftCap", &SoundCameraPan::leftCap)
         .Field("rightCap", &SoundCameraPan::rightCap);
 
+    Register<UiScale>(registry, "UiScale").Field("fitTo", &UiScale::fitTo).Field("margin", &UiScale::margin);
+    Register<BarChart>(registry, "BarChart")
+        .Field("horizontal", &BarChart::horizontal)
+        .Field("font", &BarChart::font)
+        .Field("fontSize", &BarChart::fontSize)
+        .Field("textColor", &BarChart::textColor)
+        .Field("axisColor", &BarChart::axisColor)
+        .Field("gridColor", &BarChart::gridColor)
+        .Field("seriesColors", &BarChart::seriesColors)
+        .Field("axisMargin", &BarChart::axisMargin)
+        .Field("nameMargin", &BarChart::nameMargin)
+        .Field("valueMargin", &BarChart::valueMargin)
+        .Field("tickPrefix", &BarChart::tickPrefix)
+        .Field("minimumTop", &BarChart::minimumTop)
+        .Field("gridLines", &BarChart::gridLines)
+        .Field("wholeNumbers", &BarChart::wholeNumbers)
+        .Field("emptyText", &BarChart::emptyText);
+    Register<StatisticsScreen>(registry, "StatisticsScreen")
+        .Field("screen", &StatisticsScreen::screen)
+        .Field("popupAnimator", &StatisticsScreen::popupAnimator)
+        .Field("revenueChart", &StatisticsScreen::revenueChart)
+        .Field("bestSellersChart", &StatisticsScreen::bestSellersChart)
+        .Field("customersChart", &StatisticsScreen::customersChart)
+        .Field("todayTitle", &StatisticsScreen::todayTitle)
+        .Field("todayFigures", &StatisticsScreen::todayFigures)
+        .Method("ButtonOpen", &StatisticsScreen::ButtonOpen)
+        .Method("ButtonClose", &StatisticsScreen::ButtonClose);
     Register<ui::Settings>(registry, "Settings")
         .Field("musicVolSlider", &ui::Settings::musicVolSlider)
         .Field("sfxVolSlider", &ui::Settings::sfxVolSlider)
@@ -111,6 +142,12 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("btnGraphicQualityLow", &ui::Settings::btnGraphicQualityLow)
         .Field("btnGraphicQualityMedium", &ui::Settings::btnGraphicQualityMedium)
         .Field("btnGraphicQualityHigh", &ui::Settings::btnGraphicQualityHigh)
+        .Field("uiScaleText", &ui::Settings::uiScaleText)
+        .Field("textSizeText", &ui::Settings::textSizeText)
+        .Method("ButtonUiScaleDown", &ui::Settings::ButtonUiScaleDown)
+        .Method("ButtonUiScaleUp", &ui::Settings::ButtonUiScaleUp)
+        .Method("ButtonTextSizeDown", &ui::Settings::ButtonTextSizeDown)
+        .Method("ButtonTextSizeUp", &ui::Settings::ButtonTextSizeUp)
         .Method("UpdateMusicVolume", &ui::Settings::UpdateMusicVolume)
         .Method("UpdateSoundEffectsVolume", &ui::Settings::UpdateSoundEffectsVolume)
         .Method("ButtonGraphicQualityLow", &ui::Settings::ButtonGraphicQualityLow)

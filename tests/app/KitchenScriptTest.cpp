@@ -18,11 +18,15 @@
 #include "platform/storage/PreferenceStore.h"
 #include "support/ContentRun.h"
 #include "support/ProgramRun.h"
+#include "support/StateReport.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using bakery::test::ProgramRun;
 using bakery::test::TempDir;
+using bakery::test::Cents;
+using bakery::test::LastState;
+using bakery::test::StateObject;
 
 namespace {
 
@@ -73,43 +77,6 @@ TEST(KitchenScript, TheFirstBatchStandsOnItsShelfAndATapShowsItsDetails) {
     const ProgramRun r = run.Play("shelf_bake.txt", {{"SCREENSHOT", "frames 1"}});
     EXPECT_EQ(r.code, 0) << r.output;
 }
-
-namespace {
-
-// The object at `path` in a printed scene state, or null.
-const nlohmann::json* StateObject(const nlohmann::json& state, const std::string& path) {
-    const nlohmann::json* level = &state["objects"];
-    const nlohmann::json* found = nullptr;
-    std::stringstream names(path);
-    for (std::string name; std::getline(names, name, '/');) {
-        found = nullptr;
-        for (const auto& o : *level)
-            if (o.value("name", "") == name) {
-                found = &o;
-                break;
-            }
-        if (!found) return nullptr;
-        level = found->contains("children") ? &(*found)["children"] : level;
-    }
-    return found;
-}
-
-nlohmann::json LastState(const std::string& output) {
-    nlohmann::json state;
-    std::stringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("{\"cash\"", 0) == 0) state = nlohmann::json::parse(line, nullptr, false);
-    return state;
-}
-
-int64_t Cents(const std::string& amount) {
-    std::string digits;
-    for (char c : amount)
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    return digits.empty() ? -1 : std::stoll(digits);
-}
-
-} // namespace
 
 TEST(KitchenScript, TheFirstCustomerIsServedAndPaysTheReceiptTotalAMomentLater) {
     KitchenRun run;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/ContentRun.h"
+#include "support/StateReport.h"
 
 using bakery::test::ProgramRun;
 using bakery::test::ContentRun;
@@ -48,4 +50,20 @@ TEST(LevelScript, FromTheShelfTheEditorRaisesTheCookiePriceTenCentsASecondAndKee
     ASSERT_EQ(r.code, 0) << r.output;
     bakery::PreferenceStore save((run.data / "save.sqlite").string());
     EXPECT_NEAR(save.GetFloat("PlayerPriceOffset_sugar_cookies", -1), 0.76f, 1e-4f);
+
+    // The editor showed "$0.95 each"; the receipt's cookie line charges that for each one.
+    const nlohmann::json state = bakery::test::LastState(r.output);
+    const std::string receipt = "Main/Bakery/Counter/ReceiptHolder/Receipt/";
+    const nlohmann::json* lines = bakery::test::StateObject(state, receipt + "Lines");
+    const nlohmann::json* prices = bakery::test::StateObject(state, receipt + "Prices");
+    ASSERT_TRUE(lines && prices) << r.output;
+    std::stringstream lineTexts(lines->value("text", "")), priceTexts(prices->value("text", ""));
+    int cookieLines = 0;
+    for (std::string line, price; std::getline(lineTexts, line) && std::getline(priceTexts, price);) {
+        if (line.find("SUGAR") == std::string::npos) continue;
+        ++cookieLines;
+        const int quantity = std::stoi(line.substr(0, line.find('x')));
+        EXPECT_EQ(bakery::test::Cents(price), quantity * 95) << line << " " << price;
+    }
+    EXPECT_EQ(cookieLines, 1) << lines->value("text", "");
 }

@@ -14,6 +14,7 @@
 #include "platform/system/Browser.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "support/GlobalStateGuard.h"
 #include "support/InProcessGame.h"
@@ -53,6 +54,12 @@ struct GameRun : InProcessGame {
         GameObject* o = ActiveScene().Find("Main/Backups/Screen/Panel/Status");
         Label* l = o ? o->GetComponent<Label>() : nullptr;
         return l ? l->GetText() : "<no status label>";
+    }
+    // The sign beside the status line, "" while it is hidden.
+    std::string StatusSign() {
+        GameObject* o = ActiveScene().Find("Main/Backups/Screen/Panel/StatusIcon");
+        Image* i = o && o->ActiveInHierarchy() ? o->GetComponent<Image>() : nullptr;
+        return i ? i->sprite : "";
     }
     bool Shown(const char* path) {
         GameObject* o = ActiveScene().Find(path);
@@ -131,12 +138,14 @@ TEST(SaveBackupsGame, ExportThenImportFromTheImportFolderAndRefuseADamagedOne) {
 
     screen.ButtonImport();
     EXPECT_EQ(run.Status(), "Put a save file in the folder \"import\" of the save folder, then press Import.");
+    EXPECT_EQ(run.StatusSign(), "status_problem");
 
     screen.ButtonExport();
     std::vector<fs::path> exported;
     for (const auto& e : fs::directory_iterator(g.dir.Path() / "exports")) exported.push_back(e.path());
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(run.Status(), "Exported to exports/" + exported[0].filename().string() + " in the save folder.");
+    EXPECT_EQ(run.StatusSign(), "status_done");
 
     GameController::SharedInstance()->playerMoney.addMoney(77, 0);
     GameController::SharedInstance()->TriggerSave();
@@ -153,6 +162,7 @@ TEST(SaveBackupsGame, ExportThenImportFromTheImportFolderAndRefuseADamagedOne) {
     }
     screen.ButtonImport();
     EXPECT_EQ(run.Status(), "Import of broken.sqlite refused: The file is damaged. Nothing was changed.");
+    EXPECT_EQ(run.StatusSign(), "status_problem");
     EXPECT_FALSE(run.Shown("Main/Backups/Screen/Panel/Confirm"));
     screen.ButtonConfirm();
     run.For(1);

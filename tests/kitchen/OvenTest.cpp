@@ -18,7 +18,8 @@ TEST(Oven, ABatchGoesInOneSecondAfterStartBakingAndIsSavedAndFlushedAtOnce) {
     ASSERT_TRUE(oven->StartBaking(t.Baked("cookies")));
     t.engine.RunFor(0.9);
     EXPECT_TRUE(oven->isAvailable()) << "not before the second has passed";
-    EXPECT_FALSE(t.store->HasKey(OvenItemKey(1)));
+    EXPECT_EQ(t.store->GetString(OvenItemKey(1), ""), "cookies")
+        << "saved at once, with the ingredients the caller took for it";
     t.engine.RunFor(0.11);
     EXPECT_TRUE(oven->isBaking());
     EXPECT_EQ(t.store->GetString(OvenItemKey(1)), "cookies");

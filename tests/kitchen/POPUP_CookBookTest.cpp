@@ -148,6 +148,18 @@ TEST(CookBook, LeavingTheKitchenWithinTheSecondStillStartsTheBatch) {
     EXPECT_EQ(s.ovens[0]->BakingItem(), s.Baked("cookies"));
 }
 
+TEST(CookBook, AGameStoppedWithinTheSecondKeepsTheBatchWithItsIngredients) {
+    CookBookSession s;
+    OpenOnCookies(s, 4, 2);
+    s.book->ButtonBakeSelected();
+    s.Frames(6);
+    ASSERT_TRUE(s.ovens[0]->isStartPending());
+    ASSERT_EQ(s.Have("flour") + s.Have("sugar"), 0);
+    // What the save holds at the end of this frame is what a restart would find.
+    EXPECT_EQ(s.store->GetString(OvenItemKey(1), ""), "cookies");
+    EXPECT_EQ(s.store->GetInt(OvenTimeKey(1), -1), s.Baked("cookies")->BakeTime());
+}
+
 TEST(CookBook, ABakeThatCannotGoInTakesNothing) {
     enum class Obstacle { OvenBaking, StartPending, PantryEmptiedMeanwhile, TwoStepsOfOneIngredient, NoOven };
     const struct {

@@ -9,6 +9,7 @@
 #include "platform/system/Application.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/RecipeList.h"
+#include "core/Statistics.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -18,6 +19,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBackups.h"
 #include "platform/system/Browser.h"
+#include "platform/ui/Label.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/system/Screen.h"
@@ -57,6 +59,8 @@ void GlobalStateGuard::ResetAll() {
     TreeLemon::ResetGrowth();
     SlotManager::reSortSlots = false;
     POPUP_CookBook::ResetShared();
+    Statistics::ForgetUnsavedTime();
+    Label::SetTextScale(1);
     POPUP_CookBook::ui_update_code = 0;
     RecipeList::unlockedRecipeList.clear();
     AdvertisingService::SetCurrent(nullptr);

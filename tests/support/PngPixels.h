@@ -15,6 +15,8 @@ public:
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
     std::uint8_t Alpha(std::uint32_t x, std::uint32_t y) const { return rgba_[(y * width_ + x) * 4 + 3]; }
+    // Every pixel as R, G, B, A bytes, row by row from the top.
+    const std::vector<std::uint8_t>& Bytes() const { return rgba_; }
 
 private:
     std::uint32_t width_ = 0;

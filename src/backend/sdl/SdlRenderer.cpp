@@ -489,6 +489,12 @@ bool SdlRenderer::WritePng(const std::string& path, std::string* error) {
     }
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (!ok) SetError(error, std::string("Cannot read the output: ") + SDL_GetError());
+    // The target keeps what translucent draws left in its alpha; the window shows none
+    // of it, so neither does the picture.
+    for (int y = 0; ok && y < shot->h; ++y) {
+        auto* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
+        for (int x = 0; x < shot->w; ++x) row[x * 4 + 3] = 255;
+    }
     if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
         SetError(error, "Cannot write " + path + ": " + IMG_GetError());
         ok = false;

@@ -135,6 +135,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
             l.SetAlignment(l.GetHorizontalAlign(), v);
         })
         .Property<bool>("wrap", [](Label& l, const bool& v) { l.SetWrap(v); })
+        .Property<bool>("shrinkToFit", [](Label& l, const bool& v) { l.SetShrinkToFit(v); })
         .Property<Color>("outlineColor", [](Label& l, const Color& v) { l.SetOutlineColor(v); })
         .Property<float>("outline", [](Label& l, const float& v) { l.SetOutline(v); })
         .Method("SetText", &Label::SetText);

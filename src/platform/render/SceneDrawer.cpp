@@ -225,7 +225,6 @@ void SceneDrawer::RecordLabel(const Label& label, const Rect& world, float alpha
     if (color.a <= 0) return;
     TextStyle style;
     style.font = label.GetFont();
-    style.size = label.GetFontSize();
     // Opacity is applied when drawing, so a fading label keeps its cached picture.
     style.color = color.WithAlpha(1);
     style.outlineWidth = label.GetOutline();
@@ -243,8 +242,23 @@ void SceneDrawer::RecordLabel(const Label& label, const Rect& world, float alpha
     case Label::VerticalAlign::Bottom: align.vertical = VerticalAlign::Bottom; break;
     }
     style.align = align.horizontal;
-    const TextImage image = text_.Prepare(style, label.GetText());
+    const float own = label.GetFontSize();
+    style.size = own * Label::TextScale();
+    TextImage image = text_.Prepare(style, label.GetText());
     if (image.Empty()) return;
+    // Grown text, or text asked to fit, takes no more room than its box gives.
+    const float floor = label.GetShrinkToFit() ? own * 0.5f : own;
+    // Glyphs do not scale exactly with the size, so a second or third try may be needed.
+    for (int tries = 0; tries < 3 && style.size > floor && world.w > 0 && world.h > 0; ++tries) {
+        float fit = 1;
+        if (!label.GetWrap() && image.Width() > world.w) fit = world.w / image.Width();
+        if (image.Height() > world.h) fit = std::min(fit, world.h / image.Height());
+        if (fit >= 1) break;
+        style.size = std::max(floor, style.size * fit * 0.98f);
+        const TextImage smaller = text_.Prepare(style, label.GetText());
+        if (smaller.Empty()) break;
+        image = smaller;
+    }
     list.AddText(image, world, align, color.a);
 }
 

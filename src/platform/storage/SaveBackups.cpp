@@ -61,9 +61,7 @@ Status SaveBackups::Take() {
     std::string target;
     std::error_code ec;
     for (int n = 1; n < 100 && (target.empty() || fs::exists(target, ec)); ++n) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", n);
-        target = stem + number + kSuffix;
+        target = stem + (n < 10 ? "0" : "") + std::to_string(n) + kSuffix;
     }
     if (fs::exists(target, ec)) return Status::Fail("Too many backups within one second.");
     Status taken = store_.SnapshotTo(target);

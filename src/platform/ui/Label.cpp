@@ -18,6 +18,8 @@ void Label::SetText(std::string text) { version_ += Change(text_, std::move(text
 void Label::SetFont(std::string font) { version_ += Change(font_, std::move(font)); }
 void Label::SetFontSize(float size) { version_ += Change(fontSize_, size); }
 void Label::SetWrap(bool wrap) { version_ += Change(wrap_, wrap); }
+void Label::SetShrinkToFit(bool shrink) { version_ += Change(shrinkToFit_, shrink); }
+void Label::SetTextScale(float scale) { textScale_ = scale >= 1 && scale <= 2 ? scale : (scale > 2 ? 2.0f : 1.0f); }
 void Label::SetOutlineColor(const Color& c) { version_ += Change(outlineColor_, c); }
 void Label::SetOutline(float width) { version_ += Change(outline_, width); }
 

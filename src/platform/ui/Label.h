@@ -34,6 +34,17 @@ public:
 
     uint32_t Version() const { return version_; }
 
+    // Text drawn too wide (or, wrapped, too tall) for its box is drawn smaller until
+    // it fits, down to half its size.
+    bool GetShrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool shrink);
+
+    // The player's text size: every label is drawn this many times its own size
+    // (1 to 2), and a grown label that no longer fits its box grows only as far as
+    // it fits, never below its own size.
+    static float TextScale() { return textScale_; }
+    static void SetTextScale(float scale);
+
 protected:
     void OnColorChanged() override { ++version_; }
 
@@ -44,6 +55,8 @@ private:
     HorizontalAlign hAlign_ = HorizontalAlign::Left;
     VerticalAlign vAlign_ = VerticalAlign::Top;
     bool wrap_ = false;
+    bool shrinkToFit_ = false;
+    static inline float textScale_ = 1;
     Color outlineColor_ = Color::Black();
     float outline_ = 0;
     uint32_t version_ = 0;
