@@ -106,11 +106,19 @@ std::string Moment(const Journal& j) {
     return "stock";
 }
 
+// The sanitizer build plays several times slower: its waits grow to match, so the kills
+// still land in the middle of a bake, a purchase and a sale.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 6;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 // Returns as soon as the journal's newest state shows the wanted change (a bake, a
 // purchase) just made, or after `wall` at the latest.
 void WaitForMoment(const std::string& journal, const std::string& wanted, std::chrono::milliseconds wall) {
     // The clock starts once the bakery has opened: a loaded machine is slow to get there.
-    const auto opening = Clock::now() + std::chrono::seconds(10);
+    const auto opening = Clock::now() + std::chrono::seconds(10 * kSlowdown);
     while (ReadJournal(journal).states.empty() && Clock::now() < opening)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto end = Clock::now() + wall;
@@ -143,10 +151,13 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
         ASSERT_GT(pid, 0);
         if (run == kKills) {
             // The last start only has to load.
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400 * kSlowdown));
         } else {
             const std::string wanted = moments[run % 4];
-            WaitForMoment(journal, wanted, std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 900)(random)));
+            // A wanted moment ends the wait as soon as it comes; a random kill lands anywhere.
+            const int upTo = wanted.empty() ? 900 : 3000;
+            WaitForMoment(journal, wanted,
+                          std::chrono::milliseconds(kSlowdown * std::uniform_int_distribution<int>(150, upTo)(random)));
         }
         kill(pid, SIGKILL);
         int status = 0;
@@ -171,5 +182,5 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
     std::ifstream log(data + "/bakery.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("damaged"), std::string::npos);
-    EXPECT_LT(Clock::now() - began, std::chrono::seconds(60));
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(60 * kSlowdown));
 }
