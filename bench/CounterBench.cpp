@@ -39,15 +39,8 @@ struct Counter {
         PreferenceStore::SetCurrent(&store);
         shipped::Load();
         scene.BeginBatch();
-        GameObject* session = scene.CreateObject("Session");
-        session->AddComponent<Catalog>();
-        auto* inventories = session->AddComponent<Inventory>();
-        inventories->_bakery = session->CreateChild("Bakery")->AddComponent<InventorySystem>();
-        inventories->_pantry = session->CreateChild("Pantry")->AddComponent<InventorySystem>();
-        inventories->_snacks = session->CreateChild("Snacks")->AddComponent<InventorySystem>();
-        inventories->_bakery->dataPrefixTag = "InventoryBakery";
-        inventories->_pantry->dataPrefixTag = "InventoryPantry";
-        inventories->_snacks->dataPrefixTag = "InventorySnacks";
+        GameObject* session = shipped::MakeSession(scene);
+        auto* inventories = session->GetComponent<Inventory>();
         auto* game = session->AddComponent<GameController>();
         scene.EndBatch();
         const Catalog* catalog = Catalog::SharedInstance();

@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PairedTimer.h"
+#include "ShippedContent.h"
 #include "TickingComponents.h"
 #include "app/GameTypes.h"
 #include "bakery/Slot.h"
@@ -28,19 +26,10 @@
 // show, against a frame of as many components that do nothing, in the same run;
 // "ratio" is shelf time over bare time.
 using namespace bakery;
-namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kContent = fs::path(__FILE__).parent_path().parent_path() / "content";
 constexpr int kStacks = 40;
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Bare : public Component {
 public:
@@ -59,26 +48,9 @@ struct Floor {
     Floor() {
         Log::SetEcho(false);
         PreferenceStore::SetCurrent(&store);
-        TypeRegistry& types = TypeRegistry::Global();
-        types.Clear();
-        RegisterPlatformTypes(types);
-        RegisterGameTypes(types);
-        for (const auto& e : fs::directory_iterator(kContent / "prefabs"))
-            (void)TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()), e.path().filename().string());
-        for (const auto& e : fs::directory_iterator(kContent / "animations"))
-            if (e.path().extension() == ".json")
-                (void)AnimationLibrary::Global().AddFromJson(e.path().filename().string(), Read(e.path()));
-        AssetStore::Current().MountFolder("data", (kContent / "data").string());
-
+        shipped::Load();
         scene.BeginBatch();
-        GameObject* session = scene.CreateObject("Session");
-        session->AddComponent<Catalog>();
-        auto* inventories = session->AddComponent<Inventory>();
-        inventories->_bakery = session->CreateChild("Bakery")->AddComponent<InventorySystem>();
-        inventories->_pantry = session->CreateChild("Pantry")->AddComponent<InventorySystem>();
-        inventories->_snacks = session->CreateChild("Snacks")->AddComponent<InventorySystem>();
-        inventories->_bakery->dataPrefixTag = "InventoryBakery";
-        inventories->_snacks->dataPrefixTag = "InventorySnacks";
+        auto* inventories = shipped::MakeSession(scene)->GetComponent<Inventory>();
         scene.EndBatch();
         const Catalog* catalog = Catalog::SharedInstance();
         for (const auto& [hash, upgrade] : catalog->Upgrades) upgrade->Unlock(true);
@@ -95,10 +67,7 @@ struct Floor {
     }
     ~Floor() {
         engine.ResetScene("");
-        AssetStore::Current().Unmount("data");
-        TemplateLibrary::Global().Clear();
-        AnimationLibrary::Global().Clear();
-        TypeRegistry::Global().Clear();
+        shipped::Unload();
         PreferenceStore::SetCurrent(nullptr);
     }
 };
