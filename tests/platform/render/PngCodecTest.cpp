@@ -7,16 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "platform/content/Archive.h"
 #include "platform/render/PngCodec.h"
 #include "support/PngMaker.h"
+#include "support/PngPixels.h"
 #include "support/TempDir.h"
 
 using namespace bakery;
@@ -236,61 +235,40 @@ TEST(PngCodec, WrittenFilesReadBackAndFailedWritesLeaveNothing) {
     }
 }
 
-// Until the game drops SDL_image: every kind above and every shipped picture must
-// come out of the new reader exactly as SDL_image gives them today.
-std::array<uint8_t, 4> SurfacePixel(SDL_Surface* rgba, int i) {
-    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + (i / rgba->w) * rgba->pitch + (i % rgba->w) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-std::string CompareWithSdlImage(const std::vector<uint8_t>& png) {
-    Result<PngPicture> picture = DecodePng(png);
-    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1, "PNG");
-    if (!picture || !loaded) {
-        if (loaded) SDL_FreeSurface(loaded);
-        return picture ? std::string("SDL_image refuses it") : "refused: " + picture.Error();
-    }
-    const bool todayAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded) ||
-                            (loaded->format->palette && std::any_of(loaded->format->palette->colors,
-                                                                    loaded->format->palette->colors + loaded->format->palette->ncolors,
-                                                                    [](const SDL_Color& c) { return c.a != 255; }));
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    std::string problem;
-    if (picture->alpha != todayAlpha) problem = "alpha " + std::to_string(picture->alpha) + " today " + std::to_string(todayAlpha);
-    if (rgba->w != picture->width || rgba->h != picture->height) problem = "size differs";
-    for (int i = 0; problem.empty() && i < picture->width * picture->height; ++i) {
-        const uint8_t* got = &picture->pixels[size_t(i) * size_t(picture->BytesPerPixel())];
-        const std::array<uint8_t, 4> seen = {got[0], got[1], got[2], picture->alpha ? got[3] : uint8_t(255)};
-        if (seen != SurfacePixel(rgba, i)) problem = "pixel " + std::to_string(i) + " differs";
-    }
-    SDL_FreeSurface(rgba);
-    return problem;
-}
-
-TEST(PngCodec, ReadsLikeSdlImage) {
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.name);
-        // SDL_image drops the transparent colour of a 16-bit RGB file (it keys the low
-        // byte of each sample) and of a grey one under 8 bits (it reads the expanded
-        // grey and alpha as one 16-bit sample): those two come out as the format says.
-        if (k.transparency == Transparency::OneKey && (k.depth == 16 || k.kind == PngSpec::Grey)) continue;
-        EXPECT_EQ(CompareWithSdlImage(MakePng(SpecFor(k))), "");
-    }
+// Every picture the game ships, in every variant, read by the game and by the
+// tests' own reader written from the format's description.
+TEST(PngCodec, ShippedPicturesReadAsTheFormatSays) {
     int pictures = 0;
     for (const char* variant : {"textures.1x", "textures.2x", "textures.4x"}) {
         Archive archive;
         ASSERT_TRUE(archive.OpenFile(std::string(BAKERY_BINARY_DIR) + "/archives/bakery/1/Android/" + variant))
             << archive.Error();
         for (const std::string& name : archive.Entries()) {
-            if (name.size() < 4 || name.substr(name.size() - 4) != ".png") continue;
-            auto bytes = archive.Read(name);
-            ASSERT_TRUE(bytes) << name;
-            EXPECT_EQ(CompareWithSdlImage(*bytes), "") << variant << "/" << name;
+            if (!name.ends_with(".png")) continue;
+            SCOPED_TRACE(std::string(variant) + "/" + name);
+            const auto bytes = archive.Read(name);
+            ASSERT_TRUE(bytes);
+            std::string why;
+            const std::optional<PngPixels> reference = PngPixels::Decode(*bytes, &why);
+            ASSERT_TRUE(reference) << why;
+            const Result<PngPicture> picture = DecodePng(*bytes);
+            ASSERT_TRUE(picture) << picture.Error();
+            ASSERT_EQ(picture->alpha, reference->HasAlpha());
+            ASSERT_EQ(picture->width, int(reference->Width()));
+            ASSERT_EQ(picture->height, int(reference->Height()));
+            const std::vector<uint8_t>& want = reference->Bytes();
+            for (size_t i = 0, n = size_t(picture->width) * size_t(picture->height); i < n; ++i) {
+                const uint8_t* got = &picture->pixels[i * size_t(picture->BytesPerPixel())];
+                const uint8_t alpha = picture->alpha ? got[3] : 255;
+                if (got[0] != want[i * 4] || got[1] != want[i * 4 + 1] || got[2] != want[i * 4 + 2] || alpha != want[i * 4 + 3]) {
+                    ADD_FAILURE() << "pixel " << i << " differs";
+                    break;
+                }
+            }
             ++pictures;
         }
     }
-    std::printf("%d shipped pictures compared\n", pictures);
+    EXPECT_GT(pictures, 100) << "the texture archives hold the game's pictures";
 }
 
 } // namespace
