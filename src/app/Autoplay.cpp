@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayScene.h"
 #include "app/Game.h"
 #include "bakery/Customer.h"
 #include "catalog/BakedItem.h"
@@ -12,12 +13,14 @@
 #include "core/GameController.h"
 #include "core/GameStateReport.h"
 #include "kitchen/Oven.h"
+#include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Log.h"
 
 namespace bakery {
+using namespace autoplay;
 namespace {
 
 // A player looks, thinks and taps about five times a second.
@@ -31,7 +34,7 @@ constexpr double kRefusedWait = 8;
 // A look at the remodelling now and then, once the cash allows it.
 constexpr double kRemodelEvery = 600;
 constexpr double kPriceEditEvery = 420;
-constexpr int64_t kRemodelFromCents = 30000;
+constexpr int64_t kRemodelFromCents = 150000;
 constexpr double kUpgradeVisitEvery = 120;
 constexpr int kUpgradesLookedAt = 12;
 constexpr int kOvens = 4;
@@ -53,40 +56,6 @@ int32_t Count(const std::string& text) {
     const size_t digits = !text.empty() && text[0] == 'x' ? 1 : 0;
     if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return -1;
     return int32_t(std::strtol(text.c_str() + digits, nullptr, 10));
-}
-
-void CollectNamed(GameObject& root, const std::string& name, std::vector<GameObject*>& out) {
-    for (const auto& child : root.Children()) {
-        if (!child->ActiveSelf()) continue;
-        if (child->name == name) out.push_back(child.get());
-        CollectNamed(*child, name, out);
-    }
-}
-
-// "TOTAL: $1,180.50" → 118050; -1 without an amount.
-int64_t CentsIn(const std::string& text) {
-    const size_t dollar = text.find('$');
-    if (dollar == std::string::npos) return -1;
-    int64_t cents = 0;
-    int decimals = -1;
-    for (size_t i = dollar + 1; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == ',') continue;
-        if (ch == '.' && decimals < 0) { decimals = 0; continue; }
-        if (ch < '0' || ch > '9' || decimals == 2) break;
-        cents = cents * 10 + (ch - '0');
-        if (decimals >= 0) ++decimals;
-    }
-    for (int d = std::max(decimals, 0); d < 2; ++d) cents *= 10;
-    return cents;
-}
-
-GameObject* Named(GameObject& root, const std::string& name) {
-    for (const auto& child : root.Children()) {
-        if (child->name == name) return child.get();
-        if (GameObject* found = Named(*child, name)) return found;
-    }
-    return nullptr;
 }
 
 std::string OvenPath(int i) { return "Main/Kitchen/Ovens/Oven" + std::to_string(i) + "/Container/Stand/Oven"; }
@@ -206,6 +175,13 @@ void Autoplay::Attach(GameController& controller) {
         shelfListener_ = shelves->OnInventoryChange.Add(
             [this] { checks_.ShelvesCounted(ShelfUnits(), game_.GetEngine().Clock().time); });
     }
+    checks_.StartTipJar(controller.tipJar.TotalCents());
+    jarListener_ = controller.tipJar.OnMoneyChange.Add([this](int32_t d, int32_t c) { checks_.TipJarChanged(d, c); });
+    if (InventorySystem* snacks = Inventory::Snacks()) {
+        snackUnits_ = -1;
+        CountSnacks();
+        snackListener_ = snacks->OnInventoryChange.Add([this] { CountSnacks(); });
+    }
     summary_.startLevel = controller.playerLevel.level;
 }
 
@@ -216,6 +192,8 @@ void Autoplay::Observe() {
         // A new session: its cash counts from the moment its saved game is loaded.
         cashListener_.Disconnect();
         shelfListener_.Disconnect();
+        jarListener_.Disconnect();
+        snackListener_.Disconnect();
         attached_ = nullptr;
         watched_ = controller;
         if (controller)
@@ -225,10 +203,7 @@ void Autoplay::Observe() {
     if (!attached_) return;
     const int64_t cash = controller->playerMoney.TotalCents();
     checks_.CashSeen(cash, now);
-    if (upgradeAsked_ && cash < cashAtUpgradeAsk_) {
-        ++summary_.upgradesBought;
-        upgradeAsked_ = false;
-    }
+    checks_.TipJarSeen(controller->tipJar.TotalCents(), now);
     if (themeAsked_ && cash < cashAtThemeAsk_) {
         ++summary_.themesBought;
         themeAsked_ = false;
@@ -258,6 +233,7 @@ void Autoplay::ReadLog(double now) {
         if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
         else if (e.text.rfind("Finished serving ", 0) == 0) ++summary_.ordersServed;
         else if (e.text.find(" wants to cancel their order.") != std::string::npos) ++summary_.ordersLost;
+        else if (e.text.rfind("Unlocking Upgrade: ", 0) == 0) ++summary_.upgradesBought;
     }
 }
 
@@ -273,10 +249,7 @@ bool Autoplay::AnswerPopup() {
         priceStep_ = 2;
         return Tap(left);
     }
-    if (OnScreen("Main/Upgrades/Panel") && GoesAhead(TextAt(pick + "/Label"))) {
-        upgradeAsked_ = true;
-        cashAtUpgradeAsk_ = attached_ ? attached_->playerMoney.TotalCents() : 0;
-    }
+    if (OnScreen("Main/SnackChooser/Panel") && TextAt(pick + "/Label") == "BUY") snackAsked_ = true;
     return Tap(pick);
 }
 
@@ -286,7 +259,15 @@ bool Autoplay::MoveBatch() {
         moveTried_ = false;
         return false;
     }
-    if (moveTried_) return Tap(panel + "/Later");
+    // A batch the shelves have no place for waits in its oven until a place frees up.
+    const GameObject* window = Find("Main/FromOvenToBakery");
+    const auto* popup = window ? window->GetComponent<POPUP_FromOvenToBakery>() : nullptr;
+    const Oven* oven = popup ? popup->selectedOven.Get() : nullptr;
+    const bool fits = oven && oven->BakingItem() && BatchFits(*oven->BakingItem());
+    if (moveTried_ || !fits) {
+        nextMoveTry_ = game_.GetEngine().Clock().time + kKitchenVisitEvery;
+        return Tap(panel + "/Later");
+    }
     moveTried_ = true;
     checks_.BatchMoving(Count(TextAt(panel + "/Makes")));
     return Tap(panel + "/Move");
@@ -312,6 +293,7 @@ bool Autoplay::UseCookBook() {
     if (!OnScreen(panel)) {
         cookBookTries_ = 0;
         recipeTried_.clear();
+        buyPass_ = false;
         return false;
     }
     if (OnScreen(panel + "/Bake")) return Tap(panel + "/Bake");
@@ -321,7 +303,7 @@ bool Autoplay::UseCookBook() {
         for (const auto& row : recipes->Children())
             if (row->ActiveInHierarchy() && OnScreen(row->Path() + "/Title")) rows.push_back(row.get());
     // A recipe lacking ingredients: buy the first missing one, at most a few times.
-    if (!recipeTried_.empty() && !purchaseFailed_) {
+    if (buyPass_ && !recipeTried_.empty() && !purchaseFailed_) {
         if (GameObject* ingredients = Find(panel + "/Ingredients/Content")) {
             for (const auto& row : ingredients->Children()) {
                 GameObject* cross = Named(*row, "Cross");
@@ -330,12 +312,17 @@ bool Autoplay::UseCookBook() {
             }
         }
     }
-    // Bake what sells: the recipe with the least on the shelves, skipping those tried.
+    // Bake what sells: the recipe with the least on the shelves, skipping those tried;
+    // first from what the pantry holds, and only when nothing bakes from it, buying.
     shopVisits_ = 0;
     purchaseFailed_ = false;
     std::sort(rows.begin(), rows.end(), [this](GameObject* a, GameObject* b) {
         return Count(TextAt(a->Path() + "/Stock/Count")) < Count(TextAt(b->Path() + "/Stock/Count"));
     });
+    if (cookBookTries_ >= int(rows.size()) && !buyPass_) {
+        buyPass_ = true;
+        cookBookTries_ = 0;
+    }
     if (cookBookTries_ >= int(rows.size())) {
         nextOvenTry_ = game_.GetEngine().Clock().time + kWaitForMoney;
         return Tap(panel + "/Close");
@@ -434,15 +421,14 @@ bool Autoplay::EditPrice() {
 bool Autoplay::TakeOrder() {
     const std::string panel = "Main/OrderPopup/Panel";
     if (!OnScreen(panel)) return false;
-    // Accepted only when every line of it is on the shelves.
+    // Accepted when the shelves have any of it: the receipt sells what is there and
+    // passes over the rest.
     for (int i = 1; i <= kOrderLines; ++i) {
-        const std::string line = panel + "/Slot" + std::to_string(i);
-        if (OnScreen(line + "/Item/Cross")) {
-            nextCustomerTap_ = game_.GetEngine().Clock().time + kRefusedWait;
-            return Tap(panel + "/NotNow");
-        }
+        const std::string item = panel + "/Slot" + std::to_string(i) + "/Item";
+        if (OnScreen(item) && !OnScreen(item + "/Cross")) return Tap(panel + "/Accept");
     }
-    return Tap(panel + "/Accept");
+    nextCustomerTap_ = game_.GetEngine().Clock().time + kRefusedWait;
+    return Tap(panel + "/NotNow");
 }
 
 bool Autoplay::ServeCustomers() {
@@ -457,10 +443,7 @@ bool Autoplay::ServeCustomers() {
         for (GameObject* request : marked) {
             GameObject* stack = request->Parent();
             if (!stack) continue;
-            const float x = stack->rect.WorldRect().Center().x;
-            if (x < 0) return Tap("Main/Bakery/Shelves/Left");
-            if (x > kLayoutWidth) return Tap("Main/Bakery/Shelves/Right");
-            return Tap(stack);
+            return PageShelvesTo(*stack) || Tap(stack);
         }
         return false;
     }
@@ -487,7 +470,11 @@ bool Autoplay::TendOvens() {
         const std::string oven = OvenPath(i), bubble = oven + "/Bubble";
         if (!OnScreen(oven)) continue;
         if (OnScreen(bubble)) {
-            if (TextAt(bubble + "/Time") == "READY!") return Tap(bubble);
+            // Moved out only once the shelves have a place for it.
+            const Oven* o = Find(oven)->GetComponent<Oven>();
+            const BakedItem* done = o ? o->BakingItem() : nullptr;
+            if (TextAt(bubble + "/Time") == "READY!" && now >= nextMoveTry_ && done && BatchFits(*done))
+                return Tap(bubble);
         } else if (tryEmpty) {
             return Tap(oven);
         }
@@ -507,8 +494,10 @@ bool Autoplay::Decide() {
     if (Remodel()) return true;
     for (const char* other : {"Main/Menu/Panel", "Main/Settings/Panel"})
         if (OnScreen(other)) return Tap(std::string(other) + "/Close");
+    if (ChooseSnack()) return true;
     if (TakeOrder()) return true;
     if (BrowseUpgrades()) return true;
+    if (CollectTips() || PickLemons() || RestockSnacks()) return true;
     if (ServeCustomers()) return true;
     return TendOvens();
 }
@@ -547,6 +536,8 @@ int Autoplay::Run() {
     summary_.earnedCents = checks_.Credits();
     summary_.spentCents = checks_.Debits();
     summary_.batchesBaked = checks_.BatchesMoved();
+    summary_.tipsCents = checks_.TipsCollected();
+    summary_.tipCollections = checks_.TipCollections();
     if (!attached_) checks_.LoggedError("the bakery never opened", engine.Clock().time);
     return checks_.Failures().empty() && attached_ ? 0 : 1;
 }
@@ -556,10 +547,13 @@ std::string Autoplay::SummaryText() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   "autoplay: %.1f game minutes, level %d (from %d), cash %s (earned %s, spent %s), orders served %d, "
-                  "orders lost %d, batches baked %d, upgrades bought %d, themes bought %d, %d taps\n",
+                  "orders lost %d, batches baked %d, upgrades bought %d, themes bought %d, tips collected %s (%d times), "
+                  "snack packs bought %d, lemon juice made %d, %d taps\n",
                   s.minutes, s.level, s.startLevel, Money::CentsString(s.cashCents, true).c_str(),
                   Money::CentsString(s.earnedCents, true).c_str(), Money::CentsString(s.spentCents, true).c_str(),
-                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.themesBought, s.taps);
+                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.themesBought,
+                  Money::CentsString(s.tipsCents, true).c_str(), s.tipCollections, s.snackPacksBought, s.lemonHarvests,
+                  s.taps);
     std::string text = line;
     for (const auto& f : checks_.Failures()) text += "autoplay: broken: " + f + "\n";
     return text;

@@ -11,6 +11,7 @@
 
 namespace bakery {
 
+class BakedItem;
 class Game;
 class GameController;
 class GameObject;
@@ -19,7 +20,10 @@ class Scene;
 // A player that never tires: it looks at what the scene shows (which objects are on
 // screen, their texts, what the shelves and pantry hold) and taps, through the same
 // pointer routing a finger uses, to buy ingredients, bake, move batches, buy
-// upgrades and answer popups. Meanwhile it holds the game to AutoplayChecks.
+// upgrades and answer popups. On the shop floor it also empties the tip jar, picks
+// the lemon tree and restocks the empty snack slots. A finished batch stays in its
+// oven while the shelves have no free place of its kind. Meanwhile it holds the game
+// to AutoplayChecks.
 //
 // With a journal file, every frame that changed what the player owns writes that
 // state before the frame's save lands ("frame N {...}") and again once it has landed
@@ -39,6 +43,10 @@ public:
         int32_t batchesBaked = 0;
         int32_t upgradesBought = 0;
         int32_t themesBought = 0;
+        int64_t tipsCents = 0;
+        int32_t tipCollections = 0;
+        int32_t snackPacksBought = 0;
+        int32_t lemonHarvests = 0;
         int32_t taps = 0;
     };
 
@@ -79,6 +87,15 @@ private:
     bool Remodel();
     bool EditPrice();
     bool ServeCustomers();
+    // The shop floor beside the counter (AutoplayFloor.cpp).
+    bool CollectTips();
+    bool PickLemons();
+    bool RestockSnacks();
+    bool ChooseSnack();
+    bool PageShelvesTo(GameObject& object);
+    bool FloorIdle() const;
+    bool BatchFits(const BakedItem& item) const;
+    void CountSnacks();
     void ReadLog(double now);
     void WatchCustomers();
     void JournalBeforeSave();
@@ -99,6 +116,8 @@ private:
     ScopedConnection loadedListener_;
     ScopedConnection cashListener_;
     ScopedConnection shelfListener_;
+    ScopedConnection jarListener_;
+    ScopedConnection snackListener_;
     std::size_t logRead_ = 0;
     double nextKitchenVisit_ = 0;
     double nextCustomerTap_ = 0;
@@ -122,16 +141,25 @@ private:
     bool shopTried_ = false;
     int cookBookTries_ = 0;      // recipes tried in this showing of the cookbook
     std::string recipeTried_;
+    bool buyPass_ = false;       // nothing baked from the pantry: buying for the recipes in turn
     bool moveTried_ = false;
     double nextUpgradeVisit_ = 120;
     int upgradeSteps_ = 0;
     size_t levelUpChoices_ = 0;
     bool upgradeLooked_ = false;
-    bool upgradeAsked_ = false;
     int shopVisits_ = 0;
     bool purchaseFailed_ = false;
     double nextOvenTry_ = 0;
-    int64_t cashAtUpgradeAsk_ = 0;
+
+    // The shop floor.
+    double nextTipLook_ = 0;
+    bool tipAsked_ = false;
+    bool lemonsTapped_ = false;
+    double nextRestockLook_ = 0;
+    bool snackLooked_ = false;
+    bool snackAsked_ = false;
+    int64_t snackUnits_ = 0;
+    double nextMoveTry_ = 0;
 };
 
 } // namespace bakery

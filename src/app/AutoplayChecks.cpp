@@ -32,8 +32,12 @@ void AutoplayChecks::StartCash(int64_t cents) {
 
 void AutoplayChecks::CashChanged(int32_t dollars, int32_t cents) {
     const int64_t change = int64_t(dollars) * 100 + cents;
-    if (change >= 0) credits_ += change;
-    else debits_ -= change;
+    if (change >= 0) {
+        credits_ += change;
+        frameCredits_.push_back(change);
+    } else {
+        debits_ -= change;
+    }
 }
 
 void AutoplayChecks::CashSeen(int64_t cents, double time) {
@@ -43,6 +47,33 @@ void AutoplayChecks::CashSeen(int64_t cents, double time) {
         Fail("cash", "the cash is " + Cents(cents) + " but the start " + Cents(startCash_) + " plus " + Cents(credits_) +
                          " earned minus " + Cents(debits_) + " spent makes " + Cents(expected),
              time);
+    if (tipsTaken_ > 0 && std::find(frameCredits_.begin(), frameCredits_.end(), tipsTaken_) == frameCredits_.end())
+        Fail("tips", Cents(tipsTaken_) + " left the tip jar but the cash was not credited with it", time);
+    tipsTaken_ = 0;
+    frameCredits_.clear();
+}
+
+void AutoplayChecks::StartTipJar(int64_t cents) {
+    jarStarted_ = true;
+    jar_ = cents;
+}
+
+void AutoplayChecks::TipJarChanged(int32_t dollars, int32_t cents) {
+    const int64_t change = int64_t(dollars) * 100 + cents;
+    jar_ += change;
+    if (change < 0) {
+        tipsTaken_ -= change;
+        tipsCollected_ -= change;
+        ++tipCollections_;
+    }
+}
+
+void AutoplayChecks::TipJarSeen(int64_t cents, double time) {
+    if (!jarStarted_) return;
+    if (cents < 0 || cents != jar_)
+        Fail("tip jar", "the tip jar holds " + Cents(cents) + " but its tips and collections make " + Cents(jar_), time);
+    // Reported once; from here on the jar is measured from what it holds.
+    jar_ = cents;
 }
 
 void AutoplayChecks::BatchMoving(int32_t units) {

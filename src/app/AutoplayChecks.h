@@ -10,6 +10,8 @@ namespace bakery {
 //
 // Money: the cash always equals the cash at the start plus every credit minus every
 // debit the cash announced; a change made behind the event's back shows up here.
+// Tips: the jar holds what its own events added and took, and whatever is taken out
+// of it reaches the cash in that same frame as one credit of that amount.
 // Goods: every unit that reaches the shelves came with a batch the player moved, so
 // the baked units equal what is on the shelves plus what left them (sold or thrown
 // away). No stock is ever negative, no popup stays up for more than a minute while
@@ -23,6 +25,10 @@ public:
     // One money event of the cash: what was added, negative for what was taken.
     void CashChanged(int32_t dollars, int32_t cents);
     void CashSeen(int64_t cents, double time);
+    void StartTipJar(int64_t cents);
+    // One money event of the tip jar: a tip in, or a collection out (negative).
+    void TipJarChanged(int32_t dollars, int32_t cents);
+    void TipJarSeen(int64_t cents, double time);
 
     // The player moves a batch of `units` out of an oven; the shelves may gain them.
     void BatchMoving(int32_t units);
@@ -37,6 +43,8 @@ public:
 
     int64_t Credits() const { return credits_; }
     int64_t Debits() const { return debits_; }
+    int64_t TipsCollected() const { return tipsCollected_; }
+    int32_t TipCollections() const { return tipCollections_; }
     int64_t UnitsBaked() const { return baked_; }
     int64_t UnitsLeftShelves() const { return leftShelves_; }
     int32_t BatchesMoved() const { return batches_; }
@@ -48,6 +56,12 @@ private:
     int64_t startCash_ = 0;
     int64_t credits_ = 0;
     int64_t debits_ = 0;
+    std::vector<int64_t> frameCredits_;
+    bool jarStarted_ = false;
+    int64_t jar_ = 0;
+    int64_t tipsTaken_ = 0; // taken out of the jar this frame, not yet matched by a credit
+    int64_t tipsCollected_ = 0;
+    int32_t tipCollections_ = 0;
     int64_t baked_ = 0;
     int64_t leftShelves_ = 0;
     int64_t shelves_ = 0;

@@ -68,6 +68,43 @@ TEST(AutoplayChecks, EachRuleBreaksOnItsFaultAndHoldsOnSoundPlay) {
          "stayed up for 61.0 s"},
         {"a customer waiting forever", [](AutoplayChecks& c) { c.CustomerWait(601, 900); }, "waiting for 601.0 s"},
         {"an error in the log", [](AutoplayChecks& c) { c.LoggedError("no pantry", 5); }, "logged an error: no pantry"},
+        {"tips collected into the cash in the frame they leave the jar",
+         [](AutoplayChecks& c) {
+             c.StartCash(1000);
+             c.StartTipJar(0);
+             c.TipJarChanged(1, 20);
+             c.TipJarSeen(120, 1);
+             c.CashChanged(4, 0); // a sale landing in the same frame
+             c.TipJarChanged(-1, -20);
+             c.CashChanged(1, 20);
+             c.CashSeen(1000 + 400 + 120, 3);
+             c.TipJarSeen(0, 3);
+         },
+         ""},
+        {"tips taken from the jar that never reach the cash",
+         [](AutoplayChecks& c) {
+             c.StartCash(1000);
+             c.StartTipJar(500);
+             c.TipJarChanged(-5, 0);
+             c.CashSeen(1000, 2);
+         },
+         "$5.00 left the tip jar but the cash was not credited"},
+        {"a collection credited short",
+         [](AutoplayChecks& c) {
+             c.StartCash(1000);
+             c.StartTipJar(500);
+             c.TipJarChanged(-5, 0);
+             c.CashChanged(4, 99);
+             c.CashSeen(1499, 2);
+         },
+         "$5.00 left the tip jar"},
+        {"a jar emptied behind its events' back",
+         [](AutoplayChecks& c) {
+             c.StartTipJar(0);
+             c.TipJarChanged(2, 50);
+             c.TipJarSeen(0, 4);
+         },
+         "the tip jar holds $0.00 but its tips and collections make $2.50"},
     };
     for (const auto& c : cases) {
         AutoplayChecks checks;
@@ -99,4 +136,11 @@ TEST(AutoplayChecks, TotalsFollowTheEventsAndARuleIsReportedOnce) {
     checks.CashSeen(2, 4);
     ASSERT_EQ(checks.Failures().size(), 1u);
     EXPECT_EQ(checks.Failures().front().rfind("at 3.0 s:", 0), 0u) << checks.Failures().front();
+    checks.StartTipJar(0);
+    checks.TipJarChanged(3, 0);
+    checks.TipJarChanged(-3, 0);
+    checks.TipJarChanged(0, 75);
+    checks.TipJarChanged(0, -75);
+    EXPECT_EQ(checks.TipsCollected(), 375);
+    EXPECT_EQ(checks.TipCollections(), 2);
 }
