@@ -97,9 +97,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error, const std::string& 
     audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (audio->device_ == 0) {
         if (error) *error = std::string("Cannot open the audio device: ") + SDL_GetError();
-        audio.reset();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return nullptr; // its destructor ends the audio system again
     }
     SDL_PauseAudioDevice(audio->device_, 0);
     return audio;
