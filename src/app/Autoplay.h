@@ -155,6 +155,8 @@ private:
     double nextTipLook_ = 0;
     bool tipAsked_ = false;
     bool lemonsTapped_ = false;
+    double nextLemonLook_ = 0;
+    int restockPages_ = 0;
     double nextRestockLook_ = 0;
     bool snackLooked_ = false;
     bool snackAsked_ = false;
