@@ -68,6 +68,8 @@ TEST(Autoplay, HoursFromANewGameKeepEveryRule) {
         const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         ASSERT_NE(Count(text, "Finished serving "), 0u) << "no run in the log";
         EXPECT_EQ(Count(text, "Couldn't find a place"), 0u) << c.minutes << " minutes";
+        // Counted as the game unlocks them, not by the popups the bot answered.
+        EXPECT_EQ(size_t(Field(r.output, "upgrades bought (\\d+)")), Count(text, "Unlocking Upgrade: ")) << run;
     }
 }
 
