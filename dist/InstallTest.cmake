@@ -3,6 +3,13 @@
 # installed tree as it was.
 set(root ${BUILD_DIR}/install-test)
 set(prefix ${root}/prefix)
+# The splash and loading screens found their pictures in the installation too.
+foreach(complaint "No start-up pictures" "Missing sprite \"start/")
+  string(FIND "${log}" "${complaint}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "the installed game drew its first screens without their pictures:\n${log}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${root})
 file(MAKE_DIRECTORY ${root}/data)
 
@@ -15,6 +22,7 @@ endif()
 set(expected
   bin/bakery bin/bakery-server
   share/bakery/archives/bakery/1/Android/Android
+  share/bakery/start-art/backdrop.png share/bakery/start-art/board.png
   share/applications/${IDENTIFIER}.desktop
   share/man/man6/bakery.6 share/man/man8/bakery-server.8
   share/icons/hicolor/scalable/apps/${IDENTIFIER}.svg)
@@ -56,4 +64,11 @@ string(FIND "${log}" "file://${prefix}/share/bakery/archives" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "the game did not read the installed archives:\n${log}")
 endif()
+# The splash and loading screens found their pictures in the installation too.
+foreach(complaint "No start-up pictures" "Missing sprite \"start/")
+  string(FIND "${log}" "${complaint}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "the installed game drew its first screens without their pictures:\n${log}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${root})

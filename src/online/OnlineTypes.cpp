@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "online/AssetManager.h"
+#include "online/LoadingProgress.h"
 #include "online/POPUP_RedeemCode.h"
 #include "online/RedeemCode.h"
 #include "online/SplashController.h"
@@ -30,6 +31,12 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Field("errorText", &AssetManager::errorText)
         .Field("loadingContainer", &AssetManager::loadingContainer)
         .Field("progressBar", &AssetManager::progressBar);
+    Register<LoadingProgress>(registry, "LoadingProgress")
+        .Field("sequence", &LoadingProgress::sequence)
+        .Field("rolls", &LoadingProgress::rolls)
+        .Field("bar", &LoadingProgress::bar)
+        .Field("bakedSprite", &LoadingProgress::bakedSprite)
+        .Field("doughSprite", &LoadingProgress::doughSprite);
     Register<TimeSystem>(registry, "TimeSystem")
         .Field("URL_SERVER_TIME", &TimeSystem::URL_SERVER_TIME)
         .Method("RequestServerTime", &TimeSystem::RequestServerTime);

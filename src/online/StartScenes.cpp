@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "online/AssetManager.h"
+#include "online/LoadingProgress.h"
 #include "online/SplashController.h"
+#include "online/StartSceneBuilder.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -14,52 +17,10 @@
 namespace bakery {
 namespace {
 
-constexpr Color kCream{0.99f, 0.95f, 0.86f, 1};
-constexpr Color kCrust{0.62f, 0.36f, 0.18f, 1};
-constexpr Color kChocolate{0.32f, 0.18f, 0.10f, 1};
-constexpr Color kPanel{1.0f, 0.99f, 0.96f, 1};
+using B = StartSceneBuilder;
 
-// A box by its centre and size in the parent.
-GameObject* Box(Scene& s, GameObject* parent, const char* name, Vec2 centre, Vec2 size) {
-    GameObject* o = s.CreateObject(name, parent);
-    o->rect.anchoredPosition = centre;
-    o->rect.sizeDelta = size;
-    return o;
-}
-
-Image* Fill(GameObject* o, Color c) {
-    auto* img = o->AddComponent<Image>();
-    img->SetColor(c);
-    return img;
-}
-
-Label* Text(Scene& s, GameObject* parent, const char* name, const std::string& text, float size, Color c,
-            Vec2 centre, Vec2 box) {
-    GameObject* o = Box(s, parent, name, centre, box);
-    auto* l = o->AddComponent<Label>();
-    l->SetText(text);
-    l->SetFont("DejaVuSans");
-    l->SetFontSize(size);
-    l->SetColor(c);
-    l->SetWrap(true);
-    l->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Middle);
-    l->raycastTarget = false;
-    return l;
-}
-
-Button* TextButton(Scene& s, GameObject* parent, const char* name, const std::string& text, Vec2 centre) {
-    GameObject* o = Box(s, parent, name, centre, {220, 56});
-    Fill(o, kCrust);
-    auto* b = o->AddComponent<Button>();
-    Text(s, o, "Label", text, 24, kCream, {0, 0}, {210, 50});
-    return b;
-}
-
-GameObject* FullScreen(Scene& s, GameObject* parent, const char* name) {
-    GameObject* o = s.CreateObject(name, parent);
-    o->rect.SetInset(0, 0, 0, 0);
-    return o;
-}
+// The cream under the pictures: what shows if the art folder is missing.
+constexpr Color kWall{0.99f, 0.93f, 0.80f, 1};
 
 void MakeFadeOut(GameObject& parent) {
     GameObject* o = parent.CreateChild("FadeOut");
@@ -71,27 +32,32 @@ void MakeFadeOut(GameObject& parent) {
     o->Attach(std::move(f));
 }
 
-bool BuildSplash(Scene& s) {
-    GameObject* root = FullScreen(s, nullptr, "Splash");
-    Fill(root, kCream);
+GameObject* Root(B& b, const char* name) {
+    GameObject* root = b.FullScreen(nullptr, name);
+    root->AddComponent<Image>()->SetColor(kWall);
+    b.Backdrop(root);
+    return root;
+}
 
-    GameObject* logo = Box(s, root, "Logo", {0, 40}, {360, 200});
-    Fill(logo, kCrust);
+bool BuildSplash(Scene& s) {
+    B b(s);
+    GameObject* root = Root(b, "Splash");
+
+    GameObject* logo = b.Sign(root, "Logo", {0, 36}, 1, true);
+    // The whole sign is the hidden touch target; it does not flash when touched.
+    auto* touch = logo->AddComponent<Image>();
+    touch->SetColor(Color(1, 1, 1, 0));
     auto* logoButton = logo->AddComponent<Button>();
     logoButton->pressedColor = logoButton->normalColor;
-    GameObject* inner = Box(s, logo, "Inner", {0, 0}, {340, 180});
-    Fill(inner, kPanel)->raycastTarget = false;
-    Text(s, logo, "Title", "Bakery", 64, kChocolate, {0, 18}, {330, 90});
-    Text(s, logo, "Subtitle", "fresh every morning", 22, kCrust, {0, -48}, {330, 40});
 
-    GameObject* note = Box(s, root, "Notification", {0, 0}, {560, 300});
-    Fill(note, kPanel);
-    Label* message = Text(s, note, "Message", "", 24, kChocolate, {0, 40}, {520, 180});
-    Button* cont = TextButton(s, note, "Continue", "Continue", {0, -100});
+    GameObject* note = b.Card(root, "Notification", "start/note_card", {0, 24}, {560, 260});
+    Label* message = b.Text(note, "Message", "", 24, B::kCocoa, {0, 34}, {490, 140});
+    Button* cont = b.TextButton(note, "Continue", "Continue", {0, -74});
 
-    GameObject* cleared = Box(s, root, "ClearCacheNotice", {0, -160}, {500, 40});
+    GameObject* cleared = b.Box(root, "ClearCacheNotice", {0, -140}, {470, 40});
+    b.Picture(cleared, "start/notice");
     Label* clearedText =
-        Text(s, cleared, "Text", SplashController::kCacheClearedText, 20, kChocolate, {0, 0}, {500, 40});
+        b.Text(cleared, "Text", SplashController::kCacheClearedText, 19, B::kCream, {0, 0}, {430, 32}, true);
 
     auto* splash = root->AddComponent<SplashController>();
     splash->objNotification = note;
@@ -109,40 +75,52 @@ bool BuildSplash(Scene& s) {
     return true;
 }
 
+// Three cookies in a row, each in a slot of its own so the hop moves it from there.
+void Cookies(B& b, GameObject* parent, Vec2 centre) {
+    GameObject* row = b.Box(parent, "Cookies", centre, {150, 40});
+    static constexpr const char* kSlots[] = {"Slot1", "Slot2", "Slot3"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = b.Box(row, kSlots[i], {float(i - 1) * 46, 0}, {36, 36});
+        b.Picture(b.Box(slot, "Cookie", {0, 0}, {36, 36}), "start/cookie");
+    }
+    B::Animate(row, "start_cookies");
+}
+
 bool BuildAssetLoading(Scene& s) {
-    GameObject* canvas = FullScreen(s, nullptr, "Canvas");
-    Fill(canvas, kCream);
-    Label* version = Text(s, canvas, "Version", "", 16, kCrust, {310, -220}, {160, 30});
+    B b(s);
+    GameObject* canvas = Root(b, "Canvas");
+    b.Sign(canvas, "Sign", {0, 128}, 0.62f, false);
+    Label* version = b.Text(canvas, "Version", "", 15, B::kCream, {305, -222}, {150, 26}, true);
+    version->SetAlignment(Label::HorizontalAlign::Right, Label::VerticalAlign::Middle);
 
-    GameObject* loading = Box(s, canvas, "Loading", {0, 0}, {500, 80});
-    Text(s, loading, "Text", "Warming up the ovens...", 30, kChocolate, {0, 0}, {500, 60});
+    GameObject* loading = b.Box(canvas, "Loading", {0, -30}, {520, 150});
+    Cookies(b, loading, {0, 46});
+    b.Text(loading, "Text", "Warming up the ovens...", 28, B::kCocoa, {0, 2}, {500, 44}, true);
+    Slider* loadedBar = b.Bar(loading, "Progress", {0, -44}, 420);
 
-    GameObject* downloading = Box(s, canvas, "Downloading", {0, 0}, {520, 160});
-    Text(s, downloading, "Text", "Fetching fresh ingredients...", 28, kChocolate, {0, 40}, {500, 50});
-    GameObject* bar = Box(s, downloading, "Progress", {0, -30}, {420, 26});
-    Fill(bar, kPanel);
-    GameObject* fill = s.CreateObject("Fill", bar);
-    fill->rect.anchorMin = {0, 0};
-    fill->rect.anchorMax = {0, 1};
-    fill->rect.pivot = {0, 0.5f};
-    fill->rect.sizeDelta = {0, 0};
-    Fill(fill, kCrust)->raycastTarget = false;
-    auto* slider = bar->AddComponent<Slider>();
-    slider->interactable = false;
-    slider->fillRect = fill;
+    GameObject* downloading = b.Box(canvas, "Downloading", {0, -30}, {520, 150});
+    b.Text(downloading, "Text", "Fetching fresh ingredients...", 28, B::kCocoa, {0, 2}, {500, 44}, true);
+    Slider* slider = b.Bar(downloading, "Progress", {0, -44}, 420);
 
-    GameObject* error = Box(s, canvas, "Error", {0, 0}, {560, 220});
-    Fill(error, kPanel);
-    Label* errorText = Text(s, error, "Text",
-                            "The game content could not be loaded.\nCheck the connection and try again.", 24,
-                            kChocolate, {0, 40}, {520, 110});
-    Button* retry = TextButton(s, error, "Retry", "Try again", {0, -60});
+    GameObject* rolls = b.Box(canvas, "Batches", {0, -116}, {7 * 34, 30});
+    for (int i = 0; i < 7; ++i)
+        b.Picture(b.Box(rolls, "Roll", {float(i - 3) * 34, 0}, {28, 28}), "start/roll_dough");
+
+    GameObject* error = b.Card(canvas, "Error", "start/error_card", {0, -58}, {580, 220});
+    Label* errorText = b.Text(error, "Text",
+                              "The game content could not be loaded.\nCheck the connection and try again.", 23,
+                              B::kCocoa, {0, 30}, {510, 96});
+    Button* retry = b.TextButton(error, "Retry", "Try again", {0, -54});
 
     auto* sequence = canvas->AddComponent<LoadScene>();
     Ref<LoadScene> seqRef(sequence);
     retry->onClick.AddUnowned([seqRef] {
         if (seqRef) seqRef->retryButton();
     });
+    auto* progress = canvas->AddComponent<LoadingProgress>();
+    progress->sequence = sequence;
+    progress->rolls = rolls;
+    progress->bar = loadedBar;
 
     GameObject* holder = s.CreateObject("AssetManager");
     auto* am = holder->AddComponent<AssetManager>();
@@ -158,6 +136,7 @@ bool BuildAssetLoading(Scene& s) {
 } // namespace
 
 void RegisterStartScenes(Engine& engine, const std::string& afterLoading) {
+    StartSceneBuilder::Prepare();
     engine.RegisterScene("Splash", BuildSplash);
     engine.RegisterScene("AssetLoadingScene", [afterLoading](Scene& s) {
         if (!BuildAssetLoading(s)) return false;

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/storage/PreferenceStore.h"
 #include "support/PngPixels.h"
 #include "support/ProgramRun.h"
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
+#include "support/ThreadedServer.h"
 
 namespace fs = std::filesystem;
 using bakery::test::PngPixels;
@@ -88,6 +93,48 @@ void ExpectDistinctFrames(const fs::path& folder, const std::vector<std::string>
     }
 }
 
+// The build's archives served from a thread, except that one of them is held back:
+// its answer never starts, or stops halfway through its body, until the test ends.
+class HeldBackArchives {
+public:
+    HeldBackArchives(std::string heldBack, bool halfway) {
+        server_.Routes().Get(R"(/bakery/1/Android/(.+))", [this, heldBack, halfway](const httplib::Request& req,
+                                                                                   httplib::Response& res) {
+            const std::string name = req.matches[1];
+            const std::string body = Slurp(fs::path(BAKERY_BINARY_DIR) / "archives/bakery/1/Android" / name);
+            if (name != heldBack) {
+                res.set_content(body, "application/octet-stream");
+                return;
+            }
+            if (!halfway) {
+                Hold();
+                res.status = 503;
+                return;
+            }
+            res.set_content_provider(body.size(), "application/octet-stream",
+                                     [this, body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset >= body.size() / 2) {
+                                             Hold();
+                                             return false;
+                                         }
+                                         const size_t n = std::min(length, body.size() / 2 - offset);
+                                         return sink.write(body.data() + offset, n);
+                                     });
+        });
+    }
+    ~HeldBackArchives() { released_ = true; }
+
+    std::string Url() const { return server_.Url(""); }
+
+private:
+    void Hold() {
+        while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    std::atomic<bool> released_ = false;
+    bakery::test::ThreadedServer server_;
+};
+
 } // namespace
 
 TEST(ScreensTour, EveryScreenAndPopupOfANewGameIsReachedAndPictured) {
@@ -130,5 +177,33 @@ TEST(ScreensTour, TheLoadingScreenShowsWhyTheContentDidNotCome) {
     const ProgramRun r = tour.Play("screens_loading_failed.txt", names);
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_EQ(names.size(), 1u);
+    ExpectDistinctFrames(tour.Shots(), names);
+}
+
+// The two panels of the loading screen while the content is on its way: waiting for
+// the manifest, and halfway through the fifth archive with four rolls baked.
+TEST(ScreensTour, TheLoadingScreenFillsItsBarAsTheContentComes) {
+    for (const auto& [script, heldBack, halfway] :
+         {std::tuple{"screens_loading.txt", "Android", false}, {"screens_downloading.txt", "prefabs", true}}) {
+        SCOPED_TRACE(script);
+        HeldBackArchives archives(heldBack, halfway);
+        Tour tour(R"({"serverUrl": "http://127.0.0.1:1", "archiveBaseUrl": ")" + archives.Url() + "\"}");
+        std::vector<std::string> names;
+        const ProgramRun r = tour.Play(script, names);
+        ASSERT_EQ(r.code, 0) << r.output;
+        ASSERT_EQ(names.size(), 1u);
+        ExpectDistinctFrames(tour.Shots(), names);
+    }
+}
+
+TEST(ScreensTour, TheSplashSaysTheCacheWasClearedAndShowsTheMakersMessage) {
+    bakery::test::ServerProcess server({"--port", "0", "--archives", BAKERY_BINARY_DIR "/archives", "--notification",
+                                        "New this week: lemon juice from the tree by the counter!"});
+    ASSERT_NE(server.Port(), 0) << "bakery-server did not start";
+    Tour tour(R"({"serverUrl": ")" + server.BaseUrl() + "\"}");
+    std::vector<std::string> names;
+    const ProgramRun r = tour.Play("screens_splash_notice.txt", names);
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(names.size(), 2u);
     ExpectDistinctFrames(tour.Shots(), names);
 }

@@ -4,6 +4,7 @@
 #include "support/RawHttp.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
+#include "support/ThreadedServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -44,27 +45,6 @@ protected:
     TempDir archives;
     std::unique_ptr<ServerProcess> server;
     HttpClient client;
-};
-
-// An httplib server on a thread, for behaviours bakery-server must not have.
-class ThreadedServer {
-public:
-    ThreadedServer() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~ThreadedServer() {
-        server_.stop();
-        thread_.join();
-    }
-    httplib::Server& Routes() { return server_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
 };
 
 } // namespace

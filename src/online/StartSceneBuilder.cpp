@@ -1,0 +1,224 @@
+#include "online/StartSceneBuilder.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
+#include "platform/content/AssetStore.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace bakery {
+namespace {
+
+// The sprites "start/<name>" are read as textures/start/<name>.png; the longer
+// mount name wins over the texture archive's, so the same pictures answer before
+// and after it arrives.
+constexpr const char* kMount = "textures/start";
+
+// The sign builds itself up in a second and a half of the logo's seven: the board
+// pops, the awning drops onto it, the baked goods jump in, the ribbon unrolls and
+// the line under it fades in. Every piece starts clear, so the very first frame
+// decodes no more than the backdrop.
+constexpr const char* kSignIntro = R"({
+  "states": [ { "name": "Intro", "clip": "Intro" } ],
+  "defaultState": "Intro",
+  "clips": { "Intro": { "length": 1.6, "tracks": [
+    { "target": "Board", "property": "alpha", "keyframes": [
+      { "time": 0.05, "value": 0 }, { "time": 0.3, "value": 1 } ] },
+    { "target": "Board", "property": "scale", "keyframes": [
+      { "time": 0.05, "value": 0.6, "easing": "easeOut" }, { "time": 0.4, "value": 1.06, "easing": "easeInOut" },
+      { "time": 0.55, "value": 1 } ] },
+    { "target": "AwningSlot/Awning", "property": "alpha", "keyframes": [
+      { "time": 0.3, "value": 0 }, { "time": 0.45, "value": 1 } ] },
+    { "target": "AwningSlot/Awning", "property": "anchoredPosition", "keyframes": [
+      { "time": 0.3, "value": [0, 70], "easing": "easeIn" }, { "time": 0.6, "value": [0, 0], "easing": "easeOut" },
+      { "time": 0.7, "value": [0, 6], "easing": "easeIn" }, { "time": 0.8, "value": [0, 0] } ] },
+    { "target": "Treats", "property": "alpha", "keyframes": [
+      { "time": 0.55, "value": 0 }, { "time": 0.7, "value": 1 } ] },
+    { "target": "Treats", "property": "scale", "keyframes": [
+      { "time": 0.55, "value": 0.3, "easing": "easeOut" }, { "time": 0.85, "value": 1.1, "easing": "easeInOut" },
+      { "time": 1.0, "value": 1 } ] },
+    { "target": "Ribbon", "property": "alpha", "keyframes": [
+      { "time": 0.85, "value": 0 }, { "time": 0.95, "value": 1 } ] },
+    { "target": "Ribbon", "property": "scale", "keyframes": [
+      { "time": 0.85, "value": [0.15, 1], "easing": "easeOut" }, { "time": 1.2, "value": [1, 1] } ] },
+    { "target": "Subtitle", "property": "alpha", "keyframes": [
+      { "time": 1.15, "value": 0 }, { "time": 1.6, "value": 1 } ] },
+    { "target": "Steam", "property": "alpha", "keyframes": [
+      { "time": 1.0, "value": 0 }, { "time": 1.3, "value": 1 } ] }
+  ] } }
+})";
+
+// Two wisps rise off the loaf in turn, for as long as the sign is up.
+constexpr const char* kSteam = R"({
+  "states": [ { "name": "Rise", "clip": "Rise", "loop": true } ],
+  "defaultState": "Rise",
+  "clips": { "Rise": { "length": 2.4, "tracks": [
+    { "target": "Left", "property": "anchoredPosition", "keyframes": [
+      { "time": 0, "value": [0, 0] }, { "time": 1.6, "value": [-3, 24] }, { "time": 2.4, "value": [-3, 24] } ] },
+    { "target": "Left", "property": "alpha", "keyframes": [
+      { "time": 0, "value": 0 }, { "time": 0.5, "value": 0.9 }, { "time": 1.6, "value": 0 } ] },
+    { "target": "Right", "property": "anchoredPosition", "keyframes": [
+      { "time": 0, "value": [3, 22] }, { "time": 1.2, "value": [3, 22] },
+      { "time": 1.2, "value": [0, 0] }, { "time": 2.4, "value": [3, 18] } ] },
+    { "target": "Right", "property": "alpha", "keyframes": [
+      { "time": 1.2, "value": 0 }, { "time": 1.7, "value": 0.9 }, { "time": 2.4, "value": 0.1 } ] }
+  ] } }
+})";
+
+// Three cookies hop one after another while the archives are read.
+constexpr const char* kCookies = R"({
+  "states": [ { "name": "Hop", "clip": "Hop", "loop": true } ],
+  "defaultState": "Hop",
+  "clips": { "Hop": { "length": 1.2, "tracks": [
+    { "target": "Slot1/Cookie", "property": "anchoredPosition", "keyframes": [
+      { "time": 0, "value": [0, 0], "easing": "easeOut" }, { "time": 0.2, "value": [0, 16], "easing": "easeIn" },
+      { "time": 0.4, "value": [0, 0] } ] },
+    { "target": "Slot2/Cookie", "property": "anchoredPosition", "keyframes": [
+      { "time": 0.2, "value": [0, 0], "easing": "easeOut" }, { "time": 0.4, "value": [0, 16], "easing": "easeIn" },
+      { "time": 0.6, "value": [0, 0] } ] },
+    { "target": "Slot3/Cookie", "property": "anchoredPosition", "keyframes": [
+      { "time": 0.4, "value": [0, 0], "easing": "easeOut" }, { "time": 0.6, "value": [0, 16], "easing": "easeIn" },
+      { "time": 0.8, "value": [0, 0] } ] }
+  ] } }
+})";
+
+} // namespace
+
+void StartSceneBuilder::Animate(GameObject* o, const char* controller) {
+    // Named before it wakes, so its first pose is there on the first frame.
+    auto animator = std::make_unique<Animator>();
+    animator->controller = controller;
+    o->Attach(std::move(animator));
+}
+
+std::string StartSceneBuilder::ArtFolder() {
+    namespace fs = std::filesystem;
+    const fs::path program = Settings::ProgramDir();
+    std::error_code ec;
+    for (const fs::path& dir : {program / "start-art", program.parent_path() / "share/bakery/start-art"})
+        if (fs::is_directory(dir, ec)) return dir.lexically_normal().string();
+    return (program / "start-art").string();
+}
+
+bool StartSceneBuilder::Prepare() {
+    AnimationLibrary& animations = AnimationLibrary::Global();
+    for (const auto& [file, text] : {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_steam.json", kSteam},
+                                     std::pair{"start_cookies.json", kCookies}})
+        if (const std::string error = animations.AddFromJson(file, text); !error.empty()) Log::Error(error);
+    const std::string folder = ArtFolder();
+    if (AssetStore::Current().MountFolder(kMount, folder)) return true;
+    Log::Warning("No start-up pictures in " + folder + ": the first screens are drawn plain");
+    return false;
+}
+
+GameObject* StartSceneBuilder::Box(GameObject* parent, const char* name, Vec2 centre, Vec2 size) {
+    GameObject* o = scene_.CreateObject(name, parent);
+    o->rect.anchoredPosition = centre;
+    o->rect.sizeDelta = size;
+    return o;
+}
+
+GameObject* StartSceneBuilder::FullScreen(GameObject* parent, const char* name) {
+    GameObject* o = scene_.CreateObject(name, parent);
+    o->rect.SetInset(0, 0, 0, 0);
+    return o;
+}
+
+Image* StartSceneBuilder::Picture(GameObject* o, const std::string& sprite) {
+    auto* img = o->AddComponent<Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    return img;
+}
+
+Label* StartSceneBuilder::Text(GameObject* parent, const char* name, const std::string& text, float size,
+                               Color colour, Vec2 centre, Vec2 box, bool bold) {
+    GameObject* o = Box(parent, name, centre, box);
+    auto* l = o->AddComponent<Label>();
+    l->SetText(text);
+    l->SetFont(bold ? kTitleFont : kBodyFont);
+    l->SetFontSize(size);
+    l->SetColor(colour);
+    l->SetWrap(true);
+    l->SetShrinkToFit(true);
+    l->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Middle);
+    l->raycastTarget = false;
+    return l;
+}
+
+Button* StartSceneBuilder::TextButton(GameObject* parent, const char* name, const std::string& text, Vec2 centre) {
+    GameObject* o = Box(parent, name, centre, {220, 58});
+    Picture(o, "start/button")->raycastTarget = true;
+    auto* b = o->AddComponent<Button>();
+    Label* l = Text(o, "Label", text, 24, kCream, {0, 2}, {196, 44}, true);
+    l->SetOutline(1.5f);
+    l->SetOutlineColor(Color(0.61f, 0.35f, 0.05f, 1));
+    return b;
+}
+
+GameObject* StartSceneBuilder::Card(GameObject* parent, const char* name, const std::string& sprite, Vec2 centre,
+                                    Vec2 size) {
+    GameObject* o = Box(parent, name, centre, size);
+    Picture(o, sprite)->raycastTarget = true;
+    return o;
+}
+
+Slider* StartSceneBuilder::Bar(GameObject* parent, const char* name, Vec2 centre, float width) {
+    GameObject* track = Box(parent, name, centre, {width, 28});
+    Picture(track, "start/bar_track");
+    // The fill runs inside the track's rim.
+    GameObject* fill = scene_.CreateObject("Fill", track);
+    fill->rect.SetInset(4, 4, 4, 4);
+    Image* shown = Picture(fill, "start/bar_fill");
+    shown->fillMethod = Image::FillMethod::Horizontal;
+    shown->SetFillAmount(0);
+    auto* slider = track->AddComponent<Slider>();
+    slider->interactable = false;
+    slider->onValueChanged.AddUnowned([ref = Ref<Image>(shown)](float value) {
+        if (Image* img = ref.Get()) img->SetFillAmount(value);
+    });
+    return slider;
+}
+
+void StartSceneBuilder::Backdrop(GameObject* root) {
+    Picture(FullScreen(root, "Backdrop"), "start/backdrop");
+    GameObject* counter = scene_.CreateObject("Counter", root);
+    counter->rect.anchorMin = {0, 0};
+    counter->rect.anchorMax = {1, 0};
+    counter->rect.pivot = {0.5f, 0};
+    counter->rect.sizeDelta = {0, 72};
+    Picture(counter, "start/counter");
+}
+
+GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 centre, float scale, bool animated) {
+    GameObject* sign = Box(parent, name, centre, {420, 270});
+    sign->rect.localScale = {scale, scale};
+    Picture(Box(sign, "Board", {0, 14}, {340, 170}), "start/board");
+    Picture(Box(sign, "Treats", {0, 18}, {250, 100}), "start/treats");
+    GameObject* steam = Box(sign, "Steam", {-76, 52}, {60, 60});
+    Picture(Box(steam, "Left", {-9, 0}, {18, 36}), "start/steam");
+    Picture(Box(steam, "Right", {9, 0}, {18, 36}), "start/steam");
+    Animate(steam, "start_steam");
+    GameObject* awning = Box(sign, "AwningSlot", {0, 98}, {380, 64});
+    Picture(Box(awning, "Awning", {0, 0}, {380, 64}), "start/awning");
+    GameObject* ribbon = Box(sign, "Ribbon", {0, -66}, {420, 76});
+    Picture(ribbon, "start/ribbon");
+    Label* title = Text(ribbon, "Title", "Bakery", 42, kCream, {0, 5}, {300, 46}, true);
+    title->SetOutline(2);
+    title->SetOutlineColor(Color(0.48f, 0.16f, 0.10f, 1));
+    Label* subtitle = Text(sign, "Subtitle", "fresh every morning", 20, kCrust, {0, -120}, {360, 30}, true);
+    if (animated) Animate(sign, "start_sign");
+    // Too small to read on the smaller sign.
+    else subtitle->GetGameObject()->SetActive(false);
+    return sign;
+}
+
+} // namespace bakery
