@@ -2,7 +2,7 @@
 // flags, cleared and presented every frame. The window benchmark compares the
 // game's idle cost, start and memory with this.
 //
-//   bakery_minimal_window [--seconds S] [--no-vsync] [--picture] [--software]
+//   bakery_minimal_window [--seconds S] [--no-vsync] [--picture] [--software] [--rate R]
 //
 // --software draws as the game does on a machine without a GPU: SDL's software
 // renderer straight into the window, a frame each display refresh (its presents
@@ -11,6 +11,9 @@
 // --picture also draws one small blended, smoothly scaled picture every frame:
 // on a software GL driver the first textured draw brings in the shader compiler,
 // a fixed cost any program that shows a picture pays, which a plain clear never does.
+//
+// --rate presents R frames a second, whatever the display's rate: the pace the
+// game kept while the bot played it.
 //
 // Prints one line of key=value figures; times are on the monotonic clock, so the
 // parent that started it can subtract its own exec time.
@@ -45,11 +48,13 @@ int main(int argc, char** argv) {
     const double mainAt = MonotonicMs();
     double seconds = 5;
     bool vsync = true, picture = false, software = false;
+    double pace = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-vsync")) vsync = false;
         else if (!std::strcmp(argv[i], "--picture")) picture = true;
         else if (!std::strcmp(argv[i], "--software")) software = true;
+        else if (!std::strcmp(argv[i], "--rate") && i + 1 < argc) pace = std::atof(argv[++i]);
     }
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -81,9 +86,10 @@ int main(int argc, char** argv) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     SDL_DisplayMode mode{};
-    const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    double rate = pace;
+    if (rate <= 0) rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     // As the game: the software renderer claims vsync but never waits.
-    const bool waitHere = vsync && (software || !(info.flags & SDL_RENDERER_PRESENTVSYNC));
+    const bool waitHere = pace > 0 || (vsync && (software || !(info.flags & SDL_RENDERER_PRESENTVSYNC)));
     double nextAt = MonotonicMs();
     double firstFrameAt = 0;
     long frames = 0;

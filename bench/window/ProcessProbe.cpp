@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -99,10 +100,19 @@ std::string ProcessProbe::Stop() {
     return Wait();
 }
 
-std::string ProcessProbe::Wait() {
+std::string ProcessProbe::Wait(long* peakRssKb) {
     if (pid_ <= 0) return {};
     std::string text = Collect();
-    waitpid(pid_, nullptr, 0);
+    rusage usage{};
+    wait4(pid_, nullptr, 0, &usage);
+    if (peakRssKb) *peakRssKb = usage.ru_maxrss;
     pid_ = -1;
     return text;
+}
+
+bool ProcessProbe::Ended() const {
+    if (pid_ <= 0) return true;
+    siginfo_t info{};
+    // WNOWAIT: the exit stays for Wait, which reads the process's usage from it.
+    return waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
 }

@@ -15,14 +15,19 @@ public:
     ProcessProbe& operator=(const ProcessProbe&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     double StartedAtMs() const { return startedAt_; }
     // User plus system seconds so far; negative once the process is gone.
     double CpuSeconds() const;
     long PeakRssKb() const;
     // Ends it (SIGTERM, then SIGKILL) and waits; returns what it printed.
     std::string Stop();
-    // Waits for it to end by itself; returns what it printed.
-    std::string Wait();
+    // Waits for it to end by itself; returns what it printed. `peakRssKb`, when
+    // given, receives the most memory it ever held, as the kernel counted it to
+    // the end (a sample of /proc can miss the last moments).
+    std::string Wait(long* peakRssKb = nullptr);
+    // Whether it has ended, leaving it to Wait to collect.
+    bool Ended() const;
 
     static double MonotonicMs();
     // Seconds of CPU `probe` spends over `seconds` of real time.

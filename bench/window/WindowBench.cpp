@@ -2,13 +2,18 @@
 // same window (bakery_minimal_window), both presenting at the display's rate:
 // idle CPU on the main scene, with a popup and in the kitchen; the CPU cost of a
 // frame of a busy screen; exec -> first splash frame and -> main scene, window
-// and headless; peak memory. Run it on an X display (bench/window-bench starts
-// Xvfb); every ratio is of figures measured in the same run.
+// and headless; peak memory, idle and after ten minutes of the bot's play at 2x
+// and 4x textures (PlayMemory). Run it on an X display (bench/window-bench
+// starts Xvfb); every ratio is of figures measured in the same run.
 //
 //   bakery_window_bench [--seconds S] [--repeat N] [--game BINARY]
+//                       [--play-minutes M] [--seed N] [--play-only]
 //
 // --game measures another build of the game from outside as well (the same
 // figures for the main scene), for before-and-after comparisons.
+// --play-minutes sets the game time the bot plays (10; 0 leaves the play out),
+// --seed its seed (1); --play-only measures the play alone. The exit code is
+// non-zero when the play's peak at 2x is not below its bound.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -22,7 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "PlayMemory.h"
 #include "ProcessProbe.h"
+#include "TextFigures.h"
 #include "app/Game.h"
 #include "app/GameScriptHost.h"
 #include "app/Presentation.h"
@@ -47,21 +54,10 @@ std::string FreshDir(const std::string& name) {
     return dir.string();
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The monotonic time a log line "<prefix><number> ms" gives; 0 when there is none.
-double LoggedAt(const std::string& log, const std::string& prefix) {
-    const auto at = log.find(prefix);
-    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + prefix.size());
-}
+double LoggedAt(const std::string& log, const std::string& prefix) { return NumberAfter(log, prefix); }
 
-double Figure(const std::string& line, const std::string& key) {
-    const auto at = line.find(key + "=");
-    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size() + 1);
-}
+double Figure(const std::string& line, const std::string& key) { return NumberAfter(line, key + "="); }
 
 struct Minimal {
     double cpu = 0, fps = 0, firstFrameMs = 0, peakMb = 0;
@@ -224,16 +220,22 @@ int main(int argc, char** argv) {
     const fs::path self = fs::canonical("/proc/self/exe").parent_path();
     std::string game = (self / "bakery").string(), other;
     int repeat = 2;
+    PlayMemoryOptions play;
+    play.game = game;
+    play.minimal = (self / "bakery_minimal_window").string();
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) other = argv[++i];
+        else if (!std::strcmp(argv[i], "--play-minutes") && i + 1 < argc) play.minutes = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) play.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--play-only")) repeat = 0;
     }
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "window bench: no DISPLAY (bench/window-bench starts Xvfb)\n");
         return 2;
     }
-    const std::string minimal = (self / "bakery_minimal_window").string();
+    const std::string& minimal = play.minimal;
     for (int run = 1; run <= repeat; ++run) {
         std::printf("run %d of %d, %.0f s per figure\n", run, repeat, seconds);
         const Minimal m = RunMinimal(minimal);
@@ -254,5 +256,7 @@ int main(int argc, char** argv) {
         std::printf("  minimal again: cpu %5.1f%%  %.1f fps (the spread between the two is the noise)\n",
                     after.cpu * 100, after.fps);
     }
-    return 0;
+    if (play.minutes <= 0) return 0;
+    play.baselineSeconds = seconds + 1.5;
+    return ReportPlayMemory(play) ? 0 : 1;
 }

@@ -17,11 +17,16 @@ struct Options {
     std::string script;           // headless: steps to play
     std::string screenshot;       // headless: PNG written at the end
     int screenshotScale = 1;
-    double autoplayMinutes = 0;   // headless: minutes of game time the bot plays (0: no bot)
+    double autoplayMinutes = 0;   // minutes of game time the bot plays, headless or in the window (0: no bot)
     std::string journal;          // autoplay: what the player owns, frame by frame, into this file
     bool login = false;           // open the account sign-in after loading, not the bakery
     std::string exportSave;       // write the save to this file and exit
     std::string importSave;       // check this file, make it the save and exit
+
+    // Whether game time goes in steps of exactly 1/60 s, as fast as the machine
+    // allows, rather than with the clock on the wall: every headless run, and the
+    // bot's play in the window too, so a run of N minutes is the same game there.
+    bool FixedStep() const { return headless || autoplayMinutes > 0; }
 };
 
 struct ParseResult {

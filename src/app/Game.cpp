@@ -39,6 +39,9 @@
 namespace bakery {
 namespace {
 
+// Thrown out of a frame of the bot's play when the window asked to close.
+struct WindowClosed {};
+
 HouseVideoOptions HouseVideoFromSettings(const Settings& settings) {
     HouseVideoOptions options;
     options.ready = settings.houseVideoReady;
@@ -124,7 +127,8 @@ bool Game::Init(std::string& error) {
     });
     AddStateReporter(ReportGameState);
     RegisterStartScenes(*engine_, options_.login ? "LoginFNKScene" : "Main");
-    Browser::AllowLaunch(!options_.headless);
+    // Neither a test nor the bot may open the player's browser.
+    Browser::AllowLaunch(!options_.FixedStep());
     RegisterMainScene(*engine_);
     return true;
 }
@@ -141,9 +145,13 @@ void Game::Start(const std::string& firstScene) {
 }
 
 void Game::Frame(float dt) {
-    // Headless frames are fixed steps that take no time of their own; while a
-    // request is in flight, let the network have the frame's length of real time.
-    if (options_.headless) http_->WaitForNetwork(dt);
+    // The bot plays its minutes to the end; in the window the player may end them
+    // sooner by closing it. Nothing of the frame has run yet, so the save holds
+    // every frame before it.
+    if (botInWindow_ && Application::QuitRequested()) throw WindowClosed{};
+    // Fixed steps take no time of their own; while a request is in flight, let
+    // the network have the frame's length of real time.
+    if (options_.FixedStep()) http_->WaitForNetwork(dt);
     engine_->Step(dt);
     input_->Update(dt);
 }
@@ -164,10 +172,7 @@ int Game::RunHeadless() {
         }
     }
     if (code == 0 && options_.autoplayMinutes > 0) {
-        Autoplay bot(*this, options_.autoplayMinutes, options_.journal);
-        code = bot.Run();
-        std::fputs(bot.SummaryText().c_str(), stdout);
-        std::fflush(stdout);
+        code = RunAutoplay();
     } else if (code == 0 && (options_.script.empty() || options_.seconds >= 0)) {
         const double seconds = options_.seconds >= 0 ? options_.seconds : 5.0;
         const double end = engine_->Clock().time + seconds - kHeadlessStep * 0.5;
@@ -184,6 +189,29 @@ int Game::RunHeadless() {
     }
     Log::Info("Headless run ended after " + std::to_string(engine_->Clock().frame) + " frames in scene " +
               engine_->ActiveScene()->Name());
+    return code;
+}
+
+int Game::RunAutoplay() {
+    Autoplay bot(*this, options_.autoplayMinutes, options_.journal);
+    const double start = engine_->Clock().time;
+    botInWindow_ = !options_.headless;
+    int code = 0;
+    std::string summary;
+    try {
+        code = bot.Run();
+        summary = bot.SummaryText();
+    } catch (const WindowClosed&) {
+        code = 1;
+        char line[128];
+        std::snprintf(line, sizeof line, "autoplay: stopped after %.1f game minutes, the window was closed\n",
+                      (engine_->Clock().time - start) / 60);
+        summary = line;
+        Log::Info(summary.substr(0, summary.size() - 1));
+    }
+    botInWindow_ = false;
+    std::fputs(summary.c_str(), stdout);
+    std::fflush(stdout);
     return code;
 }
 

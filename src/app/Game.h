@@ -51,6 +51,10 @@ public:
     // Fixed-step run without a window: the script if one was given, else the
     // given seconds; then the screenshot. Returns the process exit code.
     int RunHeadless();
+    // The bot's --autoplay minutes at the fixed step, headless or in the window
+    // (whose draw hook then draws every frame that changed); prints what it did.
+    // Returns the process exit code.
+    int RunAutoplay();
     // --export-save / --import-save: the one thing this run does. Returns the exit code.
     int TransferSave();
 
@@ -78,6 +82,7 @@ private:
     ScopedConnection accountReset_;
     std::vector<StateReporter> reporters_;
     std::vector<std::function<void()>> beforeSave_;
+    bool botInWindow_ = false; // RunAutoplay is playing in a window
 };
 
 } // namespace bakery

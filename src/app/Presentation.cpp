@@ -95,7 +95,11 @@ struct Presentation::Impl {
         case InputEventType::Wheel: input.Scroll(e.position, e.wheel.y); break;
         case InputEventType::Text: input.TypeText(e.text); break;
         case InputEventType::KeyDown: RouteKeyDown(e, input); break;
-        case InputEventType::Quit: quit = true; break;
+        case InputEventType::Quit:
+            // Also for whatever else is running the frames: the bot's play, say.
+            quit = true;
+            Application::Quit();
+            break;
         }
     }
 };

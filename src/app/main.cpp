@@ -6,8 +6,25 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Presentation.h"
+#include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
 #include "platform/system/AppInfo.h"
+
+namespace {
+
+// What the window held at the end of the bot's play, for the window benchmark
+// (which reads the log) and for anyone wondering where the memory went.
+int RunAutoplayInWindow(bakery::Game& game, bakery::Presentation& screen) {
+    using namespace bakery;
+    const int code = game.RunAutoplay();
+    const Presentation::FrameFigures shown = screen.ShownFrame();
+    Log::Info("Autoplay in the window ended: " + std::to_string(screen.PresentedFrames()) + " of " +
+              std::to_string(game.GetEngine().Clock().frame) + " frames presented, textures held " +
+              std::to_string(shown.textureBytes) + " bytes");
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace bakery;
@@ -39,10 +56,12 @@ int main(int argc, char** argv) {
               " ms");
     Presentation screen(game);
     if (!parsed.options.headless) {
+        const bool bot = parsed.options.autoplayMinutes > 0;
         std::string windowError;
-        if (screen.OpenWindow(windowError)) {
+        // The bot's frames come as fast as they are drawn: no present waits for the display.
+        if (screen.OpenWindow(windowError, !bot)) {
             game.Start();
-            return screen.RunWindow();
+            return bot ? RunAutoplayInWindow(game, screen) : screen.RunWindow();
         }
         std::fprintf(stderr, "bakery: cannot open a window (%s); run with --headless where there is no display\n",
                      windowError.c_str());

@@ -44,3 +44,32 @@ TEST(CommandLine, HelpNamesEveryOption) {
                             "--export-save", "--import-save"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
+
+// The bot plays in the window as well as headless; either way its minutes go in
+// fixed steps, as every headless run does, and a window without the bot keeps
+// the wall clock's pace.
+TEST(CommandLine, TheBotPlaysAtTheFixedStepInTheWindowToo) {
+    const struct {
+        std::vector<std::string> args;
+        bool headless;
+        double minutes;
+        bool fixedStep;
+    } cases[] = {
+        {{}, false, 0, false},
+        {{"--seed", "3"}, false, 0, false},
+        {{"--autoplay", "10", "--seed", "3"}, false, 10, true},
+        {{"--autoplay", "0.5"}, false, 0.5, true},
+        {{"--headless"}, true, 0, true},
+        {{"--headless", "--autoplay", "10"}, true, 10, true},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = ParseCommandLine(c.args);
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        ASSERT_EQ(r.error, "") << shown;
+        EXPECT_EQ(r.options.headless, c.headless) << shown;
+        EXPECT_DOUBLE_EQ(r.options.autoplayMinutes, c.minutes) << shown;
+        EXPECT_EQ(r.options.FixedStep(), c.fixedStep) << shown;
+    }
+    EXPECT_EQ(HelpText().find("--autoplay MINUTES   headless:"), std::string::npos) << "the help keeps the bot headless";
+}

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "backend/sdl/XvfbServer.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "app/Game.h"
 #include "app/Presentation.h"
@@ -154,4 +158,89 @@ TEST(GameWindow, AScreenRedrawnEveryFrameKeepsTheDisplaysPace) {
     const double perSecond = double(screen.PresentedFrames() - before) / wall;
     EXPECT_LE(perSecond, 66) << "presents outran a 60 Hz display";
     EXPECT_GE(perSecond, 10) << "a changing screen was hardly drawn";
+}
+
+namespace {
+
+std::string ReadLog(const TempDir& dir) {
+    std::ifstream in(dir.Path() / "bakery.log");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double NumberAfter(const std::string& text, const std::string& prefix) {
+    const auto at = text.find(prefix);
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at + prefix.size());
+}
+
+// The sanitizer build plays several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlower = 6;
+#else
+constexpr double kSlower = 1;
+#endif
+
+} // namespace
+
+// The bot's minutes in a real window go in fixed steps as fast as the frames are
+// drawn, far quicker than the wall clock, and the program ends when they are
+// played, as it does headless.
+TEST(GameWindow, TheBotPlaysInTheWindowFasterThanTheClockAndEnds) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer x;
+    ASSERT_TRUE(x.Running()) << x.Error();
+    TempDir dir;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun r = Bakery("--data-dir " + dir.Path().string() + " --autoplay 0.5 --seed 5");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    unsetenv("SDL_VIDEODRIVER");
+
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: 0.5 game minutes"), std::string::npos) << r.output;
+    const std::string log = ReadLog(dir);
+    ASSERT_NE(log.find("Drawing with the"), std::string::npos) << "no window renderer:\n" << log;
+    const auto at = log.find("Autoplay in the window ended: ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    const double presented = NumberAfter(line, "ended: "), frames = NumberAfter(line, " of ");
+    EXPECT_GE(frames, 30 * 60) << "fewer frames than 30 s in steps of 1/60 s";
+    EXPECT_GT(presented, 0) << "the play was never drawn";
+    EXPECT_LE(presented, frames);
+    EXPECT_LT(wall, 30 * kSlower) << "the bot's play kept the wall clock's pace";
+}
+
+// Closing the window (here the way a terminal's Ctrl+C or a system shutting down
+// does: SDL makes SIGTERM a close) ends the bot's play at once, not after its
+// minutes.
+TEST(GameWindow, ClosingTheWindowEndsTheBotsPlay) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer x;
+    ASSERT_TRUE(x.Running()) << x.Error();
+    TempDir dir;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const pid_t pid = StartQuietly({std::string(BAKERY_BINARY_DIR) + "/bakery", "--data-dir", dir.Path().string(),
+                                    "--autoplay", "60", "--seed", "5"});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_GT(pid, 0);
+
+    for (int i = 0; i < 3000 && ReadLog(dir).find("Scene Main first shown") == std::string::npos; ++i) usleep(10000);
+    if (ReadLog(dir).find("Scene Main first shown") == std::string::npos) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_NE(ReadLog(dir).find("Scene Main first shown"), std::string::npos) << ReadLog(dir);
+    kill(pid, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) {
+        ended = waitpid(pid, &status, WNOHANG);
+        if (ended == 0) usleep(10000);
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the bot played on after its window was closed";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_NE(ReadLog(dir).find("autoplay: stopped after"), std::string::npos) << ReadLog(dir);
 }
