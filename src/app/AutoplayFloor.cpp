@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayScene.h"
+#include "app/Game.h"
 #include "bakery/Slot.h"
 #include "bakery/TreeLemon.h"
 #include "catalog/BakedItem.h"
@@ -14,7 +15,6 @@
 #include "catalog/SlotItem.h"
 #include "core/GameController.h"
 #include "platform/runtime/Engine.h"
-#include "app/Game.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 
