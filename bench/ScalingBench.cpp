@@ -189,6 +189,16 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
             tickingOnly += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         timer.Report(state);
+        if (draw) {
+            // The unchanged-screen check alone, warm, as a figure to follow.
+            constexpr int kChecks = 100000;
+            int unchanged = 0;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kChecks; ++i) unchanged += drawing.drawer->Inputs().Unchanged(*engine.ActiveScene());
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (unchanged != kChecks) state.SkipWithError("the idle main scene read as changed");
+            state.counters["check_ns"] = seconds * 1e9 / kChecks;
+        }
         state.counters["components"] = double(all.size());
         state.counters["ticking"] = double(ticking.size());
         state.counters["ticking_only_ms"] = tickingOnly / double(std::max<int64_t>(state.iterations(), 1)) * 1e3;

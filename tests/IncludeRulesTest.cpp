@@ -63,7 +63,7 @@ std::vector<Include> ReadIncludes(const fs::path& src) {
 
 bool IsSystemLibrary(const Include& inc) {
     const std::string& t = inc.target;
-    return StartsWith(t, "SDL") || StartsWith(t, "curl/") || t == "sqlite3.h" || StartsWith(t, "openssl/");
+    return StartsWith(t, "SDL") || StartsWith(t, "curl/") || t == "sqlite3.h" || StartsWith(t, "openssl/") || t == "png.h";
 }
 
 std::string Where(const Include& inc) { return inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target; }

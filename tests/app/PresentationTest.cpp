@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include "app/Game.h"
 #include "app/Presentation.h"
 #include "platform/input/InputEvent.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIInput.h"
 #include "support/InProcessGame.h"
+#include "support/PngFile.h"
 #include "support/TempDir.h"
 
 using namespace bakery;
@@ -87,10 +86,9 @@ TEST(Presentation, AScreenshotIsAMultipleOfTheScreensResolution) {
         const std::string path = (g.dir.Path() / ("shot" + std::to_string(c.w) + ".png")).string();
         const Status saved = ScreenCapture::Save(path, c.scale);
         ASSERT_TRUE(saved) << saved.Error();
-        SDL_Surface* png = IMG_Load(path.c_str());
-        ASSERT_NE(png, nullptr) << path;
-        EXPECT_EQ(png->w, c.w * c.scale) << c.w << "x" << c.h;
-        EXPECT_EQ(png->h, c.h * c.scale) << c.w << "x" << c.h;
-        SDL_FreeSurface(png);
+        const Result<PngPicture> png = test::ReadPngFile(path);
+        ASSERT_TRUE(png) << path << ": " << png.Error();
+        EXPECT_EQ(png->width, c.w * c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(png->height, c.h * c.scale) << c.w << "x" << c.h;
     }
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/PngFile.h"
 #include "support/TempDir.h"
 
+using bakery::PngPicture;
+using bakery::Result;
 using bakery::test::TempDir;
 
 namespace {
@@ -18,14 +19,10 @@ struct Pixel {
 
 // Reads one pixel of a PNG, (0, 0) being the top-left corner.
 bool ReadPixel(const std::string& png, int x, int y, Pixel& out) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return false;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return false;
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    const Result<PngPicture> picture = bakery::test::ReadPngFile(png);
+    if (!picture || x >= picture->width || y >= picture->height) return false;
+    const uint8_t* p = picture->pixels.data() + size_t(y) * picture->Stride() + size_t(x) * size_t(picture->BytesPerPixel());
     out = {p[0], p[1], p[2]};
-    SDL_FreeSurface(s);
     return true;
 }
 
@@ -80,11 +77,10 @@ TEST(RenderedDemo, HeadlessScreenshotsShowTheShopAndThenTheKitchen) {
     // Twice the size on request.
     const std::string big = (dir.Path() / "big.png").string();
     ASSERT_EQ(RunBakery("--headless --seconds 1 --screenshot-scale 2 --screenshot " + big + " --data-dir " + data), 0);
-    SDL_Surface* s = IMG_Load(big.c_str());
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->w, 1600);
-    EXPECT_EQ(s->h, 960);
-    SDL_FreeSurface(s);
+    const Result<PngPicture> s = bakery::test::ReadPngFile(big);
+    ASSERT_TRUE(s) << s.Error();
+    EXPECT_EQ(s->width, 1600);
+    EXPECT_EQ(s->height, 960);
 }
 
 TEST(RenderedDemo, WithoutADisplayTheWindowedGameSaysSoAndExits) {

@@ -41,8 +41,9 @@ std::optional<PngPixels> PngPixels::Decode(const std::vector<std::uint8_t>& png,
             if (length != 13) return Refuse(error, "bad header");
             image.width_ = BigEndian(data);
             image.height_ = BigEndian(data + 4);
-            if (data[8] != 8 || data[9] != 6 || data[12] != 0)
-                return Refuse(error, "not 8-bit RGBA without interlacing");
+            if (data[8] != 8 || (data[9] != 6 && data[9] != 2) || data[12] != 0)
+                return Refuse(error, "not 8-bit RGBA or RGB without interlacing");
+            image.alpha_ = data[9] == 6;
             if (image.width_ == 0 || image.height_ == 0 || image.width_ > 4096 || image.height_ > 4096)
                 return Refuse(error, "implausible size");
             sawHeader = true;
@@ -55,23 +56,24 @@ std::optional<PngPixels> PngPixels::Decode(const std::vector<std::uint8_t>& png,
     }
     if (!sawHeader) return Refuse(error, "no header");
 
-    const std::size_t stride = std::size_t(image.width_) * 4;
+    const std::size_t bpp = image.alpha_ ? 4 : 3;
+    const std::size_t stride = std::size_t(image.width_) * bpp;
     std::vector<std::uint8_t> raw((stride + 1) * image.height_);
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
         rawSize != raw.size())
         return Refuse(error, "image data does not inflate to the header's size");
 
-    image.rgba_.resize(stride * image.height_);
+    std::vector<std::uint8_t> rows(stride * image.height_);
     for (std::uint32_t y = 0; y < image.height_; ++y) {
         const std::uint8_t filter = raw[y * (stride + 1)];
         const std::uint8_t* in = &raw[y * (stride + 1) + 1];
-        std::uint8_t* out = &image.rgba_[y * stride];
+        std::uint8_t* out = &rows[y * stride];
         const std::uint8_t* up = y > 0 ? out - stride : nullptr;
         for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= 4 ? out[i - 4] : 0;
+            const int a = i >= bpp ? out[i - bpp] : 0;
             const int b = up ? up[i] : 0;
-            const int c = (up && i >= 4) ? up[i - 4] : 0;
+            const int c = (up && i >= bpp) ? up[i - bpp] : 0;
             int predicted = 0;
             switch (filter) {
             case 0: predicted = 0; break;
@@ -84,6 +86,12 @@ std::optional<PngPixels> PngPixels::Decode(const std::vector<std::uint8_t>& png,
             out[i] = static_cast<std::uint8_t>(in[i] + predicted);
         }
     }
+    if (image.alpha_) {
+        image.rgba_ = std::move(rows);
+        return image;
+    }
+    image.rgba_.reserve(std::size_t(image.width_) * image.height_ * 4);
+    for (std::size_t i = 0; i < rows.size(); i += 3) image.rgba_.insert(image.rgba_.end(), {rows[i], rows[i + 1], rows[i + 2], 255});
     return image;
 }
 

@@ -1,12 +1,12 @@
 #include "backend/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "backend/sdl/WindowRenderDriver.h"
+#include "platform/render/PngCodec.h"
 #include "platform/system/Log.h"
 
 namespace bakery {
@@ -202,14 +202,18 @@ Status SdlRenderer::SavePng(const std::string& path) {
 }
 
 TextureHandle SdlRenderer::PngTexture(std::span<const uint8_t> png, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    if (!rw) {
-        SetError(error, std::string("Cannot read the picture: ") + SDL_GetError());
+    Result<PngPicture> picture = DecodePng(png);
+    if (!picture) {
+        SetError(error, "Not a readable PNG picture: " + picture.Error());
         return {};
     }
-    SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, "PNG");
+    // A surface over the decoded rows, so the texture's format is chosen as for any
+    // other surface: pictures without transparency get one without alpha.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture->pixels.data(), picture->width, picture->height, picture->BytesPerPixel() * 8,
+        static_cast<int>(picture->Stride()), picture->alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surface) {
-        SetError(error, std::string("Not a readable PNG picture: ") + IMG_GetError());
+        SetError(error, std::string("Cannot read the picture: ") + SDL_GetError());
         return {};
     }
     return AdoptSurface(surface, error);
@@ -482,25 +486,18 @@ void SdlRenderer::DrawText(const TextImage& text, const Rect& box, TextAlign ali
 
 bool SdlRenderer::WritePng(const std::string& path, std::string* error) {
     PixelSize size = mapping_.Output();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        SetError(error, std::string("Cannot make the screenshot surface: ") + SDL_GetError());
+    const int pitch = size.w * 4;
+    std::vector<uint8_t> shot(size_t(pitch) * size_t(size.h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.data(), pitch) != 0) {
+        SetError(error, std::string("Cannot read the output: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
-    if (!ok) SetError(error, std::string("Cannot read the output: ") + SDL_GetError());
     // The target keeps what translucent draws left in its alpha; the window shows none
     // of it, so neither does the picture.
-    for (int y = 0; ok && y < shot->h; ++y) {
-        auto* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
-        for (int x = 0; x < shot->w; ++x) row[x * 4 + 3] = 255;
-    }
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-        SetError(error, "Cannot write " + path + ": " + IMG_GetError());
-        ok = false;
-    }
-    SDL_FreeSurface(shot);
-    return ok;
+    for (size_t i = 3; i < shot.size(); i += 4) shot[i] = 255;
+    Status written = WritePngFile(path, size.w, size.h, shot, size_t(pitch));
+    if (!written) SetError(error, written.Error());
+    return written.Ok();
 }
 
 std::optional<Rgba8> SdlRenderer::ReadPixel(int x, int y) {

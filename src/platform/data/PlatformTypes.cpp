@@ -114,7 +114,7 @@ void LayoutFields(TypeBuilder<T>& b) {
 void RegisterPlatformTypes(TypeRegistry& registry) {
     auto image = Register<Image>(registry, "Image");
     GraphicFields(image);
-    image.Field("sprite", &Image::sprite)
+    image.Property<std::string>("sprite", [](Image& i, const std::string& v) { i.sprite = v; })
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

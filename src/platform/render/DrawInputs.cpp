@@ -1,6 +1,6 @@
 #include "platform/render/DrawInputs.h"
 
-#include <cstring>
+#include <bit>
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/CanvasGroup.h"
@@ -9,6 +9,54 @@
 #include "platform/ui/ScrollRect.h"
 
 namespace bakery {
+
+namespace {
+
+uint64_t Bits(Vec2 v) { return std::bit_cast<uint64_t>(v); }
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+void PutColor(uint32_t* out, const Color& c) {
+    out[0] = Bits(c.r);
+    out[1] = Bits(c.g);
+    out[2] = Bits(c.b);
+    out[3] = Bits(c.a);
+}
+
+uint32_t ColorDiff(const uint32_t* seen, const Color& c) {
+    return (seen[0] ^ Bits(c.r)) | (seen[1] ^ Bits(c.g)) | (seen[2] ^ Bits(c.b)) | (seen[3] ^ Bits(c.a));
+}
+
+// The image's own inputs besides its colours, as one more row of bits.
+void PutImage(uint32_t* out, const Image& i) {
+    out[0] = Bits(i.GetFillAmount());
+    out[1] = static_cast<uint32_t>(i.fillMethod);
+    out[2] = static_cast<uint32_t>(i.fillOrigin);
+    out[3] = (i.fillClockwise ? 1u : 0u) | (i.preserveAspect ? 2u : 0u) | (i.sliced ? 4u : 0u);
+    out[4] = i.sprite.Version();
+    out[5] = Bits(i.border.left);
+    out[6] = Bits(i.border.bottom);
+    out[7] = Bits(i.border.right);
+    out[8] = Bits(i.border.top);
+}
+
+// Which bits of the same row differ now.
+uint32_t ImageDiff(const uint32_t* seen, const Image& i) {
+    return (seen[0] ^ Bits(i.GetFillAmount())) | (seen[1] ^ static_cast<uint32_t>(i.fillMethod)) |
+           (seen[2] ^ static_cast<uint32_t>(i.fillOrigin)) |
+           (seen[3] ^ ((i.fillClockwise ? 1u : 0u) | (i.preserveAspect ? 2u : 0u) | (i.sliced ? 4u : 0u))) |
+           (seen[4] ^ i.sprite.Version()) | (seen[5] ^ Bits(i.border.left)) | (seen[6] ^ Bits(i.border.bottom)) |
+           (seen[7] ^ Bits(i.border.right)) | (seen[8] ^ Bits(i.border.top));
+}
+
+// Whether a rectangle still holds the bits it had when seen.
+template <class Seen>
+[[gnu::always_inline]] inline bool Same(const Seen& s) {
+    const RectTransform& r = *s.rect;
+    return ((s.v[0] ^ Bits(r.anchorMin)) | (s.v[1] ^ Bits(r.anchorMax)) | (s.v[2] ^ Bits(r.pivot)) |
+            (s.v[3] ^ Bits(r.anchoredPosition)) | (s.v[4] ^ Bits(r.sizeDelta)) | (s.v[5] ^ Bits(r.localScale))) == 0;
+}
+
+} // namespace
 
 void DrawInputs::Begin(const Scene& scene) {
     Clear();
@@ -23,60 +71,68 @@ void DrawInputs::Clear() {
     labels_.clear();
     groups_.clear();
     scrolls_.clear();
+    viewports_.clear();
 }
 
-DrawInputs::RectBits DrawInputs::BitsOf(const RectTransform& r) {
-    return {{r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, r.localScale}};
+DrawInputs::RectSeen DrawInputs::SeenOf(const RectTransform& r) {
+    return {&r,
+            {Bits(r.anchorMin), Bits(r.anchorMax), Bits(r.pivot), Bits(r.anchoredPosition), Bits(r.sizeDelta),
+             Bits(r.localScale)}};
 }
 
-DrawInputs::ImageBits DrawInputs::BitsOf(const Image& i) {
-    // Four-byte members only: no padding bytes to compare.
-    static_assert(sizeof(ImageBits) == 2 * sizeof(Color) + 4 * sizeof(int));
-    static_assert(sizeof(RectBits) == 6 * sizeof(Vec2));
-    ImageBits b;
-    b.color = i.GetColor();
-    b.tint = i.GetTint();
-    b.fillAmount = i.GetFillAmount();
-    b.fillMethod = static_cast<int>(i.fillMethod);
-    b.fillOrigin = i.fillOrigin;
-    b.flags = (i.fillClockwise ? 1 : 0) | (i.preserveAspect ? 2 : 0);
-    return b;
+void DrawInputs::Note(const GameObject& o) { objects_.push_back(SeenOf(o.rect)); }
+
+void DrawInputs::Note(const Image& i) {
+    ImageSeen s{&i, {}};
+    PutColor(s.bits, i.GetColor());
+    PutColor(s.bits + 4, i.GetTint());
+    PutImage(s.bits + 8, i);
+    images_.push_back(s);
 }
 
-void DrawInputs::Note(const GameObject& o) { objects_.push_back({&o, BitsOf(o.rect)}); }
+void DrawInputs::Note(const Label& l) {
+    LabelSeen s{&l, l.Version(), {}};
+    PutColor(s.tint, l.GetTint());
+    labels_.push_back(s);
+}
 
-void DrawInputs::Note(const Image& i) { images_.push_back({&i, BitsOf(i), i.sprite}); }
+void DrawInputs::Note(const CanvasGroup& g) { groups_.push_back({&g, Bits(g.alpha)}); }
 
-void DrawInputs::Note(const Label& l) { labels_.push_back({&l, l.Version(), l.GetTint()}); }
-
-void DrawInputs::Note(const CanvasGroup& g) { groups_.push_back({&g, g.alpha}); }
-
-void DrawInputs::Note(const ScrollRect& s, const Rect& clip) { scrolls_.push_back({&s, clip}); }
+void DrawInputs::Note(const ScrollRect& s) {
+    const std::size_t first = viewports_.size();
+    for (const GameObject* o = s.ViewportObject(); o; o = o->Parent()) viewports_.push_back(SeenOf(o->rect));
+    scrolls_.push_back({&s, s.viewport.GetHandle(), first, viewports_.size()});
+}
 
 void DrawInputs::DropIfNothingDrawn(const Mark& since) {
     if (images_.size() + labels_.size() != since.graphics) return;
     objects_.resize(since.objects);
     groups_.resize(since.groups);
     scrolls_.resize(since.scrolls);
+    viewports_.resize(since.viewports);
 }
 
 bool DrawInputs::Unchanged(const Scene& scene) const {
     // The structure first: while it holds, every pointer below is still alive.
     if (scene_ != &scene || structure_ != scene.StructureVersion()) return false;
-    for (const ObjectSeen& o : objects_) {
-        const RectBits now = BitsOf(o.object->rect);
-        if (std::memcmp(&now, &o.rect, sizeof now) != 0) return false;
-    }
+    for (const RectSeen& o : objects_)
+        if (!Same(o)) return false;
     for (const ImageSeen& s : images_) {
-        const ImageBits now = BitsOf(*s.image);
-        if (std::memcmp(&now, &s.bits, sizeof now) != 0 || s.image->sprite != s.sprite) return false;
+        const Image& i = *s.image;
+        if ((ColorDiff(s.bits, i.GetColor()) | ColorDiff(s.bits + 4, i.GetTint()) | ImageDiff(s.bits + 8, i)) != 0)
+            return false;
     }
     for (const LabelSeen& s : labels_)
-        if (s.label->Version() != s.version || !(s.label->GetTint() == s.tint)) return false;
+        if (s.label->Version() != s.version || ColorDiff(s.tint, s.label->GetTint()) != 0) return false;
     for (const GroupSeen& s : groups_)
-        if (s.group->alpha != s.alpha) return false;
-    for (const ScrollSeen& s : scrolls_)
-        if (!(s.scroll->ClipRect() == s.clip)) return false;
+        if (s.alpha != Bits(s.group->alpha)) return false;
+    // With the structure unchanged, the same viewport and the same rectangles
+    // from it to the root give the same clip.
+    for (const ScrollSeen& s : scrolls_) {
+        if (!(s.scroll->viewport.GetHandle() == s.viewport)) return false;
+        for (std::size_t k = s.first; k < s.end; ++k)
+            if (!Same(viewports_[k])) return false;
+    }
     return true;
 }
 

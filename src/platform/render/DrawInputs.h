@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Color.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/Vec2.h"
 
 namespace bakery {
@@ -34,14 +35,16 @@ public:
     void Note(const Image& image);
     void Note(const Label& label);
     void Note(const CanvasGroup& group);
-    void Note(const ScrollRect& scroll, const Rect& clip);
+    void Note(const ScrollRect& scroll);
     // Where the record stands, and dropping what was noted since when none of it
     // is a picture or a text: rectangles, groups and clips with nothing drawn
     // under them cannot change the frame, so an idle check need not read them.
     struct Mark {
-        std::size_t objects, graphics, groups, scrolls;
+        std::size_t objects, graphics, groups, scrolls, viewports;
     };
-    Mark Here() const { return {objects_.size(), images_.size() + labels_.size(), groups_.size(), scrolls_.size()}; }
+    Mark Here() const {
+        return {objects_.size(), images_.size() + labels_.size(), groups_.size(), scrolls_.size(), viewports_.size()};
+    }
     void DropIfNothingDrawn(const Mark& since);
     // Forgets the record: the next Unchanged is false.
     void Clear();
@@ -55,51 +58,45 @@ public:
     std::size_t ObjectCount() const { return objects_.size(); }
 
 private:
-    // Compared byte for byte: bit-equal inputs draw the same, and a value that
-    // only compares equal (0 and -0) at worst costs one recorded frame.
-    struct RectBits {
-        Vec2 v[6]; // anchors, pivot, anchored position, size delta, scale
-    };
-    struct ObjectSeen {
-        const GameObject* object;
-        RectBits rect;
-    };
-    struct ImageBits {
-        Color color, tint;
-        float fillAmount;
-        int fillMethod, fillOrigin;
-        int flags; // fill clockwise, preserve aspect
+    // Kept as bit patterns and compared with integer xors straight from the
+    // components' own fields: bit-equal inputs draw the same, and a value that
+    // only compares equal (0 and -0) at worst costs one recorded frame. Nothing
+    // is copied out first, so the check never waits on its own stores.
+    struct RectSeen {
+        const RectTransform* rect;
+        uint64_t v[6]; // anchors, pivot, anchored position, size delta, scale
     };
     struct ImageSeen {
         const Image* image;
-        ImageBits bits;
-        std::string sprite;
+        uint32_t bits[17]; // colour, tint, fill amount, method, origin, flags, sprite version, border
     };
     struct LabelSeen {
         const Label* label;
         uint32_t version;
-        Color tint;
+        uint32_t tint[4];
     };
     struct GroupSeen {
         const CanvasGroup* group;
-        float alpha;
+        uint32_t alpha;
     };
-    // The viewport may be anywhere, among the objects dropped for drawing nothing
-    // too: its place is worked out again at each check.
+    // A scroll view clips to its viewport, which may be anywhere (among the
+    // objects dropped for drawing nothing too): the rectangles from the viewport
+    // up to the root, viewports_[first, end), fix where the clip lies.
     struct ScrollSeen {
         const ScrollRect* scroll;
-        Rect clip;
+        Handle viewport; // the object it named
+        std::size_t first, end;
     };
-    static RectBits BitsOf(const RectTransform& rect);
-    static ImageBits BitsOf(const Image& image);
+    static RectSeen SeenOf(const RectTransform& rect);
 
     const Scene* scene_ = nullptr;
     uint64_t structure_ = 0;
-    std::vector<ObjectSeen> objects_;
+    std::vector<RectSeen> objects_;
     std::vector<ImageSeen> images_;
     std::vector<LabelSeen> labels_;
     std::vector<GroupSeen> groups_;
     std::vector<ScrollSeen> scrolls_;
+    std::vector<RectSeen> viewports_;
 };
 
 } // namespace bakery

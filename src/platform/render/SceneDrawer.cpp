@@ -179,7 +179,7 @@ void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list)
     }
     if (o.ChildCount() == 0) return;
     const Rect scrollClip = scroll ? scroll->ClipRect() : Rect{};
-    if (scroll && inputs) inputs->Note(*scroll, scrollClip);
+    if (scroll && inputs) inputs->Note(*scroll);
     const Walk inner{world, scale, alpha, scroll ? Overlap(walk.clip, scrollClip) : walk.clip, inputs};
     if (scroll) list.PushClip(scrollClip);
     for (const auto& child : o.Children()) RecordObject(*child, inner, list);

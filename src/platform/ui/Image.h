@@ -1,9 +1,49 @@
 #pragma once
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "platform/ui/Graphic.h"
 
 namespace bakery {
+
+// The name of the picture an image shows. It reads and compares as a string; every
+// assignment that changes it moves Version() on, so that a check for an unchanged
+// screen compares one number where it would otherwise read the name.
+class SpriteName {
+public:
+    SpriteName() = default;
+    SpriteName(std::string name) : name_(std::move(name)) {}
+    SpriteName(const char* name) : name_(name) {}
+    SpriteName& operator=(std::string name) {
+        if (name != name_) {
+            name_ = std::move(name);
+            ++version_;
+        }
+        return *this;
+    }
+    SpriteName& operator=(const char* name) { return *this = std::string(name); }
+    SpriteName& operator=(const SpriteName& other) { return *this = other.name_; }
+    SpriteName(const SpriteName&) = default;
+
+    operator const std::string&() const { return name_; }
+    const std::string& str() const { return name_; }
+    bool empty() const { return name_.empty(); }
+    std::size_t size() const { return name_.size(); }
+    uint32_t Version() const { return version_; }
+
+    friend bool operator==(const SpriteName& a, const SpriteName& b) { return a.name_ == b.name_; }
+    friend bool operator==(const SpriteName& a, const std::string& b) { return a.name_ == b; }
+    friend bool operator==(const SpriteName& a, const char* b) { return a.name_ == b; }
+    friend std::string operator+(const std::string& a, const SpriteName& b) { return a + b.name_; }
+    friend std::string operator+(const char* a, const SpriteName& b) { return a + b.name_; }
+    friend std::string operator+(const SpriteName& a, const char* b) { return a.name_ + b; }
+    friend std::ostream& operator<<(std::ostream& out, const SpriteName& s) { return out << s.name_; }
+
+private:
+    uint32_t version_ = 0;
+    std::string name_;
+};
 
 // A picture from the asset archives, optionally filled only in part (timers,
 // progress rings) or drawn nine-sliced with fixed borders.
@@ -17,13 +57,15 @@ public:
         bool operator==(const Border&) const = default;
     };
 
-    std::string sprite; // asset name; empty draws a plain rectangle of the colour
+    // What the drawer reads sits together, after the colours, so that a check of
+    // an unchanged screen touches as little of the image as it can.
     FillMethod fillMethod = FillMethod::None;
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool sliced = false;
-    Border border; // in layout units, used when sliced
+    SpriteName sprite; // asset name; empty draws a plain rectangle of the colour
+    Border border;     // in layout units, used when sliced
 
     float GetFillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);

@@ -9,6 +9,7 @@
 
 #include "backend/sdl/OffscreenFixture.h"
 #include "platform/system/Log.h"
+#include "support/PngMaker.h"
 
 namespace bakery::test {
 namespace {
@@ -86,6 +87,41 @@ TEST(SdlRenderer, BadPictureDataIsReportedNotDrawn) {
     auto pixels = o.renderer->CreateTextureFromPixels(2, 2, junk);
     EXPECT_FALSE(pixels);
     EXPECT_NE(pixels.Error().find("2 x 2"), std::string::npos) << pixels.Error();
+}
+
+// What the game draws from its PNG files: straight (not premultiplied) alpha over
+// what is under it, pictures without transparency known to hide what they cover,
+// and a damaged file said to be one.
+TEST(SdlRenderer, PngPicturesBlendWithStraightAlpha) {
+    Offscreen o;
+    ASSERT_TRUE(o.renderer) << o.error;
+    PngSpec opaque;
+    opaque.kind = PngSpec::Rgb;
+    opaque.width = opaque.height = 2;
+    opaque.samples.assign(12, 200);
+    PngSpec halfRed = opaque;
+    halfRed.kind = PngSpec::Rgba;
+    halfRed.samples.clear();
+    for (int i = 0; i < 4; ++i) halfRed.samples.insert(halfRed.samples.end(), {255, 0, 0, 128});
+
+    auto solid = o.renderer->CreateTextureFromPng(MakePng(opaque));
+    ASSERT_TRUE(solid) << solid.Error();
+    EXPECT_TRUE(o.renderer->TextureOpaque(*solid));
+    auto glass = o.renderer->CreateTextureFromPng(MakePng(halfRed));
+    ASSERT_TRUE(glass) << glass.Error();
+    EXPECT_FALSE(o.renderer->TextureOpaque(*glass));
+    o.renderer->DrawTexture(*solid, std::nullopt, {100, 100, 100, 100});
+    o.renderer->DrawTexture(*glass, std::nullopt, {300, 100, 100, 100});
+    EXPECT_EQ(o.At({150, 150}), (Rgba8{200, 200, 200, 255}));
+    const Rgba8 blended = o.At({350, 150}); // 255 x 128/255 + 128 x 127/255
+    EXPECT_NEAR(blended.r, 192, 2);
+    EXPECT_NEAR(blended.g, 64, 2);
+
+    std::vector<uint8_t> cut = MakePng(halfRed);
+    cut.resize(cut.size() - 20);
+    auto refused = o.renderer->CreateTextureFromPng(cut);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().rfind("Not a readable PNG picture: ", 0), 0u) << refused.Error();
 }
 
 TEST(SdlRenderer, ClipsNestAsIntersections) {

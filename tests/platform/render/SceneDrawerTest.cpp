@@ -3,13 +3,11 @@
 #include <array>
 #include <functional>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "backend/sdl/SdlRenderer.h"
 #include "support/TempDir.h"
 #include "backend/sdl/SdlTextCache.h"
 #include "platform/content/AssetStore.h"
+#include "platform/render/PngCodec.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Component.h"
@@ -183,11 +181,9 @@ TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
     ASSERT_TRUE(s.renderer) << s.error;
     test::TempDir dir;
     for (const auto& [name, size] : {std::pair{"logo", 32}, std::pair{"panel", 8}}) {
-        SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_TRUE(png);
-        SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 200, 100, 50, 255));
-        ASSERT_EQ(IMG_SavePNG(png, (dir.Path() / (std::string(name) + ".png")).c_str()), 0);
-        SDL_FreeSurface(png);
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < size * size; ++i) rgba.insert(rgba.end(), {200, 100, 50, 255});
+        ASSERT_TRUE(WritePngFile((dir.Path() / (std::string(name) + ".png")).string(), size, size, rgba, size_t(size) * 4));
     }
     ASSERT_TRUE(s.assets.MountFolder("textures", dir.Path().string()));
     auto show = [&](const char* scene, const char* sprite) {

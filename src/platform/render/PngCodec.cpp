@@ -1,0 +1,168 @@
+#include "platform/render/PngCodec.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace bakery {
+namespace {
+
+// libpng reports a failure by calling back and jumping out of its own code to the
+// setjmp of Decode or Encode. The frames it leaves hold nothing with a destructor:
+// whatever owns memory lives in the frames below those two, and the message is
+// copied into a plain buffer.
+struct Failure {
+    char message[200] = {};
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message ? message : "unknown error");
+    png_longjmp(png, 1);
+}
+
+// Warnings are about ancillary chunks a picture does without; libpng would print them.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+struct MemorySource {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "the file ends early");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+class ReadStruct {
+public:
+    explicit ReadStruct(Failure& failure)
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning)),
+          info_(png_ ? png_create_info_struct(png_) : nullptr) {}
+    ~ReadStruct() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
+    ReadStruct(const ReadStruct&) = delete;
+    ReadStruct& operator=(const ReadStruct&) = delete;
+    png_structp Png() const { return png_; }
+    png_infop Info() const { return info_; }
+
+private:
+    png_structp png_;
+    png_infop info_;
+};
+
+// Every kind of PNG comes out as 8-bit RGB or RGBA. May be left by a jump.
+void ReadInto(png_structp png, png_infop info, PngPicture& picture) {
+    png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, type = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &type, nullptr, nullptr, nullptr);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const int channels = png_get_channels(png, info);
+    if (channels != 3 && channels != 4) png_error(png, "unexpected sample layout");
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.alpha = channels == 4;
+    const size_t stride = picture.Stride();
+    if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
+    picture.pixels.resize(stride * height);
+    // Each pass of an interlaced file fills its own pixels of the rows and keeps the others.
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, picture.pixels.data() + y * stride, nullptr);
+    // The end is read too, so a file cut after its image data is refused as well.
+    png_read_end(png, nullptr);
+}
+
+bool Decode(png_structp png, png_infop info, PngPicture& picture) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    ReadInto(png, info, picture);
+    return true;
+}
+
+struct FileSink {
+    FILE* file = nullptr;
+};
+
+void WriteToFile(png_structp png, png_bytep data, size_t count) {
+    auto* sink = static_cast<FileSink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, count, sink->file) != count) png_error(png, "the disk refused the write");
+}
+
+void FlushFile(png_structp png) {
+    auto* sink = static_cast<FileSink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->file) != 0) png_error(png, "the disk refused the write");
+}
+
+void WriteRows(png_structp png, png_infop info, int width, int height, const uint8_t* rgba, size_t stride) {
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + size_t(y) * stride);
+    png_write_end(png, nullptr);
+}
+
+bool Encode(png_structp png, png_infop info, int width, int height, const uint8_t* rgba, size_t stride) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    WriteRows(png, info, width, height, rgba, stride);
+    return true;
+}
+
+} // namespace
+
+Result<PngPicture> DecodePng(std::span<const uint8_t> png) {
+    Failure failure;
+    ReadStruct read(failure);
+    if (!read.Png() || !read.Info()) return Result<PngPicture>::Fail("out of memory for the PNG reader");
+    MemorySource source{png.data(), png.size(), 0};
+    png_set_read_fn(read.Png(), &source, ReadFromMemory);
+    PngPicture picture;
+    if (!Decode(read.Png(), read.Info(), picture)) return Result<PngPicture>::Fail(failure.message);
+    return picture;
+}
+
+Status WritePngFile(const std::string& path, int width, int height, std::span<const uint8_t> rgba, size_t stride) {
+    if (width <= 0 || height <= 0 || stride < size_t(width) * 4 || rgba.size() < stride * size_t(height - 1) + size_t(width) * 4)
+        return Status::Fail("Cannot write " + path + ": the pixels do not make a " + std::to_string(width) + " x " +
+                            std::to_string(height) + " picture");
+    FileSink sink{std::fopen(path.c_str(), "wb")};
+    if (!sink.file) return Status::Fail("Cannot write " + path + ": " + std::strerror(errno));
+    Failure failure;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (png && info) {
+        png_set_write_fn(png, &sink, WriteToFile, FlushFile);
+        written = Encode(png, info, width, height, rgba.data(), stride);
+    } else {
+        std::snprintf(failure.message, sizeof failure.message, "out of memory for the PNG writer");
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (std::fclose(sink.file) != 0 && written) {
+        written = false;
+        std::snprintf(failure.message, sizeof failure.message, "the disk refused the write");
+    }
+    if (!written) {
+        // Only a file of ours: the path may name a device.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+        return Status::Fail("Cannot write " + path + ": " + failure.message);
+    }
+    return {};
+}
+
+} // namespace bakery
