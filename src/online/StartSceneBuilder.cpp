@@ -62,12 +62,12 @@ constexpr const char* kSteam = R"({
   "defaultState": "Rise",
   "clips": { "Rise": { "length": 2.4, "tracks": [
     { "target": "Left", "property": "anchoredPosition", "keyframes": [
-      { "time": 0, "value": [0, 0] }, { "time": 1.6, "value": [-3, 24] }, { "time": 2.4, "value": [-3, 24] } ] },
+      { "time": 0, "value": [0, 0] }, { "time": 1.6, "value": [-3, 12] }, { "time": 2.4, "value": [-3, 12] } ] },
     { "target": "Left", "property": "alpha", "keyframes": [
       { "time": 0, "value": 0 }, { "time": 0.5, "value": 0.9 }, { "time": 1.6, "value": 0 } ] },
     { "target": "Right", "property": "anchoredPosition", "keyframes": [
-      { "time": 0, "value": [3, 22] }, { "time": 1.2, "value": [3, 22] },
-      { "time": 1.2, "value": [0, 0] }, { "time": 2.4, "value": [3, 18] } ] },
+      { "time": 0, "value": [3, 12] }, { "time": 1.2, "value": [3, 12] },
+      { "time": 1.2, "value": [0, 0] }, { "time": 2.4, "value": [3, 10] } ] },
     { "target": "Right", "property": "alpha", "keyframes": [
       { "time": 1.2, "value": 0 }, { "time": 1.7, "value": 0.9 }, { "time": 2.4, "value": 0.1 } ] }
   ] } }
@@ -202,10 +202,10 @@ GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 c
     GameObject* sign = Box(parent, name, centre, {420, 270});
     sign->rect.localScale = {scale, scale};
     Picture(Box(sign, "Board", {0, 14}, {340, 170}), "start/board");
-    Picture(Box(sign, "Treats", {0, 18}, {250, 100}), "start/treats");
-    GameObject* steam = Box(sign, "Steam", {-76, 52}, {60, 60});
-    Picture(Box(steam, "Left", {-9, 0}, {18, 36}), "start/steam");
-    Picture(Box(steam, "Right", {9, 0}, {18, 36}), "start/steam");
+    Picture(Box(sign, "Treats", {0, 10}, {250, 100}), "start/treats");
+    GameObject* steam = Box(sign, "Steam", {-76, 40}, {60, 50});
+    Picture(Box(steam, "Left", {-9, 0}, {17, 31}), "start/steam");
+    Picture(Box(steam, "Right", {9, 0}, {17, 31}), "start/steam");
     Animate(steam, "start_steam");
     GameObject* awning = Box(sign, "AwningSlot", {0, 98}, {380, 64});
     Picture(Box(awning, "Awning", {0, 0}, {380, 64}), "start/awning");
