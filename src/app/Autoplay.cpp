@@ -18,6 +18,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/Application.h"
 #include "platform/system/Log.h"
 
 namespace bakery {
@@ -536,7 +537,13 @@ int Autoplay::Run() {
     const double end = engine.Clock().time + seconds_ - Game::kHeadlessStep * 0.5;
     const double start = engine.Clock().time;
     int64_t frame = 0, nextDecision = 0;
+    // The bot plays its minutes to the end unless the game is closed (the window,
+    // or an interrupt): then it stops before the next frame.
     while (engine.Clock().time < end) {
+        if (Application::QuitRequested()) {
+            stopped_ = true;
+            break;
+        }
         // Nothing to do: look again a second later, as a player waiting for the ovens would.
         if (++frame >= nextDecision && attached_) {
             checks_.PopupSeen(OnScreen(kPopup), engine.Clock().time);
@@ -556,7 +563,7 @@ int Autoplay::Run() {
     summary_.tipsCents = checks_.TipsCollected();
     summary_.tipCollections = checks_.TipCollections();
     if (!attached_) checks_.LoggedError("the bakery never opened", engine.Clock().time);
-    return checks_.Failures().empty() && attached_ ? 0 : 1;
+    return checks_.Failures().empty() && attached_ && !stopped_ ? 0 : 1;
 }
 
 std::string Autoplay::SummaryText() const {

@@ -57,8 +57,10 @@ public:
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
-    // Plays until the minutes of game time are over; 0 when every check held.
+    // Plays until the minutes of game time are over, or the game is closed;
+    // 0 when every check held and the minutes were played.
     int Run();
+    bool Stopped() const { return stopped_; }
     const Summary& Result() const { return summary_; }
     const AutoplayChecks& Checks() const { return checks_; }
     std::string SummaryText() const;
@@ -112,6 +114,7 @@ private:
     std::string journaled_;
     int64_t journaledFrame_ = -1;
     bool loadedWritten_ = false;
+    bool stopped_ = false; // closed before the minutes were up
 
     GameController* watched_ = nullptr;
     GameController* attached_ = nullptr;

@@ -40,7 +40,6 @@ namespace bakery {
 namespace {
 
 // Thrown out of a frame of the bot's play in the window once the game is to quit.
-struct QuitDuringPlay {};
 
 HouseVideoOptions HouseVideoFromSettings(const Settings& settings) {
     HouseVideoOptions options;
@@ -145,10 +144,6 @@ void Game::Start(const std::string& firstScene) {
 }
 
 void Game::Frame(float dt) {
-    // The bot plays its minutes to the end; in the window the player may end them
-    // sooner by closing it. Nothing of this frame has run yet, so the save holds
-    // every frame before it.
-    if (botInWindow_ && Application::QuitRequested()) throw QuitDuringPlay{};
     // Fixed steps take no time of their own; while a request is in flight, let
     // the network have the frame's length of real time.
     if (options_.FixedStep()) http_->WaitForNetwork(dt);
@@ -195,13 +190,10 @@ int Game::RunHeadless() {
 int Game::RunAutoplay() {
     Autoplay bot(*this, options_.autoplayMinutes, options_.journal);
     const double start = engine_->Clock().time;
-    botInWindow_ = !options_.headless;
-    int code = 0;
-    std::string summary;
-    try {
-        code = bot.Run();
-        summary = bot.SummaryText();
-    } catch (const QuitDuringPlay&) {
+    int code = bot.Run();
+    std::string summary = bot.SummaryText();
+    if (bot.Stopped()) {
+        // Closed before its minutes were up: the save holds every frame played.
         code = 1;
         char line[128];
         std::snprintf(line, sizeof line, "autoplay: stopped after %.1f game minutes, the game was closed\n",
@@ -209,7 +201,6 @@ int Game::RunAutoplay() {
         summary = line;
         Log::Info(summary.substr(0, summary.size() - 1));
     }
-    botInWindow_ = false;
     std::fputs(summary.c_str(), stdout);
     std::fflush(stdout);
     return code;

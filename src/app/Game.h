@@ -82,7 +82,6 @@ private:
     ScopedConnection accountReset_;
     std::vector<StateReporter> reporters_;
     std::vector<std::function<void()>> beforeSave_;
-    bool botInWindow_ = false; // RunAutoplay is playing in a window
 };
 
 } // namespace bakery

@@ -24,7 +24,10 @@ class SdlRenderer;
 // scene happens to use.
 class SdlTextCache final : public TextCache {
 public:
-    static constexpr std::size_t kDefaultBudget = 32u << 20;
+    // A screenful of text at a desktop's scale is a few megabytes; past the budget
+    // the texts unseen longest go (never one drawn this frame), so a long play's
+    // old countdowns and prices do not pile up.
+    static constexpr std::size_t kDefaultBudget = 8u << 20;
 
     explicit SdlTextCache(SdlRenderer& renderer, std::size_t budgetBytes = kDefaultBudget);
     ~SdlTextCache() override;
