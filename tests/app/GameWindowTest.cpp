@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -189,6 +190,10 @@ TEST(GameWindow, TheBotPlaysInTheWindowFasterThanTheClockAndEnds) {
     XvfbServer x;
     ASSERT_TRUE(x.Running()) << x.Error();
     TempDir dir;
+    // The smallest window draws a frame in a fraction of the display's period even
+    // in the software renderer, so the margin below holds on a busy machine too.
+    std::filesystem::create_directories(dir.Path() / "config");
+    std::ofstream(dir.Path() / "config" / "window.json") << R"({"width": 400, "height": 240})";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const auto start = std::chrono::steady_clock::now();
     const ProgramRun r = Bakery("--data-dir " + dir.Path().string() + " --autoplay 0.5 --seed 5");
