@@ -63,11 +63,11 @@ MemoryParts ReadMemoryParts(pid_t pid) {
 struct Played {
     bool ended = false; // the bot played to the end and the game said what it held
     bool software = false;
-    double peakMb = 0, texturesMb = 0;
+    double peakMb = 0, texturesMb = 0, textMb = 0;
     double presents = 0, frames = 0, playSeconds = 0;
     double loadedMb = 0; // resident when the main scene first showed
     std::vector<double> rssMb; // sampled during play, evenly in time
-    MemoryParts end;           // the last sample before the game exited
+    MemoryParts highest;       // the sample that held the most: the game's closing frees some first
     std::string summary;       // the bot's own line
 };
 
@@ -86,7 +86,7 @@ Played Play(const PlayMemoryOptions& o, const std::string& variant) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const MemoryParts parts = ReadMemoryParts(p.Pid());
         if (parts.total <= 0) continue;
-        r.end = parts;
+        if (parts.total > r.highest.total) r.highest = parts;
         if (playFrom > 0) {
             r.rssMb.push_back(parts.total);
         } else if (ReadText(log).find("Scene Main first shown") != std::string::npos) {
@@ -105,6 +105,7 @@ Played Play(const PlayMemoryOptions& o, const std::string& variant) {
         r.presents = NumberAfter(line, ended);
         r.frames = NumberAfter(line, " of ");
         r.texturesMb = NumberAfter(line, "textures held ") / (1024 * 1024);
+        r.textMb = NumberAfter(line, " bytes, ") / (1024 * 1024);
         r.ended = r.frames > 0;
     }
     r.software = text.find("Drawing with the software renderer") != std::string::npos;
@@ -126,19 +127,20 @@ double MinimalPeakMb(const PlayMemoryOptions& o, double rate, bool software) {
 
 void Print(const char* variant, const Played& r, double minimalMb, double rate) {
     const double aboveMinimal = r.peakMb - minimalMb;
-    std::printf("  %s  peak %.1f MB = %.2fx minimal (%.1f MB presenting %.0f/s); textures held %.1f MB; "
-                "peak - minimal = %.1f MB = %.2fx textures\n",
-                variant, r.peakMb, minimalMb > 0 ? r.peakMb / minimalMb : 0, minimalMb, rate, r.texturesMb,
+    std::printf("  %s  peak %.1f MB = %.2fx minimal (%.1f MB presenting %.0f/s); textures held %.1f MB "
+                "(%.1f MB of them text); peak - minimal = %.1f MB = %.2fx textures\n",
+                variant, r.peakMb, minimalMb > 0 ? r.peakMb / minimalMb : 0, minimalMb, rate, r.texturesMb, r.textMb,
                 aboveMinimal, r.texturesMb > 0 ? aboveMinimal / r.texturesMb : 0);
     std::printf("      %.0f of %.0f frames presented in %.0f s of play; resident after loading %.1f MB", r.presents,
                 r.frames, r.playSeconds, r.loadedMb);
     const size_t n = r.rssMb.size();
     if (n >= 4)
-        std::printf(", at a quarter of play %.1f, half %.1f, three quarters %.1f, the end %.1f MB", r.rssMb[n / 4],
+        std::printf(", at a quarter of play %.1f, half %.1f, three quarters %.1f, last sample %.1f MB", r.rssMb[n / 4],
                     r.rssMb[n / 2], r.rssMb[3 * n / 4], r.rssMb[n - 1]);
-    std::printf("\n      at the end: heap and anonymous %.1f MB, libraries %.1f MB, shared memory %.1f MB, "
-                "files %.1f MB, other %.1f MB\n",
-                r.end.heap, r.end.libraries, r.end.shared, r.end.files, r.end.other);
+    std::printf("\n      at the highest sample (%.1f MB): heap and anonymous %.1f MB, libraries %.1f MB, shared memory "
+                "%.1f MB, files %.1f MB, other %.1f MB\n",
+                r.highest.total, r.highest.heap, r.highest.libraries, r.highest.shared, r.highest.files,
+                r.highest.other);
     std::printf("      %s\n", r.summary.empty() ? "the bot said nothing" : r.summary.c_str());
 }
 

@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,8 @@ constexpr double kWaitForMoney = 90;
 constexpr double kKitchenVisitEvery = 20;
 // After turning an order down, the queue is left to move on for a while.
 constexpr double kRefusedWait = 8;
-// A look at the remodelling now and then, once the cash allows it.
+// A look at the remodelling now and then, once the cash is past what the first
+// ovens, shelves and the snack fridge cost: a new look is no use to an empty shop.
 constexpr double kRemodelEvery = 600;
 constexpr double kPriceEditEvery = 420;
 constexpr int64_t kRemodelFromCents = 150000;
@@ -293,42 +295,57 @@ bool Autoplay::UseCookBook() {
     if (!OnScreen(panel)) {
         cookBookTries_ = 0;
         recipeTried_.clear();
-        buyPass_ = false;
+        buyingFor_.clear();
+        lacking_.clear();
         return false;
     }
     if (OnScreen(panel + "/Bake")) return Tap(panel + "/Bake");
+    // The chosen recipe's ingredient rows, the missing ones marked with a cross.
+    std::vector<GameObject*> missing;
+    if (GameObject* ingredients = Find(panel + "/Ingredients/Content"))
+        for (const auto& row : ingredients->Children()) {
+            GameObject* cross = Named(*row, "Cross");
+            if (row->ActiveInHierarchy() && cross && cross->ActiveInHierarchy()) missing.push_back(row.get());
+        }
+    const double now = game_.GetEngine().Clock().time;
+    // Buying for one recipe: its first missing ingredient, at most a few times.
+    if (!buyingFor_.empty()) {
+        if (!missing.empty() && !purchaseFailed_ && ++shopVisits_ <= 6) return Tap(missing.front());
+        nextOvenTry_ = now + kWaitForMoney;
+        return Tap(panel + "/Close");
+    }
+    if (!recipeTried_.empty()) lacking_.emplace_back(recipeTried_, missing.size());
     GameObject* recipes = Find(panel + "/Recipes/Content");
     std::vector<GameObject*> rows;
     if (recipes)
         for (const auto& row : recipes->Children())
             if (row->ActiveInHierarchy() && OnScreen(row->Path() + "/Title")) rows.push_back(row.get());
-    // A recipe lacking ingredients: buy the first missing one, at most a few times.
-    if (buyPass_ && !recipeTried_.empty() && !purchaseFailed_) {
-        if (GameObject* ingredients = Find(panel + "/Ingredients/Content")) {
-            for (const auto& row : ingredients->Children()) {
-                GameObject* cross = Named(*row, "Cross");
-                if (row->ActiveInHierarchy() && cross && cross->ActiveInHierarchy() && ++shopVisits_ <= 6)
-                    return Tap(row.get());
-            }
-        }
-    }
-    // Bake what sells: the recipe with the least on the shelves, skipping those tried;
-    // first from what the pantry holds, and only when nothing bakes from it, buying.
-    shopVisits_ = 0;
-    purchaseFailed_ = false;
-    std::sort(rows.begin(), rows.end(), [this](GameObject* a, GameObject* b) {
+    // Bake what sells: the recipe with the least on the shelves, from what the pantry
+    // holds. Only when none bakes from it, buy for the one that lacks the fewest
+    // ingredients, so the money goes to one batch rather than to bits of several.
+    std::stable_sort(rows.begin(), rows.end(), [this](GameObject* a, GameObject* b) {
         return Count(TextAt(a->Path() + "/Stock/Count")) < Count(TextAt(b->Path() + "/Stock/Count"));
     });
-    if (cookBookTries_ >= int(rows.size()) && !buyPass_) {
-        buyPass_ = true;
-        cookBookTries_ = 0;
+    if (cookBookTries_ < int(rows.size())) {
+        GameObject* pick = rows[size_t(cookBookTries_++)];
+        recipeTried_ = pick->name;
+        return Tap(pick);
     }
-    if (cookBookTries_ >= int(rows.size())) {
-        nextOvenTry_ = game_.GetEngine().Clock().time + kWaitForMoney;
+    GameObject* pick = nullptr;
+    size_t fewest = SIZE_MAX;
+    for (GameObject* row : rows)
+        for (const auto& [name, count] : lacking_)
+            if (name == row->name && count > 0 && count < fewest) {
+                fewest = count;
+                pick = row;
+            }
+    if (!pick) {
+        nextOvenTry_ = now + kWaitForMoney;
         return Tap(panel + "/Close");
     }
-    GameObject* pick = rows[size_t(cookBookTries_++)];
-    recipeTried_ = pick->name;
+    buyingFor_ = pick->name;
+    shopVisits_ = 0;
+    purchaseFailed_ = false;
     return Tap(pick);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AutoplayChecks.h"
 #include "app/GameScriptHost.h"
@@ -141,7 +143,9 @@ private:
     bool shopTried_ = false;
     int cookBookTries_ = 0;      // recipes tried in this showing of the cookbook
     std::string recipeTried_;
-    bool buyPass_ = false;       // nothing baked from the pantry: buying for the recipes in turn
+    // How many ingredients each recipe tried lacked; the one being bought for.
+    std::vector<std::pair<std::string, size_t>> lacking_;
+    std::string buyingFor_;
     bool moveTried_ = false;
     double nextUpgradeVisit_ = 120;
     int upgradeSteps_ = 0;
@@ -155,6 +159,8 @@ private:
     double nextTipLook_ = 0;
     bool tipAsked_ = false;
     bool lemonsTapped_ = false;
+    double nextLemonLook_ = 0;
+    int restockPages_ = 0;
     double nextRestockLook_ = 0;
     bool snackLooked_ = false;
     bool snackAsked_ = false;

@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayScene.h"
+#include "app/Game.h"
 #include "bakery/Slot.h"
 #include "bakery/TreeLemon.h"
 #include "catalog/BakedItem.h"
@@ -14,7 +15,6 @@
 #include "catalog/SlotItem.h"
 #include "core/GameController.h"
 #include "platform/runtime/Engine.h"
-#include "app/Game.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 
@@ -28,6 +28,9 @@ const char* const kTree = "Main/Bakery/LemonTree";
 const char* const kChooser = "Main/SnackChooser/Panel";
 constexpr double kTipLookEvery = 45;
 constexpr double kRestockLookEvery = 30;
+// A tree that keeps its lemons (the pantry could not take the juice) is tried again later.
+constexpr double kLemonRetry = 30;
+constexpr int kMostPages = 8;
 // A snack pack is bought only while this much is left over for ingredients.
 constexpr int64_t kSnackReserveCents = 6000;
 constexpr float kLayoutWidth = 800;
@@ -125,7 +128,9 @@ bool Autoplay::PickLemons() {
     // The tree that was picked shows its bare branches again.
     if (lemonsTapped_ && !bearing) ++summary_.lemonHarvests;
     lemonsTapped_ = false;
-    if (!bearing || !FloorIdle()) return false;
+    const double now = game_.GetEngine().Clock().time;
+    if (!bearing || now < nextLemonLook_ || !FloorIdle()) return false;
+    nextLemonLook_ = now + kLemonRetry;
     lemonsTapped_ = true;
     return Tap(tree);
 }
@@ -142,10 +147,13 @@ bool Autoplay::RestockSnacks() {
     for (GameObject* button : buttons) {
         const GameObject* holder = button->Parent();
         if (!holder || holder->name.rfind("Restock", 0) != 0) continue;
-        if (PageShelvesTo(*button)) return true;
+        const bool paging = ++restockPages_ <= kMostPages;
+        if (paging && PageShelvesTo(*button)) return true;
+        restockPages_ = 0;
         nextRestockLook_ = now + kRestockLookEvery;
         snackLooked_ = false;
-        return Tap(button);
+        // Paged that far without reaching it: the shelves are left alone for a while.
+        return paging && Tap(button);
     }
     nextRestockLook_ = now + kRestockLookEvery;
     return false;

@@ -39,8 +39,8 @@
 namespace bakery {
 namespace {
 
-// Thrown out of a frame of the bot's play when the window asked to close.
-struct WindowClosed {};
+// Thrown out of a frame of the bot's play in the window once the game is to quit.
+struct QuitDuringPlay {};
 
 HouseVideoOptions HouseVideoFromSettings(const Settings& settings) {
     HouseVideoOptions options;
@@ -146,9 +146,9 @@ void Game::Start(const std::string& firstScene) {
 
 void Game::Frame(float dt) {
     // The bot plays its minutes to the end; in the window the player may end them
-    // sooner by closing it. Nothing of the frame has run yet, so the save holds
+    // sooner by closing it. Nothing of this frame has run yet, so the save holds
     // every frame before it.
-    if (botInWindow_ && Application::QuitRequested()) throw WindowClosed{};
+    if (botInWindow_ && Application::QuitRequested()) throw QuitDuringPlay{};
     // Fixed steps take no time of their own; while a request is in flight, let
     // the network have the frame's length of real time.
     if (options_.FixedStep()) http_->WaitForNetwork(dt);
@@ -201,10 +201,10 @@ int Game::RunAutoplay() {
     try {
         code = bot.Run();
         summary = bot.SummaryText();
-    } catch (const WindowClosed&) {
+    } catch (const QuitDuringPlay&) {
         code = 1;
         char line[128];
-        std::snprintf(line, sizeof line, "autoplay: stopped after %.1f game minutes, the window was closed\n",
+        std::snprintf(line, sizeof line, "autoplay: stopped after %.1f game minutes, the game was closed\n",
                       (engine_->Clock().time - start) / 60);
         summary = line;
         Log::Info(summary.substr(0, summary.size() - 1));

@@ -213,7 +213,7 @@ Presentation::FrameFigures Presentation::ShownFrame() const {
     const SceneDrawer& d = *impl_->drawer;
     return {d.DrawnLastFrame(), d.CulledLastFrame(),
             d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight),
-            impl_->window->GetSdlRenderer().TextureBytes()};
+            impl_->window->GetSdlRenderer().TextureBytes(), impl_->text->CachedBytes()};
 }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {

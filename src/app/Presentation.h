@@ -36,6 +36,7 @@ public:
         int drawn = 0, culled = 0;
         float screens = 0;
         uint64_t textureBytes = 0; // every picture and text decoded for the window
+        uint64_t textBytes = 0;    // of those, the texts kept for reuse
     };
     FrameFigures ShownFrame() const;
     // One frame of the window: input, the game's step, drawing. False once the

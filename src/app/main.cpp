@@ -20,7 +20,7 @@ int RunAutoplayInWindow(bakery::Game& game, bakery::Presentation& screen) {
     const Presentation::FrameFigures shown = screen.ShownFrame();
     Log::Info("Autoplay in the window ended: " + std::to_string(screen.PresentedFrames()) + " of " +
               std::to_string(game.GetEngine().Clock().frame) + " frames presented, textures held " +
-              std::to_string(shown.textureBytes) + " bytes");
+              std::to_string(shown.textureBytes) + " bytes, " + std::to_string(shown.textBytes) + " of them text");
     return code;
 }
 

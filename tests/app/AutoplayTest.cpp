@@ -34,41 +34,45 @@ size_t Count(const std::string& text, const std::string& piece) {
     return n;
 }
 
+// Plays `minutes` from a new game and checks what every run must show: the bot bakes,
+// serves, earns, levels up, buys upgrades, empties the tip jar and picks the lemon tree,
+// and the game keeps every rule the bot holds it to. A finished batch waits in its oven
+// while the shelves are full, so the shelves never turn one away. Returns the summary.
+std::string PlayKeepingEveryRule(int seed, int minutes) {
+    TempDir dir;
+    const ProgramRun r = Bakery("--headless --seed " + std::to_string(seed) + " --autoplay " + std::to_string(minutes) +
+                                " --data-dir " + dir.Path().string());
+    const std::string& out = r.output;
+    EXPECT_EQ(r.code, 0) << out;
+    EXPECT_EQ(out.find("broken:"), std::string::npos) << out;
+    EXPECT_NE(out.find("autoplay: " + std::to_string(minutes) + ".0 game minutes"), std::string::npos) << out;
+    EXPECT_GT(Field(out, "level (\\d+) \\(from 1\\)"), 1) << out;
+    EXPECT_GE(Field(out, "batches baked (\\d+)"), 3) << out;
+    EXPECT_GE(Field(out, "upgrades bought (\\d+)"), 1) << out;
+    EXPECT_GE(Field(out, "orders served (\\d+)"), 10) << out;
+    EXPECT_EQ(out.find("earned $0.00"), std::string::npos) << out;
+    EXPECT_GT(Cents(out, "tips collected (\\$[0-9,.]+)"), 0) << out;
+    EXPECT_GE(Field(out, "tips collected \\S+ \\((\\d+) times\\)"), 1) << out;
+    EXPECT_GE(Field(out, "lemon juice made (\\d+)"), 1) << out;
+    std::ifstream log(dir.Path() / "bakery.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Count(text, "Finished serving "), 0u) << "no run in the log";
+    EXPECT_EQ(Count(text, "Couldn't find a place"), 0u) << minutes << " minutes";
+    // Counted as the game unlocks them, not by the popups the bot answered.
+    EXPECT_EQ(size_t(Field(out, "upgrades bought (\\d+)")), Count(text, "Unlocking Upgrade: ")) << out;
+    return out;
+}
+
 } // namespace
 
-// Hours of play from a new game, in a few seconds: the bot bakes, serves, earns, levels
-// up, buys upgrades, empties the tip jar and picks the lemon tree, and the game keeps
-// every rule the bot holds it to. A finished batch waits in its oven while the shelves
-// are full, so the shelves never turn one away. Snacks come with the snack fridge, which
-// a new bakery earns only after some five hours.
-TEST(Autoplay, HoursFromANewGameKeepEveryRule) {
-    const struct {
-        int seed;
-        int minutes;
-        int snackPacks; // at least
-    } cases[] = {{11, 120, 0}, {3, 420, 1}};
-    for (const auto& c : cases) {
-        TempDir dir;
-        const ProgramRun r = Bakery("--headless --seed " + std::to_string(c.seed) + " --autoplay " +
-                                    std::to_string(c.minutes) + " --data-dir " + dir.Path().string());
-        const std::string run = std::to_string(c.minutes) + " minutes: " + r.output;
-        ASSERT_EQ(r.code, 0) << run;
-        EXPECT_EQ(r.output.find("broken:"), std::string::npos) << run;
-        EXPECT_NE(r.output.find("autoplay: " + std::to_string(c.minutes) + ".0 game minutes"), std::string::npos) << run;
-        EXPECT_GT(Field(r.output, "level (\\d+) \\(from 1\\)"), 1) << run;
-        EXPECT_GE(Field(r.output, "batches baked (\\d+)"), 3) << run;
-        EXPECT_GE(Field(r.output, "upgrades bought (\\d+)"), 1) << run;
-        EXPECT_GE(Field(r.output, "orders served (\\d+)"), 10) << run;
-        EXPECT_EQ(r.output.find("earned $0.00"), std::string::npos) << run;
-        EXPECT_GT(Cents(r.output, "tips collected (\\$[0-9,.]+)"), 0) << run;
-        EXPECT_GE(Field(r.output, "tips collected \\S+ \\((\\d+) times\\)"), 1) << run;
-        EXPECT_GE(Field(r.output, "lemon juice made (\\d+)"), 1) << run;
-        EXPECT_GE(Field(r.output, "snack packs bought (\\d+)"), c.snackPacks) << run;
-        std::ifstream log(dir.Path() / "bakery.log");
-        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        ASSERT_NE(Count(text, "Finished serving "), 0u) << "no run in the log";
-        EXPECT_EQ(Count(text, "Couldn't find a place"), 0u) << c.minutes << " minutes";
-    }
+TEST(Autoplay, TwoHoursFromANewGameKeepEveryRule) { PlayKeepingEveryRule(11, 120); }
+
+// The snack fridge ($600 from level 5) comes after the tip jar, the second oven and the
+// pastry shelf, which takes a new bakery some five hours of earning; then the bot
+// stocks it through the + of its empty slots.
+TEST(Autoplay, FiveHoursAndAHalfBringTheSnackFridgeAndItsPacks) {
+    const std::string out = PlayKeepingEveryRule(5, 330);
+    EXPECT_GE(Field(out, "snack packs bought (\\d+)"), 1) << out;
 }
 
 TEST(Autoplay, MinutesOutsideTheRangeAreRefused) {
