@@ -26,7 +26,8 @@ constexpr const char* kMount = "textures/start";
 // comes up over the wall, the board pops, the awning drops onto it, the baked goods
 // jump in, the ribbon unrolls and the line under it fades in. Everything but the
 // counter starts clear, so the very first frame decodes and draws next to nothing:
-// a window without a GPU pays for every picture it stretches over the screen.
+// a window without a GPU pays for every picture it stretches over the screen. After
+// that the splash stands still until it fades: an unchanged frame is not drawn.
 constexpr const char* kSignIntro = R"({
   "states": [ { "name": "Intro", "clip": "Intro" } ],
   "defaultState": "Intro",
@@ -53,26 +54,7 @@ constexpr const char* kSignIntro = R"({
     { "target": "Logo/Ribbon", "property": "scale", "keyframes": [
       { "time": 0.85, "value": [0.15, 1], "easing": "easeOut" }, { "time": 1.2, "value": [1, 1] } ] },
     { "target": "Logo/Subtitle", "property": "alpha", "keyframes": [
-      { "time": 1.15, "value": 0 }, { "time": 1.6, "value": 1 } ] },
-    { "target": "Logo/Steam", "property": "alpha", "keyframes": [
-      { "time": 1.0, "value": 0 }, { "time": 1.3, "value": 1 } ] }
-  ] } }
-})";
-
-// Two wisps rise off the loaf in turn, for as long as the sign is up.
-constexpr const char* kSteam = R"({
-  "states": [ { "name": "Rise", "clip": "Rise", "loop": true } ],
-  "defaultState": "Rise",
-  "clips": { "Rise": { "length": 2.4, "tracks": [
-    { "target": "Left", "property": "anchoredPosition", "keyframes": [
-      { "time": 0, "value": [0, 0] }, { "time": 1.6, "value": [-3, 12] }, { "time": 2.4, "value": [-3, 12] } ] },
-    { "target": "Left", "property": "alpha", "keyframes": [
-      { "time": 0, "value": 0 }, { "time": 0.5, "value": 0.9 }, { "time": 1.6, "value": 0 } ] },
-    { "target": "Right", "property": "anchoredPosition", "keyframes": [
-      { "time": 0, "value": [3, 12] }, { "time": 1.2, "value": [3, 12] },
-      { "time": 1.2, "value": [0, 0] }, { "time": 2.4, "value": [3, 10] } ] },
-    { "target": "Right", "property": "alpha", "keyframes": [
-      { "time": 1.2, "value": 0 }, { "time": 1.7, "value": 0.9 }, { "time": 2.4, "value": 0.1 } ] }
+      { "time": 1.15, "value": 0 }, { "time": 1.6, "value": 1 } ] }
   ] } }
 })";
 
@@ -113,8 +95,7 @@ std::string StartSceneBuilder::ArtFolder() {
 
 bool StartSceneBuilder::Prepare() {
     AnimationLibrary& animations = AnimationLibrary::Global();
-    for (const auto& [file, text] : {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_steam.json", kSteam},
-                                     std::pair{"start_cookies.json", kCookies}})
+    for (const auto& [file, text] : {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_cookies.json", kCookies}})
         if (const std::string error = animations.AddFromJson(file, text); !error.empty()) Log::Error(error);
     const std::string folder = ArtFolder();
     if (AssetStore::Current().MountFolder(kMount, folder)) return true;
@@ -206,12 +187,6 @@ GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 c
     sign->rect.localScale = {scale, scale};
     Picture(Box(sign, "Board", {0, 14}, {340, 170}), "start/board");
     Picture(Box(sign, "Treats", {0, 10}, {250, 100}), "start/treats");
-    GameObject* steam = Box(sign, "Steam", {-76, 40}, {60, 50});
-    Picture(Box(steam, "Left", {-9, 0}, {17, 31}), "start/steam");
-    Picture(Box(steam, "Right", {9, 0}, {17, 31}), "start/steam");
-    // Steam keeps every frame changing: only the splash, whose length is fixed, has it.
-    if (full) Animate(steam, "start_steam");
-    else steam->SetActive(false);
     GameObject* awning = Box(sign, "AwningSlot", {0, 98}, {380, 64});
     Picture(Box(awning, "Awning", {0, 0}, {380, 64}), "start/awning");
     GameObject* ribbon = Box(sign, "Ribbon", {0, -66}, {420, 76});
