@@ -1,7 +1,6 @@
 #include "backend/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +13,11 @@
 namespace bakery {
 namespace {
 
-constexpr int kMusicGroup = 1;
-constexpr int kEffectGroup = 2;
-
-int GroupOf(AudioBus bus) { return bus == AudioBus::Music ? kMusicGroup : kEffectGroup; }
+// The channels of a bus, first and last.
+std::pair<int, int> GroupOf(AudioBus bus) {
+    if (bus == AudioBus::Music) return {0, SdlAudio::kMusicChannels - 1};
+    return {SdlAudio::kMusicChannels, SdlAudio::kMusicChannels + SdlAudio::kEffectChannels - 1};
+}
 
 std::string ReadText(const char* path) {
     std::ifstream in(path);
@@ -37,11 +37,27 @@ bool SoundServerListening() {
 
 } // namespace
 
-SdlAudio::SdlAudio() : owners_(kMusicChannels + kEffectChannels, nullptr) {
+class SdlAudio::Lock {
+public:
+    explicit Lock(uint32_t device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~Lock() { SDL_UnlockAudioDevice(device_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    uint32_t device_;
+};
+
+SdlAudio::SdlAudio() : mixer_(kMusicChannels + kEffectChannels), owners_(kMusicChannels + kEffectChannels, nullptr) {
     levels_ = Mixer().changed.Add([this](AudioBus) {
         for (SdlAudioSource* owner : owners_)
             if (owner) owner->ApplyVolume();
     });
+}
+
+void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                                             size_t(bytes) / (sizeof(int16_t) * SoundClip::kChannels));
 }
 
 bool SdlAudio::WorthProbing(bool driverNamed, bool soundServer, bool kernelSound, const std::string& cards) {
@@ -69,36 +85,41 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error, const std::string& 
         if (error) *error = std::string("Cannot start the audio system: ") + SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG); // WAV needs nothing; without OGG support those clips fail to load, reported there
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("Cannot open the audio device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
+    // Exactly the clip format: where the hardware differs, SDL converts after the mix.
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundClip::kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = SoundClip::kChannels;
+    wanted.samples = 1024;
+    wanted.callback = Fill;
+    wanted.userdata = audio.get();
+    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (audio->device_ == 0) {
+        if (error) *error = std::string("Cannot open the audio device: ") + SDL_GetError();
+        return nullptr; // its destructor ends the audio system again
     }
-    Mix_AllocateChannels(kMusicChannels + kEffectChannels);
-    Mix_GroupChannels(0, kMusicChannels - 1, kMusicGroup);
-    Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    SDL_PauseAudioDevice(audio->device_, 0);
+    return audio;
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : clips_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    // Closing waits for the device's thread, so nothing mixes once the clips go.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Status SdlAudio::LoadClip(const std::string& name, std::span<const uint8_t> bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) return Status::Fail("Sound '" + name + "' cannot be read: " + Mix_GetError());
+    Result<std::shared_ptr<const SoundClip>> clip = DecodeSound(bytes);
+    if (!clip) return Status::Fail("Sound '" + name + "' cannot be read: " + clip.Error());
     auto it = clips_.find(name);
     if (it != clips_.end()) {
-        Mix_FreeChunk(it->second); // stops whatever still plays it
-        it->second = chunk;
+        Lock lock(device_);
+        mixer_.HaltClip(it->second.get()); // a replaced sound stops where it plays
+        it->second = std::move(*clip);
     } else {
-        clips_.emplace(name, chunk);
+        clips_.emplace(name, std::move(*clip));
     }
     return {};
 }
@@ -107,28 +128,54 @@ std::unique_ptr<AudioSource> SdlAudio::CreateSource(const std::string& clip, Aud
     return std::make_unique<SdlAudioSource>(*this, clip, bus);
 }
 
-Mix_Chunk* SdlAudio::Chunk(const std::string& name) const {
+std::shared_ptr<const SoundClip> SdlAudio::Clip(const std::string& name) const {
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;
 }
 
 int SdlAudio::TakeChannel(AudioBus bus, SdlAudioSource* owner) {
-    int group = GroupOf(bus);
-    int channel = Mix_GroupAvailable(group);
+    const auto [first, last] = GroupOf(bus);
+    Lock lock(device_);
+    int channel = mixer_.FirstFree(first, last);
     // Every channel busy: the sound that has played longest makes way.
-    if (channel < 0) channel = Mix_GroupOldest(group);
-    if (channel < 0) channel = bus == AudioBus::Music ? 0 : kMusicChannels;
-    Mix_HaltChannel(channel);
-    owners_[channel] = owner;
+    if (channel < 0) channel = mixer_.Oldest(first, last);
+    if (channel < 0) channel = first;
+    mixer_.Halt(channel);
+    owners_[size_t(channel)] = owner;
     return channel;
 }
 
 bool SdlAudio::Owns(int channel, const SdlAudioSource* source) const {
-    return channel >= 0 && channel < static_cast<int>(owners_.size()) && owners_[channel] == source;
+    return channel >= 0 && channel < static_cast<int>(owners_.size()) && owners_[size_t(channel)] == source;
 }
 
 void SdlAudio::Release(int channel, const SdlAudioSource* source) {
-    if (Owns(channel, source)) owners_[channel] = nullptr;
+    if (Owns(channel, source)) owners_[size_t(channel)] = nullptr;
+}
+
+void SdlAudio::Play(int channel, std::shared_ptr<const SoundClip> clip, bool loop) {
+    Lock lock(device_);
+    mixer_.Play(channel, std::move(clip), loop);
+}
+
+void SdlAudio::Halt(int channel) {
+    Lock lock(device_);
+    mixer_.Halt(channel);
+}
+
+bool SdlAudio::Playing(int channel) const {
+    Lock lock(device_);
+    return mixer_.Playing(channel);
+}
+
+void SdlAudio::SetVolume(int channel, int volume) {
+    Lock lock(device_);
+    mixer_.SetVolume(channel, volume);
+}
+
+void SdlAudio::SetPanning(int channel, uint8_t left, uint8_t right) {
+    Lock lock(device_);
+    mixer_.SetPanning(channel, left, right);
 }
 
 } // namespace bakery

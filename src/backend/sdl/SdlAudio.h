@@ -4,17 +4,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/sdl/ChannelMixer.h"
 #include "platform/runtime/Event.h"
 #include "platform/audio/AudioSystem.h"
-
-struct Mix_Chunk;
 
 namespace bakery {
 
 class SdlAudioSource;
 
-// Audio on SDL_mixer. The mixer's channels are split into a music group and a
-// sound-effect group, and the bus levels scale every channel of their group.
+// Audio on SDL's own device: clips decoded whole when loaded, summed on the
+// device's thread by a ChannelMixer. The channels are split into a music group
+// and a sound-effect group, and the bus levels scale every channel of their group.
 class SdlAudio final : public AudioSystem {
 public:
     static constexpr int kMusicChannels = 4;
@@ -38,16 +38,26 @@ public:
     bool HasClip(const std::string& name) const override { return clips_.count(name) > 0; }
     std::unique_ptr<AudioSource> CreateSource(const std::string& clip, AudioBus bus) override;
 
-    // For the sources.
-    Mix_Chunk* Chunk(const std::string& name) const;
+    // For the sources; what reaches the mixer takes the device's lock.
+    std::shared_ptr<const SoundClip> Clip(const std::string& name) const;
     int TakeChannel(AudioBus bus, SdlAudioSource* owner);
     bool Owns(int channel, const SdlAudioSource* source) const;
     void Release(int channel, const SdlAudioSource* source);
+    void Play(int channel, std::shared_ptr<const SoundClip> clip, bool loop);
+    void Halt(int channel);
+    bool Playing(int channel) const;
+    void SetVolume(int channel, int volume);
+    void SetPanning(int channel, uint8_t left, uint8_t right);
 
 private:
     SdlAudio();
+    static void Fill(void* self, uint8_t* stream, int bytes);
+    class Lock;
 
-    std::unordered_map<std::string, Mix_Chunk*> clips_;
+    uint32_t device_ = 0;
+    // Touched by the device's thread only under the lock.
+    ChannelMixer mixer_;
+    std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
     std::vector<SdlAudioSource*> owners_; // by channel
     ScopedConnection levels_;
 };
