@@ -1,8 +1,10 @@
 #include "online/LoadingProgress.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "online/AssetManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 
 namespace bakery {
@@ -15,7 +17,17 @@ int LoadingProgress::Loaded() const {
                              [am](const std::string& name) { return am->IsBundleLoaded(name); }));
 }
 
-void LoadingProgress::Update(float dt) {
+void LoadingProgress::Start() {
+    Invoke(kWaitBeforeHop, [this] {
+        GameObject* row = cookies.Get();
+        if (!row || row->GetComponent<Animator>()) return;
+        auto hop = std::make_unique<Animator>();
+        hop->controller = hopController;
+        row->Attach(std::move(hop));
+    });
+}
+
+void LoadingProgress::Update(float) {
     const LoadScene* s = sequence.Get();
     if (!s || s->bundles.empty()) return;
     const int loaded = Loaded();
@@ -25,27 +37,11 @@ void LoadingProgress::Update(float dt) {
         const GameObject* error = am ? am->errorContainer.Get() : nullptr;
         row->SetActive(!(error && error->ActiveSelf()));
         const auto& children = row->Children();
-        pop_.resize(children.size(), 0);
-        for (size_t i = 0; i < children.size(); ++i) {
-            Image* img = children[i]->GetComponent<Image>();
-            if (!img) continue;
-            const std::string& want = int(i) < loaded ? bakedSprite : doughSprite;
-            if (img->sprite != want) {
-                if (&want == &bakedSprite) pop_[i] = kPop;
-                img->sprite = want;
-            }
-            if (pop_[i] > 0 || children[i]->rect.localScale.x != 1) {
-                pop_[i] = std::max(0.0f, pop_[i] - dt * kPop * 4);
-                children[i]->rect.localScale = {1 + pop_[i], 1 + pop_[i]};
-            }
-        }
+        for (size_t i = 0; i < children.size(); ++i)
+            if (Image* img = children[i]->GetComponent<Image>())
+                img->sprite = int(i) < loaded ? bakedSprite : doughSprite;
     }
-    if (Slider* b = bar.Get()) {
-        const float target = float(loaded) / float(s->bundles.size());
-        // Catches up smoothly, and never shows more than is loaded.
-        shown_ = std::min(target, shown_ + dt * kBarSpeed);
-        if (b->GetValue() != shown_) b->SetValue(shown_);
-    }
+    if (Slider* b = bar.Get()) b->SetValue(float(loaded) / float(s->bundles.size()));
 }
 
 } // namespace bakery

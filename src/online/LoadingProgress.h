@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -12,8 +11,12 @@ namespace bakery {
 class LoadScene;
 
 // How far the loading scene has come: one roll per archive of its sequence, baked
-// once that archive is in, and a bar that fills with them. Only shows; the
-// sequence never waits for it.
+// once that archive is in, and a bar at the share of them that is in. Only shows;
+// the sequence never waits for it.
+//
+// It changes the screen only when an archive lands: without a GPU every changed
+// frame is drawn whole, on the thread that also reads the archives. So the cookies
+// only start hopping once the wait has grown long enough to need it.
 class LoadingProgress : public Component {
 public:
     Ref<LoadScene> sequence;
@@ -21,22 +24,19 @@ public:
     // error card is up.
     Ref<GameObject> rolls;
     Ref<Slider> bar;
+    // Gets an Animator playing `hopController` after `kWaitBeforeHop` seconds.
+    Ref<GameObject> cookies;
+    std::string hopController = "start_cookies";
     std::string bakedSprite = "start/roll_baked";
     std::string doughSprite = "start/roll_dough";
 
-    // How fast the bar catches up with the archives, in whole bars per second.
-    static constexpr float kBarSpeed = 2.5f;
-    // A roll that has just baked pops up this much and settles in a quarter second.
-    static constexpr float kPop = 0.35f;
+    static constexpr float kWaitBeforeHop = 1.0f;
 
     // Archives of the sequence already loaded.
     int Loaded() const;
 
+    void Start() override;
     void Update(float dt) override;
-
-private:
-    float shown_ = 0;
-    std::vector<float> pop_;
 };
 
 } // namespace bakery

@@ -35,6 +35,8 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Field("sequence", &LoadingProgress::sequence)
         .Field("rolls", &LoadingProgress::rolls)
         .Field("bar", &LoadingProgress::bar)
+        .Field("cookies", &LoadingProgress::cookies)
+        .Field("hopController", &LoadingProgress::hopController)
         .Field("bakedSprite", &LoadingProgress::bakedSprite)
         .Field("doughSprite", &LoadingProgress::doughSprite);
     Register<TimeSystem>(registry, "TimeSystem")

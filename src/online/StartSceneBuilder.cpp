@@ -22,54 +22,39 @@ namespace {
 // and after it arrives.
 constexpr const char* kMount = "textures/start";
 
-// The sign builds itself up in a second and a half of the logo's seven: the board
-// pops, the awning drops onto it, the baked goods jump in, the ribbon unrolls and
-// the line under it fades in. Every piece starts clear, so the very first frame
-// decodes no more than the backdrop.
+// The splash builds itself up in a second and a half of the logo's seven: the sun
+// comes up over the wall, the board pops, the awning drops onto it, the baked goods
+// jump in, the ribbon unrolls and the line under it fades in. Everything but the
+// counter starts clear, so the very first frame decodes and draws next to nothing:
+// a window without a GPU pays for every picture it stretches over the screen. After
+// that the splash stands still until it fades: an unchanged frame is not drawn.
 constexpr const char* kSignIntro = R"({
   "states": [ { "name": "Intro", "clip": "Intro" } ],
   "defaultState": "Intro",
   "clips": { "Intro": { "length": 1.6, "tracks": [
-    { "target": "Board", "property": "alpha", "keyframes": [
+    { "target": "Backdrop", "property": "alpha", "keyframes": [
+      { "time": 0.02, "value": 0 }, { "time": 0.3, "value": 1 } ] },
+    { "target": "Logo/Board", "property": "alpha", "keyframes": [
       { "time": 0.05, "value": 0 }, { "time": 0.3, "value": 1 } ] },
-    { "target": "Board", "property": "scale", "keyframes": [
+    { "target": "Logo/Board", "property": "scale", "keyframes": [
       { "time": 0.05, "value": 0.6, "easing": "easeOut" }, { "time": 0.4, "value": 1.06, "easing": "easeInOut" },
       { "time": 0.55, "value": 1 } ] },
-    { "target": "AwningSlot/Awning", "property": "alpha", "keyframes": [
+    { "target": "Logo/AwningSlot/Awning", "property": "alpha", "keyframes": [
       { "time": 0.3, "value": 0 }, { "time": 0.45, "value": 1 } ] },
-    { "target": "AwningSlot/Awning", "property": "anchoredPosition", "keyframes": [
+    { "target": "Logo/AwningSlot/Awning", "property": "anchoredPosition", "keyframes": [
       { "time": 0.3, "value": [0, 70], "easing": "easeIn" }, { "time": 0.6, "value": [0, 0], "easing": "easeOut" },
       { "time": 0.7, "value": [0, 6], "easing": "easeIn" }, { "time": 0.8, "value": [0, 0] } ] },
-    { "target": "Treats", "property": "alpha", "keyframes": [
+    { "target": "Logo/Treats", "property": "alpha", "keyframes": [
       { "time": 0.55, "value": 0 }, { "time": 0.7, "value": 1 } ] },
-    { "target": "Treats", "property": "scale", "keyframes": [
+    { "target": "Logo/Treats", "property": "scale", "keyframes": [
       { "time": 0.55, "value": 0.3, "easing": "easeOut" }, { "time": 0.85, "value": 1.1, "easing": "easeInOut" },
       { "time": 1.0, "value": 1 } ] },
-    { "target": "Ribbon", "property": "alpha", "keyframes": [
+    { "target": "Logo/Ribbon", "property": "alpha", "keyframes": [
       { "time": 0.85, "value": 0 }, { "time": 0.95, "value": 1 } ] },
-    { "target": "Ribbon", "property": "scale", "keyframes": [
+    { "target": "Logo/Ribbon", "property": "scale", "keyframes": [
       { "time": 0.85, "value": [0.15, 1], "easing": "easeOut" }, { "time": 1.2, "value": [1, 1] } ] },
-    { "target": "Subtitle", "property": "alpha", "keyframes": [
-      { "time": 1.15, "value": 0 }, { "time": 1.6, "value": 1 } ] },
-    { "target": "Steam", "property": "alpha", "keyframes": [
-      { "time": 1.0, "value": 0 }, { "time": 1.3, "value": 1 } ] }
-  ] } }
-})";
-
-// Two wisps rise off the loaf in turn, for as long as the sign is up.
-constexpr const char* kSteam = R"({
-  "states": [ { "name": "Rise", "clip": "Rise", "loop": true } ],
-  "defaultState": "Rise",
-  "clips": { "Rise": { "length": 2.4, "tracks": [
-    { "target": "Left", "property": "anchoredPosition", "keyframes": [
-      { "time": 0, "value": [0, 0] }, { "time": 1.6, "value": [-3, 12] }, { "time": 2.4, "value": [-3, 12] } ] },
-    { "target": "Left", "property": "alpha", "keyframes": [
-      { "time": 0, "value": 0 }, { "time": 0.5, "value": 0.9 }, { "time": 1.6, "value": 0 } ] },
-    { "target": "Right", "property": "anchoredPosition", "keyframes": [
-      { "time": 0, "value": [3, 12] }, { "time": 1.2, "value": [3, 12] },
-      { "time": 1.2, "value": [0, 0] }, { "time": 2.4, "value": [3, 10] } ] },
-    { "target": "Right", "property": "alpha", "keyframes": [
-      { "time": 1.2, "value": 0 }, { "time": 1.7, "value": 0.9 }, { "time": 2.4, "value": 0.1 } ] }
+    { "target": "Logo/Subtitle", "property": "alpha", "keyframes": [
+      { "time": 1.15, "value": 0 }, { "time": 1.6, "value": 1 } ] }
   ] } }
 })";
 
@@ -110,8 +95,7 @@ std::string StartSceneBuilder::ArtFolder() {
 
 bool StartSceneBuilder::Prepare() {
     AnimationLibrary& animations = AnimationLibrary::Global();
-    for (const auto& [file, text] : {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_steam.json", kSteam},
-                                     std::pair{"start_cookies.json", kCookies}})
+    for (const auto& [file, text] : {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_cookies.json", kCookies}})
         if (const std::string error = animations.AddFromJson(file, text); !error.empty()) Log::Error(error);
     const std::string folder = ArtFolder();
     if (AssetStore::Current().MountFolder(kMount, folder)) return true;
@@ -198,15 +182,11 @@ void StartSceneBuilder::Backdrop(GameObject* root) {
     Picture(counter, "start/counter");
 }
 
-GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 centre, float scale, bool animated) {
+GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 centre, float scale, bool full) {
     GameObject* sign = Box(parent, name, centre, {420, 270});
     sign->rect.localScale = {scale, scale};
     Picture(Box(sign, "Board", {0, 14}, {340, 170}), "start/board");
     Picture(Box(sign, "Treats", {0, 10}, {250, 100}), "start/treats");
-    GameObject* steam = Box(sign, "Steam", {-76, 40}, {60, 50});
-    Picture(Box(steam, "Left", {-9, 0}, {17, 31}), "start/steam");
-    Picture(Box(steam, "Right", {9, 0}, {17, 31}), "start/steam");
-    Animate(steam, "start_steam");
     GameObject* awning = Box(sign, "AwningSlot", {0, 98}, {380, 64});
     Picture(Box(awning, "Awning", {0, 0}, {380, 64}), "start/awning");
     GameObject* ribbon = Box(sign, "Ribbon", {0, -66}, {420, 76});
@@ -215,9 +195,8 @@ GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 c
     title->SetOutline(2);
     title->SetOutlineColor(Color(0.48f, 0.16f, 0.10f, 1));
     Label* subtitle = Text(sign, "Subtitle", "fresh every morning", 20, kCrust, {0, -120}, {360, 30}, true);
-    if (animated) Animate(sign, "start_sign");
     // Too small to read on the smaller sign.
-    else subtitle->GetGameObject()->SetActive(false);
+    if (!full) subtitle->GetGameObject()->SetActive(false);
     return sign;
 }
 

@@ -50,10 +50,11 @@ public:
     Slider* Bar(GameObject* parent, const char* name, Vec2 centre, float width);
     // The sunny wall and the counter along the bottom, over the cream of `root`.
     void Backdrop(GameObject* root);
-    // The shop sign: awning, board with the baked goods, the title on its ribbon and
-    // the line under it. `animated`: the sign builds itself up, as at the very start;
-    // otherwise it stands as it is, without the line.
-    GameObject* Sign(GameObject* parent, const char* name, Vec2 centre, float scale, bool animated);
+    // The shop sign: awning, board with the baked goods, the title on its ribbon and,
+    // `full`, the line under it.
+    GameObject* Sign(GameObject* parent, const char* name, Vec2 centre, float scale, bool full);
+    // The splash's intro plays on its root: it needs the backdrop and the sign "Logo".
+    static constexpr const char* kSplashIntro = "start_sign";
 
 private:
     Scene& scene_;

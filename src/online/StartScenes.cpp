@@ -44,6 +44,7 @@ bool BuildSplash(Scene& s) {
     GameObject* root = Root(b, "Splash");
 
     GameObject* logo = b.Sign(root, "Logo", {0, 36}, 1, true);
+    B::Animate(root, B::kSplashIntro);
     // The whole sign is the hidden touch target; it does not flash when touched.
     auto* touch = logo->AddComponent<Image>();
     touch->SetColor(Color(1, 1, 1, 0));
@@ -75,15 +76,15 @@ bool BuildSplash(Scene& s) {
     return true;
 }
 
-// Three cookies in a row, each in a slot of its own so the hop moves it from there.
-void Cookies(B& b, GameObject* parent, Vec2 centre) {
+// Three cookies in a row, each in a slot of its own so a hop moves it from there.
+GameObject* Cookies(B& b, GameObject* parent, Vec2 centre) {
     GameObject* row = b.Box(parent, "Cookies", centre, {150, 40});
     static constexpr const char* kSlots[] = {"Slot1", "Slot2", "Slot3"};
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = b.Box(row, kSlots[i], {float(i - 1) * 46, 0}, {36, 36});
         b.Picture(b.Box(slot, "Cookie", {0, 0}, {36, 36}), "start/cookie");
     }
-    B::Animate(row, "start_cookies");
+    return row;
 }
 
 bool BuildAssetLoading(Scene& s) {
@@ -94,7 +95,7 @@ bool BuildAssetLoading(Scene& s) {
     version->SetAlignment(Label::HorizontalAlign::Right, Label::VerticalAlign::Middle);
 
     GameObject* loading = b.Box(canvas, "Loading", {0, -30}, {520, 150});
-    Cookies(b, loading, {0, 46});
+    GameObject* cookies = Cookies(b, loading, {0, 46});
     b.Text(loading, "Text", "Warming up the ovens...", 28, B::kCocoa, {0, 2}, {500, 44}, true);
     Slider* loadedBar = b.Bar(loading, "Progress", {0, -44}, 420);
 
@@ -121,6 +122,7 @@ bool BuildAssetLoading(Scene& s) {
     progress->sequence = sequence;
     progress->rolls = rolls;
     progress->bar = loadedBar;
+    progress->cookies = cookies;
 
     GameObject* holder = s.CreateObject("AssetManager");
     auto* am = holder->AddComponent<AssetManager>();

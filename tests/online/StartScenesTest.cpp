@@ -15,6 +15,8 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Log.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "support/GlobalStateGuard.h"
@@ -106,31 +108,33 @@ TEST(StartScreens, EveryPictureIsBesideTheProgramAtTwiceItsDrawnSize) {
     }
 }
 
-// Start-up is measured from exec to this frame: it decodes the backdrop and the
-// counter, nothing of the sign, which comes in over the frames after.
-TEST(StartScreens, TheFirstSplashFrameDecodesOnlyTheBackdropAndTheCounter) {
+// Start-up is measured from exec to this frame: it decodes and draws the counter and
+// nothing else, the sun and the sign come in over the frames after.
+TEST(StartScreens, TheFirstSplashFrameDecodesOnlyTheCounter) {
     StartScreens s;
     ASSERT_TRUE(s.renderer) << s.error;
     s.Open("Splash");
     ASSERT_EQ(s.drawer->FramesDrawn(), 1u);
-    uint64_t expected = 4; // the white pixel of the plain cream under everything
-    for (const char* sprite : {"start/backdrop", "start/counter"}) {
-        const auto [w, h] = PngSize(sprite);
-        ASSERT_GT(w, 0u) << sprite;
-        expected += uint64_t(w) * h * 4;
-    }
-    EXPECT_EQ(s.renderer->TextureBytes(), expected);
-    EXPECT_LT(expected, 1u << 20) << "the first frame's pictures have grown";
+    const auto [w, h] = PngSize("start/counter");
+    ASSERT_GT(w, 0u);
+    // The white pixel is the plain cream under everything.
+    const uint64_t first = uint64_t(w) * h * 4 + 4;
+    EXPECT_EQ(s.renderer->TextureBytes(), first);
 
     // Two seconds on the sign stands complete, with every piece of it decoded.
     s.Run(2);
-    EXPECT_GT(s.renderer->TextureBytes(), expected * 2);
+    EXPECT_GT(s.renderer->TextureBytes(), first * 10);
     EXPECT_FALSE(Log::Contains("Missing sprite"));
     EXPECT_FALSE(Log::Contains("Animator on"));
+    for (const char* path : {"Splash/Backdrop", "Splash/Logo/Board", "Splash/Logo/Ribbon", "Splash/Logo/Subtitle"}) {
+        const CanvasGroup* group = s.engine.ActiveScene()->Find(path)->GetComponent<CanvasGroup>();
+        ASSERT_NE(group, nullptr) << path;
+        EXPECT_FLOAT_EQ(group->alpha, 1) << path;
+    }
 }
 
-// One roll per archive bakes as it comes in, the loading bar follows without ever
-// running ahead, and the error card has the screen to itself.
+// One roll per archive bakes as it comes in, the loading bar stands at their share,
+// and the error card has the screen to itself.
 TEST(StartScreens, TheRollsAndTheBarShowHowManyArchivesAreIn) {
     StartScreens s(false);
     Scene& scene = s.Open("AssetLoadingScene");
@@ -156,18 +160,11 @@ TEST(StartScreens, TheRollsAndTheBarShowHowManyArchivesAreIn) {
     for (const int loaded : {0, 1, 3, 7}) {
         SCOPED_TRACE(loaded);
         for (int i = 0; i < loaded; ++i) am->bundles[sequence->bundles[size_t(i)]] = nullptr;
-        const float before = bar->GetValue();
         s.Run(1.0f / 60);
         EXPECT_TRUE(rolls->ActiveSelf());
         EXPECT_EQ(baked(), loaded);
-        EXPECT_LE(bar->GetValue(), float(loaded) / 7 + 1e-6f);
-        if (float(loaded) / 7 - before > 0.1f) {
-            EXPECT_LT(bar->GetValue(), float(loaded) / 7) << "the bar jumped";
-        }
-        s.Run(0.5);
         EXPECT_FLOAT_EQ(bar->GetValue(), float(loaded) / 7);
         EXPECT_FLOAT_EQ(fill->GetFillAmount(), float(loaded) / 7) << "the fill does not show the bar's value";
-        for (const auto& roll : rolls->Children()) EXPECT_FLOAT_EQ(roll->rect.localScale.x, 1) << "still popping";
     }
     am->DisplayError();
     s.Run(1.0f / 60);
@@ -186,4 +183,24 @@ TEST(StartScreens, TheDownloadBarShowsTheArchivesOwnProgress) {
         am->progressBar.Get()->SetValue(progress);
         EXPECT_FLOAT_EQ(fill->GetFillAmount(), progress);
     }
+}
+
+// A quick load changes the screen only as archives land; a long wait gets the
+// cookies hopping, so the screen does not look stuck.
+TEST(StartScreens, TheCookiesHopOnlyOnceTheWaitGrowsLong) {
+    StartScreens s(false);
+    Scene& scene = s.Open("AssetLoadingScene");
+    GameObject* cookies = scene.Find("Canvas/Loading/Cookies");
+    ASSERT_NE(cookies, nullptr);
+    const GameObject* middle = scene.Find("Canvas/Loading/Cookies/Slot2/Cookie");
+    // Without an archive loader the run has failed at once; show the loading panel again.
+    ASSERT_NE(AssetManager::SharedInstance(), nullptr);
+    AssetManager::SharedInstance()->DisplayLoading();
+    s.Run(LoadingProgress::kWaitBeforeHop - 0.1);
+    EXPECT_EQ(cookies->GetComponent<Animator>(), nullptr);
+    EXPECT_FLOAT_EQ(middle->rect.anchoredPosition.y, 0);
+    s.Run(0.4);
+    EXPECT_NE(cookies->GetComponent<Animator>(), nullptr);
+    EXPECT_GT(middle->rect.anchoredPosition.y, 1) << "the middle cookie is mid-hop 0.3 s into the hop";
+    EXPECT_FALSE(Log::Contains("Animator on"));
 }
