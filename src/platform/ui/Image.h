@@ -57,21 +57,23 @@ public:
         bool operator==(const Border&) const = default;
     };
 
+    float GetFillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
+private:
     // What the drawer reads sits together, after the colours, so that a check of
-    // an unchanged screen touches as little of the image as it can.
+    // an unchanged screen touches as little of the image as it can: the fill,
+    // the border, and the sprite name's version before its text.
+    float fillAmount_ = 1;
+
+public:
     FillMethod fillMethod = FillMethod::None;
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool sliced = false;
-    SpriteName sprite; // asset name; empty draws a plain rectangle of the colour
     Border border;     // in layout units, used when sliced
-
-    float GetFillAmount() const { return fillAmount_; }
-    void SetFillAmount(float amount);
-
-private:
-    float fillAmount_ = 1;
+    SpriteName sprite; // asset name; empty draws a plain rectangle of the colour
 };
 
 } // namespace bakery
