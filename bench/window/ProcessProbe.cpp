@@ -63,8 +63,10 @@ double ProcessProbe::CpuSeconds() const {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
-long ProcessProbe::PeakRssKb() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+long ProcessProbe::PeakRssKb() const { return PeakRssKbOf(std::to_string(pid_)); }
+
+long ProcessProbe::PeakRssKbOf(const std::string& which) {
+    std::ifstream in("/proc/" + which + "/status");
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);

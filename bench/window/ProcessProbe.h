@@ -29,6 +29,8 @@ public:
     // Whether it has ended, leaving it to Wait to collect.
     bool Ended() const;
 
+    // The peak resident memory of /proc/`which` ("self", or a process number).
+    static long PeakRssKbOf(const std::string& which);
     static double MonotonicMs();
     // Seconds of CPU `probe` spends over `seconds` of real time.
     static double CpuShare(const ProcessProbe& probe, double seconds);

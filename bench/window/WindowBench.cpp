@@ -146,16 +146,8 @@ bool Play(Game& game, const std::string& steps) {
     return false;
 }
 
-// This process's peak resident memory since the last ResetPeakRss.
-double PeakRssMb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-    return 0;
-}
-
-// Each repeat builds a new game in this same process: its peak is its own, not
-// the highest of every game before it.
+// Each repeat builds a new game in this same process: its peak (read through
+// ProcessProbe::PeakRssKbOf) is its own, not the highest of every game before it.
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The current build, in this process: the idle screens and a busy one.
@@ -200,7 +192,7 @@ void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
     const double pictures = double(screen.ShownFrame().textureBytes) / (1024 * 1024);
     std::printf("  pictures decoded %.1f MB; peak RSS of this process %.1f MB, allowed minimal + 1.2 x pictures + 20 "
                 "= %.1f MB\n",
-                pictures, PeakRssMb(), minimalMb + 1.2 * pictures + 20);
+                pictures, double(ProcessProbe::PeakRssKbOf("self")) / 1024, minimalMb + 1.2 * pictures + 20);
     // The shader compiler a software GL driver brings in with the first textured
     // draw is no cost of this game: show what is left once it is taken out.
     std::printf("  minimal drawing one picture: peak %.1f MB (%.1f MB more than the plain one); the same bound "

@@ -21,8 +21,8 @@ void AddChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     PutU32(out, static_cast<uint32_t>(crc32(0, &out[typeAt], static_cast<uInt>(4 + data.size()))));
 }
 
-// The pixels x0, x0 + dx, ... of row y, packed at the spec's depth after a "none" filter byte.
-void PackRow(const PngSpec& s, int y, int x0, int dx, std::vector<uint8_t>& raw) {
+// The pixels x0, x0 + dx, ... of row y, packed at the layout's depth after a "none" filter byte.
+void PackRow(const PngLayout& s, int y, int x0, int dx, std::vector<uint8_t>& raw) {
     raw.push_back(0);
     const int channels = s.Channels();
     unsigned bits = 0;
@@ -50,7 +50,7 @@ void PackRow(const PngSpec& s, int y, int x0, int dx, std::vector<uint8_t>& raw)
 
 } // namespace
 
-int PngSpec::Channels() const {
+int PngLayout::Channels() const {
     switch (kind) {
     case Grey:
     case Palette: return 1;
@@ -61,7 +61,7 @@ int PngSpec::Channels() const {
     return 4;
 }
 
-std::array<uint8_t, 4> PngSpec::Expected(size_t index) const {
+std::array<uint8_t, 4> PngLayout::Expected(size_t index) const {
     const uint16_t* p = &samples[index * Channels()];
     auto to8 = [this](uint16_t v) {
         if (depth == 16) return static_cast<uint8_t>(v >> 8);
@@ -93,7 +93,7 @@ std::array<uint8_t, 4> PngSpec::Expected(size_t index) const {
     return {to8(p[0]), to8(p[1]), to8(p[2]), to8(p[3])};
 }
 
-std::vector<uint8_t> MakePng(const PngSpec& s) {
+std::vector<uint8_t> MakePng(const PngLayout& s) {
     std::vector<uint8_t> raw;
     if (!s.interlaced) {
         for (int y = 0; y < s.height; ++y) PackRow(s, y, 0, 1, raw);

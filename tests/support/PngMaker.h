@@ -10,7 +10,7 @@ namespace bakery::test {
 // transparent colour, 1 to 16 bits, interlaced or not), from samples, so tests can
 // say what each pixel must decode to. Also takes files apart chunk by chunk, to
 // damage them precisely.
-struct PngSpec {
+struct PngLayout {
     enum Kind : uint8_t { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
     int width = 1;
     int height = 1;
@@ -30,7 +30,7 @@ struct PngSpec {
     bool HasTransparency() const { return kind == GreyAlpha || kind == Rgba || !transparency.empty(); }
 };
 
-std::vector<uint8_t> MakePng(const PngSpec& spec);
+std::vector<uint8_t> MakePng(const PngLayout& layout);
 
 struct PngChunk {
     size_t at = 0; // offset of its length field in the file

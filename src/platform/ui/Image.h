@@ -46,7 +46,8 @@ private:
 };
 
 // A picture from the asset archives, optionally filled only in part (timers,
-// progress rings) or drawn nine-sliced with fixed borders.
+// progress rings). Content may mark an image nine-sliced with fixed borders; the
+// drawer keeps those values (and notices their changes) but stretches the picture.
 class Image : public Graphic {
 public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };

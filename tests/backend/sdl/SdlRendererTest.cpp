@@ -95,12 +95,12 @@ TEST(SdlRenderer, BadPictureDataIsReportedNotDrawn) {
 TEST(SdlRenderer, PngPicturesBlendWithStraightAlpha) {
     Offscreen o;
     ASSERT_TRUE(o.renderer) << o.error;
-    PngSpec opaque;
-    opaque.kind = PngSpec::Rgb;
+    PngLayout opaque;
+    opaque.kind = PngLayout::Rgb;
     opaque.width = opaque.height = 2;
     opaque.samples.assign(12, 200);
-    PngSpec halfRed = opaque;
-    halfRed.kind = PngSpec::Rgba;
+    PngLayout halfRed = opaque;
+    halfRed.kind = PngLayout::Rgba;
     halfRed.samples.clear();
     for (int i = 0; i < 4; ++i) halfRed.samples.insert(halfRed.samples.end(), {255, 0, 0, 128});
 

@@ -28,7 +28,7 @@ enum class Transparency { None, OneKey, Translucent, Short };
 
 struct Kind {
     const char* name;
-    PngSpec::Kind kind;
+    PngLayout::Kind kind;
     int depth;
     int width, height;
     bool interlaced = false;
@@ -37,8 +37,8 @@ struct Kind {
 
 // Samples that differ from pixel to pixel and channel to channel at any depth;
 // palette indexes stay inside a palette of 1 << min(depth, 4) colours.
-PngSpec SpecFor(const Kind& k) {
-    PngSpec s;
+PngLayout LayoutFor(const Kind& k) {
+    PngLayout s;
     s.width = k.width;
     s.height = k.height;
     s.kind = k.kind;
@@ -46,15 +46,15 @@ PngSpec SpecFor(const Kind& k) {
     s.interlaced = k.interlaced;
     const int channels = s.Channels();
     const int colours = 1 << std::min(k.depth, 4);
-    const unsigned range = k.kind == PngSpec::Palette ? unsigned(colours) : 1u << k.depth;
+    const unsigned range = k.kind == PngLayout::Palette ? unsigned(colours) : 1u << k.depth;
     for (int i = 0; i < k.width * k.height; ++i)
         for (int c = 0; c < channels; ++c)
             s.samples.push_back(static_cast<uint16_t>((unsigned(i) * 7919u + unsigned(c) * 104729u + unsigned(i * i)) % range));
-    if (k.kind == PngSpec::Palette)
+    if (k.kind == PngLayout::Palette)
         for (int i = 0; i < colours; ++i)
             s.palette.push_back({uint8_t(i * 37), uint8_t(255 - i * 11), uint8_t(i * 101)});
     if (k.transparency == Transparency::None) return s;
-    if (k.kind == PngSpec::Palette) {
+    if (k.kind == PngLayout::Palette) {
         if (k.transparency == Transparency::OneKey) {
             s.transparency.assign(size_t(colours), 255);
             s.transparency[1] = 0;
@@ -73,47 +73,47 @@ PngSpec SpecFor(const Kind& k) {
 }
 
 const Kind kKinds[] = {
-    {"rgba8", PngSpec::Rgba, 8, 5, 3},
-    {"rgba16", PngSpec::Rgba, 16, 4, 4},
-    {"rgb8", PngSpec::Rgb, 8, 6, 2},
-    {"rgb16", PngSpec::Rgb, 16, 3, 3},
-    {"rgb8 keyed", PngSpec::Rgb, 8, 4, 4, false, Transparency::OneKey},
-    {"rgb16 keyed", PngSpec::Rgb, 16, 4, 4, false, Transparency::OneKey},
-    {"grey1", PngSpec::Grey, 1, 13, 3},
-    {"grey2", PngSpec::Grey, 2, 7, 2},
-    {"grey4", PngSpec::Grey, 4, 5, 5},
-    {"grey8", PngSpec::Grey, 8, 9, 1},
-    {"grey16", PngSpec::Grey, 16, 2, 7},
-    {"grey4 keyed", PngSpec::Grey, 4, 6, 6, false, Transparency::OneKey},
-    {"grey alpha8", PngSpec::GreyAlpha, 8, 4, 3},
-    {"grey alpha16", PngSpec::GreyAlpha, 16, 3, 4},
-    {"palette1", PngSpec::Palette, 1, 11, 2},
-    {"palette2", PngSpec::Palette, 2, 5, 3},
-    {"palette4", PngSpec::Palette, 4, 3, 5},
-    {"palette8", PngSpec::Palette, 8, 8, 8},
-    {"palette8 one clear entry", PngSpec::Palette, 8, 8, 8, false, Transparency::OneKey},
-    {"palette4 translucent", PngSpec::Palette, 4, 6, 4, false, Transparency::Translucent},
-    {"palette4 short tRNS", PngSpec::Palette, 4, 6, 4, false, Transparency::Short},
-    {"interlaced rgba8", PngSpec::Rgba, 8, 13, 11, true},
-    {"interlaced rgb16", PngSpec::Rgb, 16, 9, 10, true},
-    {"interlaced palette2", PngSpec::Palette, 2, 9, 9, true, Transparency::Translucent},
-    {"interlaced grey1 1x1", PngSpec::Grey, 1, 1, 1, true},
-    {"interlaced grey alpha 3x2", PngSpec::GreyAlpha, 8, 3, 2, true},
+    {"rgba8", PngLayout::Rgba, 8, 5, 3},
+    {"rgba16", PngLayout::Rgba, 16, 4, 4},
+    {"rgb8", PngLayout::Rgb, 8, 6, 2},
+    {"rgb16", PngLayout::Rgb, 16, 3, 3},
+    {"rgb8 keyed", PngLayout::Rgb, 8, 4, 4, false, Transparency::OneKey},
+    {"rgb16 keyed", PngLayout::Rgb, 16, 4, 4, false, Transparency::OneKey},
+    {"grey1", PngLayout::Grey, 1, 13, 3},
+    {"grey2", PngLayout::Grey, 2, 7, 2},
+    {"grey4", PngLayout::Grey, 4, 5, 5},
+    {"grey8", PngLayout::Grey, 8, 9, 1},
+    {"grey16", PngLayout::Grey, 16, 2, 7},
+    {"grey4 keyed", PngLayout::Grey, 4, 6, 6, false, Transparency::OneKey},
+    {"grey alpha8", PngLayout::GreyAlpha, 8, 4, 3},
+    {"grey alpha16", PngLayout::GreyAlpha, 16, 3, 4},
+    {"palette1", PngLayout::Palette, 1, 11, 2},
+    {"palette2", PngLayout::Palette, 2, 5, 3},
+    {"palette4", PngLayout::Palette, 4, 3, 5},
+    {"palette8", PngLayout::Palette, 8, 8, 8},
+    {"palette8 one clear entry", PngLayout::Palette, 8, 8, 8, false, Transparency::OneKey},
+    {"palette4 translucent", PngLayout::Palette, 4, 6, 4, false, Transparency::Translucent},
+    {"palette4 short tRNS", PngLayout::Palette, 4, 6, 4, false, Transparency::Short},
+    {"interlaced rgba8", PngLayout::Rgba, 8, 13, 11, true},
+    {"interlaced rgb16", PngLayout::Rgb, 16, 9, 10, true},
+    {"interlaced palette2", PngLayout::Palette, 2, 9, 9, true, Transparency::Translucent},
+    {"interlaced grey1 1x1", PngLayout::Grey, 1, 1, 1, true},
+    {"interlaced grey alpha 3x2", PngLayout::GreyAlpha, 8, 3, 2, true},
 };
 
 TEST(PngCodec, EveryKindOfPngDecodesToTheSamplesItHolds) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
-        const PngSpec spec = SpecFor(k);
-        Result<PngPicture> picture = DecodePng(MakePng(spec));
+        const PngLayout layout = LayoutFor(k);
+        Result<PngPicture> picture = DecodePng(MakePng(layout));
         ASSERT_TRUE(picture) << picture.Error();
         EXPECT_EQ(picture->width, k.width);
         EXPECT_EQ(picture->height, k.height);
-        ASSERT_EQ(picture->alpha, spec.HasTransparency());
+        ASSERT_EQ(picture->alpha, layout.HasTransparency());
         ASSERT_EQ(picture->pixels.size(), picture->Stride() * size_t(k.height));
         int wrong = 0;
         for (int i = 0; i < k.width * k.height && wrong < 3; ++i) {
-            const std::array<uint8_t, 4> want = spec.Expected(size_t(i));
+            const std::array<uint8_t, 4> want = layout.Expected(size_t(i));
             const uint8_t* got = &picture->pixels[size_t(i) * size_t(picture->BytesPerPixel())];
             const std::array<uint8_t, 4> seen = {got[0], got[1], got[2], picture->alpha ? got[3] : uint8_t(255)};
             if (seen != want) {
@@ -133,8 +133,8 @@ void SetU32(std::vector<uint8_t>& png, size_t at, uint32_t v) {
 // A good file and every way of spoiling it a download or a disk could: each is
 // refused with a reason, and none crashes (the sanitizer build reads these too).
 TEST(PngCodec, TruncatedOrCorruptFilesAreRefusedWithAReason) {
-    const PngSpec spec = SpecFor({"", PngSpec::Rgba, 8, 40, 30});
-    const std::vector<uint8_t> good = MakePng(spec);
+    const PngLayout layout = LayoutFor({"", PngLayout::Rgba, 8, 40, 30});
+    const std::vector<uint8_t> good = MakePng(layout);
     ASSERT_TRUE(DecodePng(good));
     const std::vector<PngChunk> chunks = ListChunks(good);
     ASSERT_EQ(chunks.size(), 3u);
@@ -155,7 +155,7 @@ TEST(PngCodec, TruncatedOrCorruptFilesAreRefusedWithAReason) {
             FixCrc(png, header);
         });
     };
-    PngSpec lessData = spec;
+    PngLayout lessData = layout;
     lessData.height = 20; // rows of a 40 x 20 picture under the header of a 40 x 30 one
     std::vector<uint8_t> shortData = MakePng(lessData);
     SetU32(shortData, header.at + 12, 30);
