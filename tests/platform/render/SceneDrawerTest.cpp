@@ -272,3 +272,24 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
         EXPECT_EQ(s.drawer->FramesUnrecorded(), unrecorded + 2) << c.name << ": idle again, it was written down again";
     }
 }
+
+TEST(SceneDrawer, IdleFramesSkipTheFullComparisonUntilSomethingChanges) {
+    Screen s;
+    ASSERT_TRUE(s.renderer) << s.error;
+    GameObject* hidden = s.Add(*s.engine.ActiveScene(), "Hidden", s.panel, {5, 5, 150, 50}, Color(1, 0, 0));
+    hidden->SetActive(false);
+    for (int i = 0; i < 5; ++i) s.engine.Step(1.0f / 60);
+    const uint64_t presents = s.renderer->PresentCount();
+    const uint64_t full = s.drawer->Inputs().FullChecks();
+    for (int i = 0; i < 30; ++i) s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.drawer->Inputs().FullChecks(), full) << "idle frames compared the record in full";
+    // A moving object nothing draws: one full comparison finds the screen the
+    // same, and the frames after it are quick again.
+    hidden->rect.SetAnchoredPosition({30, 0});
+    for (int i = 0; i < 30; ++i) s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.drawer->Inputs().FullChecks(), full + 1);
+    EXPECT_EQ(s.renderer->PresentCount(), presents) << "a change nothing draws was presented";
+    s.label->SetText("14 coins");
+    s.engine.Step(1.0f / 60);
+    EXPECT_EQ(s.renderer->PresentCount(), presents + 1) << "the new text was not drawn";
+}
