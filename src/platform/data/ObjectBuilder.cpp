@@ -315,21 +315,23 @@ void ObjectBuilder::ApplyRect(const json& rect, RectTransform& rt) {
     site_.inRect = true;
     // Fixed order: the pivot must be in place before an inset is turned into offsets.
     struct Target {
-        Vec2 (RectTransform::*get)() const;
-        void (RectTransform::*set)(Vec2);
+        Vec2 (*get)(const RectTransform&);
+        void (*set)(RectTransform&, Vec2);
     };
-    static constexpr Target targets[] = {{&RectTransform::AnchorMin, &RectTransform::SetAnchorMin},
-                                         {&RectTransform::AnchorMax, &RectTransform::SetAnchorMax},
-                                         {&RectTransform::Pivot, &RectTransform::SetPivot},
-                                         {&RectTransform::SizeDelta, &RectTransform::SetSizeDelta},
-                                         {&RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition},
-                                         {&RectTransform::LocalScale, &RectTransform::SetLocalScale}};
+    static constexpr Target targets[] = {
+        {[](const RectTransform& r) { return r.AnchorMin(); }, [](RectTransform& r, Vec2 v) { r.SetAnchorMin(v); }},
+        {[](const RectTransform& r) { return r.AnchorMax(); }, [](RectTransform& r, Vec2 v) { r.SetAnchorMax(v); }},
+        {[](const RectTransform& r) { return r.Pivot(); }, [](RectTransform& r, Vec2 v) { r.SetPivot(v); }},
+        {[](const RectTransform& r) { return r.SizeDelta(); }, [](RectTransform& r, Vec2 v) { r.SetSizeDelta(v); }},
+        {[](const RectTransform& r) { return r.AnchoredPosition(); },
+         [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition(v); }},
+        {[](const RectTransform& r) { return r.LocalScale(); }, [](RectTransform& r, Vec2 v) { r.SetLocalScale(v); }}};
     for (size_t i = 0; i < 6 && !failed_; ++i)
         if (auto v = rect.find(kRectKeys[i]); v != rect.end()) {
             site_.field = kRectKeys[i];
-            Vec2 value = (rt.*targets[i].get)();
+            Vec2 value = targets[i].get(rt);
             FieldCodec<Vec2>::Read(*v, value, *this);
-            if (!failed_) (rt.*targets[i].set)(value);
+            if (!failed_) targets[i].set(rt, value);
         }
     if (inset != rect.end() && !failed_) {
         site_.field = "inset";
