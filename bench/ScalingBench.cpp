@@ -74,9 +74,9 @@ void Build(Scene& scene, int objects) {
             group->rect.SetInset(0, 0, 0, 0);
         }
         GameObject* o = group->CreateChild("Item");
-        o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = {0, 0};
-        o->rect.anchoredPosition = {float((i * 37) % 760), float((i * 53) % 440)};
-        o->rect.sizeDelta = {24, 24};
+        o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+        o->rect.SetAnchoredPosition({float((i * 37) % 760), float((i * 53) % 440)});
+        o->rect.SetSizeDelta({24, 24});
         switch (i % 4) {
         case 0: o->AddComponent<Idle>(); break;
         case 1:
@@ -179,6 +179,7 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
         const std::vector<Component*> ticking = TickingComponents(*engine.ActiveScene());
         PairedTimer timer;
         double tickingOnly = 0;
+        const uint64_t fullBefore = drawing.drawer->Inputs().FullChecks();
         for (auto _ : state) {
             timer.Game([&] { game.Frame(Game::kHeadlessStep); });
             timer.Baseline([&] {
@@ -190,14 +191,24 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
         }
         timer.Report(state);
         if (draw) {
-            // The unchanged-screen check alone, warm, as a figure to follow.
+            // How many frames needed the full comparison: a change somewhere
+            // the frame never reads costs one.
+            state.counters["full_checks"] = double(drawing.drawer->Inputs().FullChecks() - fullBefore);
+            // The unchanged-screen check alone, warm, as figures to follow: the
+            // quick one idle frames make, and the full comparison behind it.
             constexpr int kChecks = 100000;
-            int unchanged = 0;
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < kChecks; ++i) unchanged += drawing.drawer->Inputs().Unchanged(*engine.ActiveScene());
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (unchanged != kChecks) state.SkipWithError("the idle main scene read as changed");
-            state.counters["check_ns"] = seconds * 1e9 / kChecks;
+            const DrawInputs& inputs = drawing.drawer->Inputs();
+            const Scene& scene = *engine.ActiveScene();
+            const auto timed = [&](auto check) {
+                int unchanged = 0;
+                const auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < kChecks; ++i) unchanged += check();
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (unchanged != kChecks) state.SkipWithError("the idle main scene read as changed");
+                return seconds * 1e9 / kChecks;
+            };
+            state.counters["check_ns"] = timed([&] { return inputs.Unchanged(scene); });
+            state.counters["full_check_ns"] = timed([&] { return inputs.Matches(scene); });
         }
         state.counters["components"] = double(all.size());
         state.counters["ticking"] = double(ticking.size());

@@ -97,9 +97,9 @@ struct ShopScreen {
             shelf->rect.SetInset(0, 0, 0, 0);
             for (int i = 0; i < 10; ++i, ++n) {
                 GameObject* o = scene.CreateObject("Item" + std::to_string(i), shelf);
-                o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = {0, 0};
-                o->rect.anchoredPosition = {next(760), next(440)};
-                o->rect.sizeDelta = {32 + next(32), 32 + next(32)};
+                o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+                o->rect.SetAnchoredPosition({next(760), next(440)});
+                o->rect.SetSizeDelta({32 + next(32), 32 + next(32)});
                 auto* img = o->AddComponent<Image>();
                 img->sprite = kSprites[n % std::size(kSprites)];
                 img->raycastTarget = false;
@@ -109,9 +109,9 @@ struct ShopScreen {
         prices->rect.SetInset(0, 0, 0, 0);
         for (int i = 0; i < 100; ++i) {
             GameObject* o = scene.CreateObject("Price" + std::to_string(i), prices);
-            o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = {0, 0};
-            o->rect.anchoredPosition = {float(i % 10) * 80, float(i / 10) * 48};
-            o->rect.sizeDelta = {80, 24};
+            o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+            o->rect.SetAnchoredPosition({float(i % 10) * 80, float(i / 10) * 48});
+            o->rect.SetSizeDelta({80, 24});
             auto* l = o->AddComponent<Label>();
             l->SetText("$" + std::to_string(i * 37) + ".00");
             l->SetFont("DejaVuSans");

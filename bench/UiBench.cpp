@@ -42,7 +42,7 @@ int CountAnimators(const GameObject& o) {
 
 GameObject* Child(GameObject* parent, const char* name, Vec2 size) {
     GameObject* o = parent->CreateChild(name);
-    o->rect.sizeDelta = size;
+    o->rect.SetSizeDelta(size);
     return o;
 }
 
@@ -58,9 +58,9 @@ int BuildShop(Scene& scene) {
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* content = Child(view, "Content", {0, 0});
-    content->rect.anchorMin = {0, 1};
-    content->rect.anchorMax = {1, 1};
-    content->rect.pivot = {0.5f, 1};
+    content->rect.SetAnchorMin({0, 1});
+    content->rect.SetAnchorMax({1, 1});
+    content->rect.SetPivot({0.5f, 1});
     auto* layout = content->AddComponent<VerticalLayoutGroup>();
     layout->controlChildWidth = true;
     layout->fitHeight = true;

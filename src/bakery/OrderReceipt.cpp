@@ -178,7 +178,7 @@ void OrderReceipt::SetReceiptSize(int32_t numberOfOrders) {
         Log::Warning("Order larger than max? (" + std::to_string(numberOfOrders) + ")");
         return;
     }
-    GetGameObject()->rect.sizeDelta.y = heights[numberOfOrders - 1];
+    GetGameObject()->rect.SetSizeDelta({GetGameObject()->rect.SizeDelta().x, heights[numberOfOrders - 1]});
 }
 
 bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inventoryItem) {
@@ -353,8 +353,8 @@ void OrderReceipt::FollowShelfHome(float dt) {
     GameObject* content = view ? view->content.Get() : nullptr;
     if (!content) return;
     const float t = std::clamp(SHELF_RETURN_RATE * dt, 0.0f, 1.0f);
-    Vec2& at = content->rect.anchoredPosition;
-    at = at + (scroll->savedOffset - at) * t;
+    const Vec2 at = content->rect.AnchoredPosition();
+    content->rect.SetAnchoredPosition(at + (scroll->savedOffset - at) * t);
 }
 
 } // namespace bakery

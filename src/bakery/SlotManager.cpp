@@ -213,12 +213,14 @@ void SlotManager::ScrollToShelf(GameObject& shelf) {
     ScrollRect* view = scroll ? scroll->scrollRect.Get() : nullptr;
     GameObject* content = view ? view->content.Get() : nullptr;
     if (!content) return;
-    const float distance = std::fabs(shelf.rect.anchoredPosition.x - content->rect.anchoredPosition.x);
+    const float distance = std::fabs(shelf.rect.AnchoredPosition().x - content->rect.AnchoredPosition().x);
     Log::Info("Shelf distance: " + DistanceText(distance));
     if (distance <= SCROLL_DISTANCE) return;
     scroll->SnapTo(&shelf, false);
     view->StopMovement();
-    content->rect.anchoredPosition.x += SCROLL_EXTRA;
+    Vec2 at = content->rect.AnchoredPosition();
+    at.x += SCROLL_EXTRA;
+    content->rect.SetAnchoredPosition(at);
 }
 
 void SlotManager::ClearOrder() {

@@ -57,7 +57,7 @@ void SlotObject::Update(float dt) {
         if (vanishing_ && vanishSeconds_ > 0)
             if (CanvasGroup* group = fadeGroup.Get()) {
                 vanishElapsed_ += dt;
-                group->alpha = std::max(0.0f, 1.0f - vanishElapsed_ / vanishSeconds_);
+                group->SetAlpha(std::max(0.0f, 1.0f - vanishElapsed_ / vanishSeconds_));
             }
         return;
     }

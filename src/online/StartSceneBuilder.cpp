@@ -105,8 +105,8 @@ bool StartSceneBuilder::Prepare() {
 
 GameObject* StartSceneBuilder::Box(GameObject* parent, const char* name, Vec2 centre, Vec2 size) {
     GameObject* o = scene_.CreateObject(name, parent);
-    o->rect.anchoredPosition = centre;
-    o->rect.sizeDelta = size;
+    o->rect.SetAnchoredPosition(centre);
+    o->rect.SetSizeDelta(size);
     return o;
 }
 
@@ -162,7 +162,7 @@ Slider* StartSceneBuilder::Bar(GameObject* parent, const char* name, Vec2 centre
     GameObject* fill = scene_.CreateObject("Fill", track);
     fill->rect.SetInset(4, 4, 4, 4);
     Image* shown = Picture(fill, "start/bar_fill");
-    shown->fillMethod = Image::FillMethod::Horizontal;
+    shown->SetFillMethod(Image::FillMethod::Horizontal);
     shown->SetFillAmount(0);
     auto* slider = track->AddComponent<Slider>();
     slider->interactable = false;
@@ -175,16 +175,16 @@ Slider* StartSceneBuilder::Bar(GameObject* parent, const char* name, Vec2 centre
 void StartSceneBuilder::Backdrop(GameObject* root) {
     Picture(FullScreen(root, "Backdrop"), "start/backdrop");
     GameObject* counter = scene_.CreateObject("Counter", root);
-    counter->rect.anchorMin = {0, 0};
-    counter->rect.anchorMax = {1, 0};
-    counter->rect.pivot = {0.5f, 0};
-    counter->rect.sizeDelta = {0, 72};
+    counter->rect.SetAnchorMin({0, 0});
+    counter->rect.SetAnchorMax({1, 0});
+    counter->rect.SetPivot({0.5f, 0});
+    counter->rect.SetSizeDelta({0, 72});
     Picture(counter, "start/counter");
 }
 
 GameObject* StartSceneBuilder::Sign(GameObject* parent, const char* name, Vec2 centre, float scale, bool full) {
     GameObject* sign = Box(parent, name, centre, {420, 270});
-    sign->rect.localScale = {scale, scale};
+    sign->rect.SetLocalScale({scale, scale});
     Picture(Box(sign, "Board", {0, 14}, {340, 170}), "start/board");
     Picture(Box(sign, "Treats", {0, 10}, {250, 100}), "start/treats");
     GameObject* awning = Box(sign, "AwningSlot", {0, 98}, {380, 64});

@@ -20,11 +20,11 @@ struct Anchors {
 
 GameObject* Child(GameObject* parent, const std::string& name, const Anchors& a) {
     GameObject* o = parent->CreateChild(name);
-    o->rect.anchorMin = a.min;
-    o->rect.anchorMax = a.max;
-    o->rect.pivot = a.pivot;
-    o->rect.anchoredPosition = a.position;
-    o->rect.sizeDelta = a.size;
+    o->rect.SetAnchorMin(a.min);
+    o->rect.SetAnchorMax(a.max);
+    o->rect.SetPivot(a.pivot);
+    o->rect.SetAnchoredPosition(a.position);
+    o->rect.SetSizeDelta(a.size);
     return o;
 }
 

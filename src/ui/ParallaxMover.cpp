@@ -18,7 +18,11 @@ void ParallaxMover::Update(float) {
     RectTransform& rt = GetGameObject()->rect;
     const float dx = newXpos - rt.WorldPosition().x;
     const float parentScale = GetGameObject()->Parent() ? GetGameObject()->Parent()->rect.WorldScale().x : 1.0f;
-    if (parentScale != 0) rt.anchoredPosition.x += dx / parentScale;
+    if (parentScale != 0) {
+        Vec2 at = rt.AnchoredPosition();
+        at.x += dx / parentScale;
+        rt.SetAnchoredPosition(at);
+    }
 }
 
 } // namespace bakery

@@ -23,7 +23,7 @@ void RescaleForAspectRatio::rescale() {
             scale = e.scale;
         }
     }
-    GetGameObject()->rect.localScale = {scale, scale};
+    GetGameObject()->rect.SetLocalScale({scale, scale});
 }
 
 void HideOnAspectRatio::Start() {

@@ -21,7 +21,7 @@ void ScrollDefault::Init() {
         SnapTo(target, true);
         return;
     }
-    if (GameObject* content = scrollRect->content.Get()) content->rect.anchoredPosition = contentPos;
+    if (GameObject* content = scrollRect->content.Get()) content->rect.SetAnchoredPosition(contentPos);
 }
 
 void ScrollDefault::ChangeScrollToObject(GameObject* rt) {
@@ -39,8 +39,8 @@ void ScrollDefault::SnapTo(GameObject* target, bool updateSavedOffset) {
     Vec2 targetLocal = frame.WorldToLocal(target->rect.WorldPosition());
     if (horizontal) targetLocal.y = 0;
     else targetLocal.x = 0;
-    content->rect.anchoredPosition = contentLocal - targetLocal;
-    if (updateSavedOffset) savedOffset = content->rect.anchoredPosition;
+    content->rect.SetAnchoredPosition(contentLocal - targetLocal);
+    if (updateSavedOffset) savedOffset = content->rect.AnchoredPosition();
 }
 
 bool PassDrag::AcceptsDrag() const { return scrollRect && scrollRect->AcceptsDrag(); }

@@ -26,7 +26,7 @@ void UiScale::Rescale() {
     const GameObject* panel = fitTo.Get();
     const Vec2 size = panel ? panel->rect.Size() : GetGameObject()->rect.Size();
     const float s = Fitted(float(Accessibility::UiScalePercent()) / 100.0f, size.x, size.y, margin);
-    GetGameObject()->rect.localScale = {s, s};
+    GetGameObject()->rect.SetLocalScale({s, s});
 }
 
 } // namespace bakery

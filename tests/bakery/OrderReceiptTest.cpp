@@ -67,7 +67,7 @@ TEST(OrderScreens, TheReceiptIsNumberedAndSizedForItsShownLines) {
     Customer* c = t.Waiting({{"cookies", 1}, {"brownies", 1}});
     t.Accept(c);
     EXPECT_EQ(t.Text(t.receipt->customerInfoText), "ORDER #00000001\nCUSTOMER: Pat Doe");
-    EXPECT_FLOAT_EQ(t.receipt->GetGameObject()->rect.sizeDelta.y, OrderReceipt::HEIGHT_1_ITEM)
+    EXPECT_FLOAT_EQ(t.receipt->GetGameObject()->rect.SizeDelta().y, OrderReceipt::HEIGHT_1_ITEM)
         << "the locked brownies are left off";
     EXPECT_EQ(t.Text(t.receipt->orderText), "1x " + std::string("COOKIES") + "\n");
 
@@ -77,7 +77,7 @@ TEST(OrderScreens, TheReceiptIsNumberedAndSizedForItsShownLines) {
     } sizes[] = {{2, 620}, {3, 685}, {4, 762}, {1, 560}, {0, 560}, {5, 560}};
     for (const auto& s : sizes) {
         t.receipt->SetReceiptSize(s.lines);
-        EXPECT_FLOAT_EQ(t.receipt->GetGameObject()->rect.sizeDelta.y, s.height) << s.lines;
+        EXPECT_FLOAT_EQ(t.receipt->GetGameObject()->rect.SizeDelta().y, s.height) << s.lines;
     }
     EXPECT_TRUE(Log::Contains("Order larger than max? (5)", LogLevel::Warning));
     EXPECT_TRUE(Log::Contains("Order larger than max? (0)", LogLevel::Warning));

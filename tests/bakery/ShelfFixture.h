@@ -77,18 +77,18 @@ struct ShelfSession : SessionTest {
         popup = *placed;
         scene.BeginBatch();
         view = scene.CreateObject("View");
-        view->rect.sizeDelta = {800, 200};
-        view->rect.pivot = {0, 0.5f};
+        view->rect.SetSizeDelta({800, 200});
+        view->rect.SetPivot({0, 0.5f});
         auto* rect = view->AddComponent<ScrollRect>();
         contentObject = view->CreateChild("Content");
-        contentObject->rect.anchorMin = contentObject->rect.anchorMax = {0, 0.5f};
-        contentObject->rect.pivot = {0, 0.5f};
-        contentObject->rect.sizeDelta = {3000, 200};
+        contentObject->rect.SetAnchorMin({0, 0.5f}); contentObject->rect.SetAnchorMax({0, 0.5f});
+        contentObject->rect.SetPivot({0, 0.5f});
+        contentObject->rect.SetSizeDelta({3000, 200});
         rect->content = contentObject;
         rect->vertical = false;
         rect->movementType = ScrollRect::MovementType::Unrestricted;
         center = contentObject->CreateChild("Center");
-        center->rect.anchorMin = center->rect.anchorMax = {0, 0.5f};
+        center->rect.SetAnchorMin({0, 0.5f}); center->rect.SetAnchorMax({0, 0.5f});
         GameObject* floor = scene.CreateObject("Floor");
         scroll = floor->AddComponent<ScrollDefault>();
         scroll->scrollRect = rect;
@@ -99,9 +99,9 @@ struct ShelfSession : SessionTest {
     // A shelf at x in the content, with its own row.
     GameObject* Shelf(const std::string& name, float x) {
         GameObject* shelf = contentObject->CreateChild(name);
-        shelf->rect.anchorMin = shelf->rect.anchorMax = {0, 0.5f};
-        shelf->rect.pivot = {0, 0.5f};
-        shelf->rect.anchoredPosition = {x, 0};
+        shelf->rect.SetAnchorMin({0, 0.5f}); shelf->rect.SetAnchorMax({0, 0.5f});
+        shelf->rect.SetPivot({0, 0.5f});
+        shelf->rect.SetAnchoredPosition({x, 0});
         shelf->CreateChild("Row");
         return shelf;
     }
@@ -111,7 +111,7 @@ struct ShelfSession : SessionTest {
         scene.BeginBatch();
         GameObject* o = shelf->Find("Row")->CreateChild(name);
         o->tag = tag;
-        o->rect.sizeDelta = {60, 60};
+        o->rect.SetSizeDelta({60, 60});
         auto* slot = o->AddComponent<Slot>();
         slot->slotType = type;
         slot->preferredItemHash = preferred;

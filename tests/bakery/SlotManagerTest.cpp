@@ -215,7 +215,7 @@ TEST(SlotManager, MarksEveryObjectOfAnOrderLineAndScrollsToTheFirstWhenFar) {
             EXPECT_EQ(t.LabelText(t.Shown(s)), "\"x6 of these\"") << c.firstShelfX;
         }
         EXPECT_FALSE(t.ArrowShown(t.Shown(other)));
-        EXPECT_FLOAT_EQ(t.contentObject->rect.anchoredPosition.x, c.contentAfter) << c.firstShelfX;
+        EXPECT_FLOAT_EQ(t.contentObject->rect.AnchoredPosition().x, c.contentAfter) << c.firstShelfX;
         EXPECT_TRUE(Log::Contains("Shelf distance: " + std::to_string(int(c.firstShelfX)))) << c.firstShelfX;
 
         t.manager->NewOrder(&line, true);

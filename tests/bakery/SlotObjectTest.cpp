@@ -91,7 +91,7 @@ TEST(SlotObject, LeavesItsSlotAfterTheStackRunsOut) {
         if (c.trayItem) {
             EXPECT_TRUE(slot->isOccupied()) << c.hash;
             // Half way out, half faded.
-            EXPECT_NEAR(o->fadeGroup->alpha, 0.5f, 0.05f);
+            EXPECT_NEAR(o->fadeGroup->GetAlpha(), 0.5f, 0.05f);
         }
         t.engine.RunFor(c.gone * 0.5 + 0.05);
         EXPECT_FALSE(slot->isOccupied()) << c.hash;

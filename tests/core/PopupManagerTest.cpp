@@ -199,8 +199,8 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
         }
 
         const RectTransform& text = t.panel->Find("Text")->rect;
-        EXPECT_EQ(text.anchorMin, Vec2(0, 0));
-        EXPECT_EQ(text.anchorMax, Vec2(1, 1));
+        EXPECT_EQ(text.AnchorMin(), Vec2(0, 0));
+        EXPECT_EQ(text.AnchorMax(), Vec2(1, 1));
         EXPECT_EQ(text.OffsetMin(), Vec2(c.left, c.bottom));
         EXPECT_EQ(text.OffsetMax(), Vec2(-c.right, -c.top));
         t.Settle();

@@ -129,7 +129,7 @@ TEST(StartScreens, TheFirstSplashFrameDecodesOnlyTheCounter) {
     for (const char* path : {"Splash/Backdrop", "Splash/Logo/Board", "Splash/Logo/Ribbon", "Splash/Logo/Subtitle"}) {
         const CanvasGroup* group = s.engine.ActiveScene()->Find(path)->GetComponent<CanvasGroup>();
         ASSERT_NE(group, nullptr) << path;
-        EXPECT_FLOAT_EQ(group->alpha, 1) << path;
+        EXPECT_FLOAT_EQ(group->GetAlpha(), 1) << path;
     }
 }
 
@@ -198,9 +198,9 @@ TEST(StartScreens, TheCookiesHopOnlyOnceTheWaitGrowsLong) {
     AssetManager::SharedInstance()->DisplayLoading();
     s.Run(LoadingProgress::kWaitBeforeHop - 0.1);
     EXPECT_EQ(cookies->GetComponent<Animator>(), nullptr);
-    EXPECT_FLOAT_EQ(middle->rect.anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(middle->rect.AnchoredPosition().y, 0);
     s.Run(0.4);
     EXPECT_NE(cookies->GetComponent<Animator>(), nullptr);
-    EXPECT_GT(middle->rect.anchoredPosition.y, 1) << "the middle cookie is mid-hop 0.3 s into the hop";
+    EXPECT_GT(middle->rect.AnchoredPosition().y, 1) << "the middle cookie is mid-hop 0.3 s into the hop";
     EXPECT_FALSE(Log::Contains("Animator on"));
 }

@@ -92,8 +92,8 @@ TEST(UiScale, TheSettingsButtonsScaleTheShippedPopups) {
     EXPECT_EQ(shown("UiScale"), "100 %");
     EXPECT_EQ(shown("TextSize"), "Normal");
     GameObject* move = s.move->GetGameObject();
-    EXPECT_FLOAT_EQ(s.popups->rect.localScale.x, 1);
-    EXPECT_FLOAT_EQ(move->rect.localScale.x, 1);
+    EXPECT_FLOAT_EQ(s.popups->rect.LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(move->rect.LocalScale().x, 1);
 
     for (int i = 0; i < 5; ++i) tap("UiScaleUp");
     tap("TextSizeUp");
@@ -102,20 +102,20 @@ TEST(UiScale, TheSettingsButtonsScaleTheShippedPopups) {
     EXPECT_EQ(s.store->GetInt(Accessibility::UI_SCALE_KEY), 200);
     // The popup manager's 700 x 400 panel fills the width, the 560 x 360 oven popup
     // the height, the settings' own 600 x 464 panel the height.
-    EXPECT_FLOAT_EQ(s.popups->rect.localScale.x, 792.0f / 700);
-    EXPECT_FLOAT_EQ(move->rect.localScale.x, 1) << "hidden: it takes the scale when shown";
+    EXPECT_FLOAT_EQ(s.popups->rect.LocalScale().x, 792.0f / 700);
+    EXPECT_FLOAT_EQ(move->rect.LocalScale().x, 1) << "hidden: it takes the scale when shown";
     move->SetActive(true);
-    EXPECT_FLOAT_EQ(move->rect.localScale.x, 472.0f / 360);
-    EXPECT_FLOAT_EQ(settings->rect.localScale.x, 472.0f / 464);
+    EXPECT_FLOAT_EQ(move->rect.LocalScale().x, 472.0f / 360);
+    EXPECT_FLOAT_EQ(settings->rect.LocalScale().x, 472.0f / 464);
 
     tap("UiScaleDown");
     tap("UiScaleDown");
     tap("UiScaleDown");
     EXPECT_EQ(shown("UiScale"), "125 %");
-    EXPECT_FLOAT_EQ(move->rect.localScale.x, 1.25f);
-    EXPECT_FLOAT_EQ(s.popups->rect.localScale.x, 792.0f / 700);
+    EXPECT_FLOAT_EQ(move->rect.LocalScale().x, 1.25f);
+    EXPECT_FLOAT_EQ(s.popups->rect.LocalScale().x, 792.0f / 700);
     tap("UiScaleDown");
     tap("UiScaleDown");
-    EXPECT_FLOAT_EQ(s.popups->rect.localScale.x, 1);
-    EXPECT_FLOAT_EQ(move->rect.localScale.x, 1);
+    EXPECT_FLOAT_EQ(s.popups->rect.LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(move->rect.LocalScale().x, 1);
 }

@@ -67,7 +67,7 @@ TEST(RescaleForAspectRatio, TakesTheNearestEntryAndKeepsEarlierOnTies) {
         o->AddComponent<RescaleForAspectRatio>();
         Screen::Set(r.w, r.h);
         t.engine.Step(0.016f);
-        EXPECT_FLOAT_EQ(o->rect.localScale.x, r.scale) << r.w << "x" << r.h;
+        EXPECT_FLOAT_EQ(o->rect.LocalScale().x, r.scale) << r.w << "x" << r.h;
     }
     // A tie between two entries keeps the earlier one.
     EngineTest t;
@@ -76,7 +76,7 @@ TEST(RescaleForAspectRatio, TakesTheNearestEntryAndKeepsEarlierOnTies) {
     rs->aspectRatios = {{1.25f, 0.5f}, {1.75f, 0.7f}};  // both exactly 0.25 away
     Screen::Set(1500, 1000);
     t.engine.Step(0.016f);
-    EXPECT_FLOAT_EQ(o->rect.localScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(o->rect.LocalScale().x, 0.5f);
 }
 
 TEST(HideOnAspectRatio, HidesOnTheWrongShapeOnly) {
@@ -102,14 +102,14 @@ TEST(HideOnAspectRatio, HidesOnTheWrongShapeOnly) {
 TEST(ParallaxMover, FollowsAFractionOfTheReferenceAndKeepsItsOffset) {
     EngineTest t;
     GameObject* ref = t.scene.CreateObject("ref");
-    ref->rect.anchorMin = ref->rect.anchorMax = {0, 0};
+    ref->rect.SetAnchorMin({0, 0}); ref->rect.SetAnchorMax({0, 0});
     GameObject* layer = t.scene.CreateObject("layer");
-    layer->rect.anchorMin = layer->rect.anchorMax = {0, 0};
-    layer->rect.anchoredPosition = {50, 10};
+    layer->rect.SetAnchorMin({0, 0}); layer->rect.SetAnchorMax({0, 0});
+    layer->rect.SetAnchoredPosition({50, 10});
     auto* p = layer->AddComponent<ParallaxMover>();
     p->referenceObject = ref;
     p->distance = 0;
-    ref->rect.anchoredPosition = {240, 0};
+    ref->rect.SetAnchoredPosition({240, 0});
     t.engine.Step(0.016f);
     EXPECT_FLOAT_EQ(layer->rect.WorldPosition().x, 50) << "distance 0 does nothing";
 
@@ -117,7 +117,7 @@ TEST(ParallaxMover, FollowsAFractionOfTheReferenceAndKeepsItsOffset) {
     p->keepPosition = true;
     t.engine.Step(0.016f);  // offset = 50 - 240
     EXPECT_FLOAT_EQ(p->offset, -190);
-    ref->rect.anchoredPosition = {440, 0};
+    ref->rect.SetAnchoredPosition({440, 0});
     t.engine.Step(0.016f);
     EXPECT_FLOAT_EQ(layer->rect.WorldPosition().x, 440 / 2.0f - 190);
     EXPECT_FLOAT_EQ(layer->rect.WorldPosition().y, 10);

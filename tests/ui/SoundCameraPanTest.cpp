@@ -19,7 +19,7 @@ struct PanTest : AudioTest {
         pan = source->GetGameObject()->AddComponent<SoundCameraPan>();
         source->Play();
     }
-    void PlaceAt(float worldUnits) { source->GetGameObject()->rect.anchoredPosition = {worldUnits * 100, 0}; }
+    void PlaceAt(float worldUnits) { source->GetGameObject()->rect.SetAnchoredPosition({worldUnits * 100, 0}); }
 
     AudioSourceComponent* source = nullptr;
     SoundCameraPan* pan = nullptr;

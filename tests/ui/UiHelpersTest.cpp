@@ -140,7 +140,7 @@ TEST(ScrollButton, PagesByAFixedWidthWithinTheEndsOfTheCurrentStatesView) {
 TEST(ScrollDefault, OpensAtItsPositionOrBringsAChildToTheOrigin) {
     UiTest t;
     GameObject* v = t.Box("View", nullptr, {0, 0, 400, 200});
-    v->rect.pivot = {0, 0};
+    v->rect.SetPivot({0, 0});
     auto* view = v->AddComponent<ScrollRect>();
     GameObject* content = t.Box("Content", v, {0, 0, 2000, 200});
     view->content = content;
@@ -155,12 +155,12 @@ TEST(ScrollDefault, OpensAtItsPositionOrBringsAChildToTheOrigin) {
     def->scrollRect = view;
     def->contentPos = {-300, 0};
     def->Refresh();
-    EXPECT_EQ(content->rect.anchoredPosition, Vec2(-300, 0));
+    EXPECT_EQ(content->rect.AnchoredPosition(), Vec2(-300, 0));
 
     def->ChangeScrollToObject(item);
     EXPECT_NEAR(item->rect.WorldRect().x, 0, 1e-3) << "the item's pivot is at the view's origin";
-    EXPECT_EQ(def->savedOffset, content->rect.anchoredPosition);
-    EXPECT_FLOAT_EQ(content->rect.anchoredPosition.y, 0) << "only the horizontal axis moves";
+    EXPECT_EQ(def->savedOffset, content->rect.AnchoredPosition());
+    EXPECT_FLOAT_EQ(content->rect.AnchoredPosition().y, 0) << "only the horizontal axis moves";
 }
 
 TEST(PassDrag, ADragOnAnOutsideButtonScrollsTheList) {
@@ -178,8 +178,8 @@ TEST(PassDrag, ADragOnAnOutsideButtonScrollsTheList) {
     t.engine.Step(1.0f / 60);
     t.DragOverFrames({600, 50}, {400, 50}, 10);
     // The drag begins once past the threshold, so the list follows all but the first step.
-    EXPECT_LE(content->rect.anchoredPosition.x, -170);
-    EXPECT_GE(content->rect.anchoredPosition.x, -200);
+    EXPECT_LE(content->rect.AnchoredPosition().x, -170);
+    EXPECT_GE(content->rect.AnchoredPosition().x, -200);
     EXPECT_EQ(clicks, 0);
 }
 

@@ -10,7 +10,7 @@ namespace bakery {
 void SetAnimatedAlpha(GameObject& target, float alpha) {
     auto* group = target.GetComponent<CanvasGroup>();
     if (!group) group = target.AddComponent<CanvasGroup>();
-    group->alpha = alpha;
+    group->SetAlpha(alpha);
 }
 
 } // namespace bakery

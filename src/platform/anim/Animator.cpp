@@ -275,8 +275,8 @@ void Animator::ApplyPose() {
         const AnimationTrack& track = clip->tracks[i];
         const Vec2 v = track.Sample(time);
         switch (track.property) {
-        case AnimatedProperty::AnchoredPosition: target->rect.anchoredPosition = v; break;
-        case AnimatedProperty::Scale: target->rect.localScale = v; break;
+        case AnimatedProperty::AnchoredPosition: target->rect.SetAnchoredPosition(v); break;
+        case AnimatedProperty::Scale: target->rect.SetLocalScale(v); break;
         case AnimatedProperty::Alpha: SetAnimatedAlpha(*target, v.x); break;
         case AnimatedProperty::Active:
             target->SetActive(v.x >= 0.5f);

@@ -314,12 +314,22 @@ void ObjectBuilder::ApplyRect(const json& rect, RectTransform& rt) {
 
     site_.inRect = true;
     // Fixed order: the pivot must be in place before an inset is turned into offsets.
-    Vec2* const targets[] = {&rt.anchorMin, &rt.anchorMax, &rt.pivot, &rt.sizeDelta, &rt.anchoredPosition,
-                             &rt.localScale};
+    struct Target {
+        Vec2 (RectTransform::*get)() const;
+        void (RectTransform::*set)(Vec2);
+    };
+    static constexpr Target targets[] = {{&RectTransform::AnchorMin, &RectTransform::SetAnchorMin},
+                                         {&RectTransform::AnchorMax, &RectTransform::SetAnchorMax},
+                                         {&RectTransform::Pivot, &RectTransform::SetPivot},
+                                         {&RectTransform::SizeDelta, &RectTransform::SetSizeDelta},
+                                         {&RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition},
+                                         {&RectTransform::LocalScale, &RectTransform::SetLocalScale}};
     for (size_t i = 0; i < 6 && !failed_; ++i)
         if (auto v = rect.find(kRectKeys[i]); v != rect.end()) {
             site_.field = kRectKeys[i];
-            FieldCodec<Vec2>::Read(*v, *targets[i], *this);
+            Vec2 value = (rt.*targets[i].get)();
+            FieldCodec<Vec2>::Read(*v, value, *this);
+            if (!failed_) (rt.*targets[i].set)(value);
         }
     if (inset != rect.end() && !failed_) {
         site_.field = "inset";

@@ -115,12 +115,13 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     auto image = Register<Image>(registry, "Image");
     GraphicFields(image);
     image.Property<std::string>("sprite", [](Image& i, const std::string& v) { i.sprite = v; })
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Field("sliced", &Image::sliced)
-        .Field("border", &Image::border)
+        .Property<Image::FillMethod>("fillMethod",
+                                     [](Image& i, const Image::FillMethod& v) { i.SetFillMethod(v); })
+        .Property<int>("fillOrigin", [](Image& i, const int& v) { i.SetFillOrigin(v); })
+        .Property<bool>("fillClockwise", [](Image& i, const bool& v) { i.SetFillClockwise(v); })
+        .Property<bool>("preserveAspect", [](Image& i, const bool& v) { i.SetPreserveAspect(v); })
+        .Property<bool>("sliced", [](Image& i, const bool& v) { i.SetSliced(v); })
+        .Property<Image::Border>("border", [](Image& i, const Image::Border& v) { i.SetBorder(v); })
         .Property<float>("fillAmount", [](Image& i, const float& v) { i.SetFillAmount(v); });
 
     auto label = Register<Label>(registry, "Label");
@@ -141,7 +142,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Method("SetText", &Label::SetText);
 
     Register<CanvasGroup>(registry, "CanvasGroup")
-        .Field("alpha", &CanvasGroup::alpha)
+        .Property<float>("alpha", [](CanvasGroup& g, const float& v) { g.SetAlpha(v); })
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 
@@ -179,7 +180,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
 
     Register<ScrollRect>(registry, "ScrollRect")
         .Field("content", &ScrollRect::content)
-        .Field("viewport", &ScrollRect::viewport)
+        .Property<Ref<GameObject>>("viewport", [](ScrollRect& s, const Ref<GameObject>& v) { s.SetViewport(v); })
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical)
         .Field("movementType", &ScrollRect::movementType)

@@ -25,8 +25,16 @@ class ScrollRect;
 //
 // It is exact for what it holds: the scene's structure version (objects,
 // components, order, active state), every walked object's rectangle, and what
-// the drawer reads from each image, label, canvas group and scroll view. Any
+// the drawer reads from each image, label, canvas group and scroll view, and the
+// player's text scale. Any
 // difference, however it came about, makes the frame be recorded again.
+//
+// Most idle checks need not even make that pass. Every field held here can only
+// be changed through a setter that moves DrawnState's version when its bits
+// change (RectTransform, Image, Graphic, Label and its text scale, CanvasGroup,
+// ScrollRect's viewport); the structure version covers the rest. So while the scene, its
+// structure version and DrawnState's version are what they were, nothing held
+// here can differ, and Unchanged answers from three numbers.
 class DrawInputs {
 public:
     // Starts a new record of `scene` as it stands now.
@@ -49,8 +57,15 @@ public:
     // Forgets the record: the next Unchanged is false.
     void Clear();
 
-    // Whether `scene` would give the frame recorded last, read for read.
+    // Whether `scene` would give the frame recorded last, read for read: at once
+    // while no watched field anywhere has changed, else by Matches. A full match
+    // after such a change (to something this frame never read) is remembered, so
+    // the checks after it are quick again.
     bool Unchanged(const Scene& scene) const;
+    // The full comparison, value by value, whatever the versions say.
+    bool Matches(const Scene& scene) const;
+    // How often Matches compared the record in full.
+    uint64_t FullChecks() const { return fullChecks_; }
     // How many objects, images, labels, groups and scroll views the record holds.
     std::size_t Size() const {
         return objects_.size() + images_.size() + labels_.size() + groups_.size() + scrolls_.size();
@@ -91,6 +106,9 @@ private:
 
     const Scene* scene_ = nullptr;
     uint64_t structure_ = 0;
+    uint32_t textScale_ = 0; // every label's size is drawn this many times larger
+    mutable uint64_t drawn_ = 0; // DrawnState's version the record is known to match
+    mutable uint64_t fullChecks_ = 0;
     std::vector<RectSeen> objects_;
     std::vector<ImageSeen> images_;
     std::vector<LabelSeen> labels_;

@@ -38,21 +38,21 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 Fill ToFill(const Image& image) {
     Fill f;
     f.amount = image.GetFillAmount();
-    f.clockwise = image.fillClockwise;
-    switch (image.fillMethod) {
+    f.clockwise = image.GetFillClockwise();
+    switch (image.GetFillMethod()) {
     case Image::FillMethod::Horizontal:
         f.method = FillMethod::Horizontal;
-        f.origin = image.fillOrigin == 1 ? FillOrigin::Right : FillOrigin::Left;
+        f.origin = image.GetFillOrigin() == 1 ? FillOrigin::Right : FillOrigin::Left;
         break;
     case Image::FillMethod::Vertical:
         f.method = FillMethod::Vertical;
-        f.origin = image.fillOrigin == 1 ? FillOrigin::Top : FillOrigin::Bottom;
+        f.origin = image.GetFillOrigin() == 1 ? FillOrigin::Top : FillOrigin::Bottom;
         break;
     default: {
         f.method = FillMethod::Radial360;
         static constexpr FillOrigin kRadial[] = {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top,
                                                  FillOrigin::Left};
-        f.origin = kRadial[std::clamp(image.fillOrigin, 0, 3)];
+        f.origin = kRadial[std::clamp(image.GetFillOrigin(), 0, 3)];
     }
     }
     return f;
@@ -154,14 +154,14 @@ void SceneDrawer::RecordObject(GameObject& o, const Walk& walk, DrawList& list) 
 void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list) {
     DrawInputs* inputs = walk.inputs;
     const Rect world = o.rect.WorldRectIn(walk.parentWorld, walk.parentScale);
-    const Vec2 scale = walk.parentScale * o.rect.localScale;
+    const Vec2 scale = walk.parentScale * o.rect.LocalScale();
     // The first canvas group of an object counts, as for hit tests and Graphic::DrawColor.
     float alpha = walk.parentAlpha;
     for (const auto& c : o.Components())
         if (RoleOf(*c) == Role::Group) {
             const auto& group = static_cast<const CanvasGroup&>(*c);
             if (inputs) inputs->Note(group);
-            alpha *= group.alpha;
+            alpha *= group.GetAlpha();
             break;
         }
     const ScrollRect* scroll = nullptr;
@@ -213,7 +213,7 @@ void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha
     TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
     if (!tex.Valid()) return;
     Rect dest = world;
-    if (image.preserveAspect && !image.sprite.empty()) {
+    if (image.GetPreserveAspect() && !image.sprite.empty()) {
         const PixelSize px = renderer_.TextureSize(tex);
         if (px.w > 0 && px.h > 0) {
             const float aspect = float(px.w) / float(px.h);
@@ -222,7 +222,7 @@ void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha
         }
     }
     std::optional<Fill> fill;
-    if (image.fillMethod != Image::FillMethod::None && image.GetFillAmount() < 1) fill = ToFill(image);
+    if (image.GetFillMethod() != Image::FillMethod::None && image.GetFillAmount() < 1) fill = ToFill(image);
     list.AddTexture(tex, dest, color, fill);
 }
 

@@ -20,39 +20,39 @@ Rect Normalized(const Rect& r) {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offsetMax = OffsetMax();
-    sizeDelta = offsetMax - v;
-    anchoredPosition = v + sizeDelta * pivot;
+    SetSizeDelta(offsetMax - v);
+    SetAnchoredPosition(v + sizeDelta_ * pivot_);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     const Vec2 offsetMin = OffsetMin();
-    sizeDelta = v - offsetMin;
-    anchoredPosition = offsetMin + sizeDelta * pivot;
+    SetSizeDelta(v - offsetMin);
+    SetAnchoredPosition(offsetMin + sizeDelta_ * pivot_);
 }
 
 void RectTransform::SetInset(float left, float bottom, float right, float top) {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
     SetOffsetMin({left, bottom});
     SetOffsetMax({-right, -top});
 }
 
 Rect RectTransform::LocalRect(const Rect& parent) const {
-    const Vec2 aMin{parent.x + parent.w * anchorMin.x, parent.y + parent.h * anchorMin.y};
-    const Vec2 aMax{parent.x + parent.w * anchorMax.x, parent.y + parent.h * anchorMax.y};
+    const Vec2 aMin{parent.x + parent.w * anchorMin_.x, parent.y + parent.h * anchorMin_.y};
+    const Vec2 aMax{parent.x + parent.w * anchorMax_.x, parent.y + parent.h * anchorMax_.y};
     const Vec2 mn = aMin + OffsetMin();
     const Vec2 mx = aMax + OffsetMax();
     return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
 }
 
 Rect RectTransform::WorldRectIn(const Rect& parentWorld, Vec2 ps) const {
-    // Lay out in the parent's unscaled frame, scale about our pivot, then map
+    // Lay out in the parent's unscaled frame, scale about our pivot_, then map
     // into the parent's scaled world rectangle.
     const Rect unscaledParent{0, 0, SafeDiv(parentWorld.w, ps.x), SafeDiv(parentWorld.h, ps.y)};
     const Rect r = LocalRect(unscaledParent);
-    const Vec2 p{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
-    const float w = r.w * localScale.x, h = r.h * localScale.y;
-    const Vec2 local{p.x - w * pivot.x, p.y - h * pivot.y};
+    const Vec2 p{r.x + r.w * pivot_.x, r.y + r.h * pivot_.y};
+    const float w = r.w * localScale_.x, h = r.h * localScale_.y;
+    const Vec2 local{p.x - w * pivot_.x, p.y - h * pivot_.y};
     return {parentWorld.x + local.x * ps.x, parentWorld.y + local.y * ps.y, w * ps.x, h * ps.y};
 }
 
@@ -64,13 +64,13 @@ Rect RectTransform::WorldRect() const {
 
 Vec2 RectTransform::WorldPosition() const {
     const Rect r = WorldRect();
-    return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+    return {r.x + r.w * pivot_.x, r.y + r.h * pivot_.y};
 }
 
 Vec2 RectTransform::WorldScale() const {
     const GameObject* parent = owner_ ? owner_->Parent() : nullptr;
     const Vec2 ps = parent ? parent->rect.WorldScale() : Vec2{1, 1};
-    return ps * localScale;
+    return ps * localScale_;
 }
 
 bool RectTransform::Contains(Vec2 layoutPoint) const { return Normalized(WorldRect()).Contains(layoutPoint); }
@@ -89,9 +89,9 @@ Vec2 RectTransform::Size() const {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Vec2 ps = ParentSize();
     if (axis == 0)
-        sizeDelta.x = size - ps.x * (anchorMax.x - anchorMin.x);
+        SetSizeDelta({size - ps.x * (anchorMax_.x - anchorMin_.x), sizeDelta_.y});
     else
-        sizeDelta.y = size - ps.y * (anchorMax.y - anchorMin.y);
+        SetSizeDelta({sizeDelta_.x, size - ps.y * (anchorMax_.y - anchorMin_.y)});
 }
 
 Vec2 RectTransform::WorldToLocal(Vec2 layoutPoint) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/DrawnState.h"
 #include "platform/scene/Vec2.h"
 
 namespace bakery {
@@ -9,17 +10,26 @@ class GameObject;
 // the anchors mark fractions of the parent's rectangle, the offsets push the
 // corners away from them, and the pivot is the point the anchored position places.
 // Layout units are 800 x 480 for the root; y points up.
+//
+// Every field is written through a setter that moves DrawnState's version when
+// the bits change, so the drawer can tell an unchanged screen from one number.
 class RectTransform {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
-    Vec2 localScale{1, 1};
+    Vec2 AnchorMin() const { return anchorMin_; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    Vec2 Pivot() const { return pivot_; }
+    Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    Vec2 LocalScale() const { return localScale_; }
+    void SetAnchorMin(Vec2 v) { DrawnState::Change(anchorMin_, v); }
+    void SetAnchorMax(Vec2 v) { DrawnState::Change(anchorMax_, v); }
+    void SetPivot(Vec2 v) { DrawnState::Change(pivot_, v); }
+    void SetAnchoredPosition(Vec2 v) { DrawnState::Change(anchoredPosition_, v); }
+    void SetSizeDelta(Vec2 v) { DrawnState::Change(sizeDelta_, v); }
+    void SetLocalScale(Vec2 v) { DrawnState::Change(localScale_, v); }
 
-    Vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    Vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (Vec2{1, 1} - pivot); }
+    Vec2 OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    Vec2 OffsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2{1, 1} - pivot_); }
     void SetOffsetMin(Vec2 v);
     void SetOffsetMax(Vec2 v);
     // Stretch to the parent with the same inset on every side.
@@ -55,6 +65,13 @@ public:
     static constexpr Rect kRootRect{0, 0, 800, 480};
 
 private:
+    // Together and in this order: the idle check reads them in one run.
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_{0, 0};
+    Vec2 sizeDelta_{100, 100};
+    Vec2 localScale_{1, 1};
     GameObject* owner_ = nullptr;
 };
 

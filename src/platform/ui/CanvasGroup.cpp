@@ -7,7 +7,7 @@ namespace bakery {
 float CanvasGroup::AlphaAt(const GameObject* object) {
     float a = 1;
     for (const GameObject* o = object; o; o = o->Parent())
-        if (const auto* g = o->GetComponent<CanvasGroup>()) a *= g->alpha;
+        if (const auto* g = o->GetComponent<CanvasGroup>()) a *= g->GetAlpha();
     return a;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/DrawnState.h"
 
 namespace bakery {
 
@@ -8,7 +9,8 @@ namespace bakery {
 // off lets the pointer pass through it to whatever lies underneath.
 class CanvasGroup : public Component {
 public:
-    float alpha = 1;
+    float GetAlpha() const { return alpha_; }
+    void SetAlpha(float alpha) { DrawnState::Change(alpha_, alpha); }
     bool interactable = true;
     bool blocksRaycasts = true;
 
@@ -17,6 +19,9 @@ public:
     // Evaluated over `object` and its ancestors.
     static float AlphaAt(const GameObject* object);
     static bool InteractableAt(const GameObject* object);
+
+private:
+    float alpha_ = 1;
 };
 
 } // namespace bakery

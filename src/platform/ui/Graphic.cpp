@@ -6,9 +6,7 @@
 namespace bakery {
 
 void Graphic::SetColor(const Color& c) {
-    if (c == color_) return;
-    color_ = c;
-    OnColorChanged();
+    if (DrawnState::Change(color_, c)) OnColorChanged();
 }
 
 float Graphic::InheritedAlpha() const { return CanvasGroup::AlphaAt(GetGameObject()); }

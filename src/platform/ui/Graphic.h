@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DrawnState.h"
 
 namespace bakery {
 
@@ -16,7 +17,7 @@ public:
     // Set by a button's state colours; kept apart from the authored colour so
     // pressing a button never loses it.
     const Color& GetTint() const { return tint_; }
-    void SetTint(const Color& c) { tint_ = c; }
+    void SetTint(const Color& c) { DrawnState::Change(tint_, c); }
     // The product of every enclosing CanvasGroup's alpha.
     float InheritedAlpha() const;
     Color DrawColor() const;

@@ -4,6 +4,6 @@
 
 namespace bakery {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { DrawnState::Change(fillAmount_, std::clamp(amount, 0.0f, 1.0f)); }
 
 } // namespace bakery

@@ -3,12 +3,13 @@
 #include <ostream>
 #include <string>
 
+#include "platform/scene/DrawnState.h"
 #include "platform/ui/Graphic.h"
 
 namespace bakery {
 
 // The name of the picture an image shows. It reads and compares as a string; every
-// assignment that changes it moves Version() on, so that a check for an unchanged
+// assignment that changes it moves Version() (and DrawnState) on, so that a check for an unchanged
 // screen compares one number where it would otherwise read the name.
 class SpriteName {
 public:
@@ -19,6 +20,7 @@ public:
         if (name != name_) {
             name_ = std::move(name);
             ++version_;
+            DrawnState::Touch();
         }
         return *this;
     }
@@ -58,8 +60,22 @@ public:
         bool operator==(const Border&) const = default;
     };
 
+    // Every setter moves DrawnState's version when, and only when, the value changes.
     float GetFillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
+    FillMethod GetFillMethod() const { return fillMethod_; }
+    void SetFillMethod(FillMethod method) { DrawnState::Change(fillMethod_, method); }
+    int GetFillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(int origin) { DrawnState::Change(fillOrigin_, origin); }
+    bool GetFillClockwise() const { return fillClockwise_; }
+    void SetFillClockwise(bool clockwise) { DrawnState::Change(fillClockwise_, clockwise); }
+    bool GetPreserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool preserve) { DrawnState::Change(preserveAspect_, preserve); }
+    bool GetSliced() const { return sliced_; }
+    void SetSliced(bool sliced) { DrawnState::Change(sliced_, sliced); }
+    // In layout units, used when sliced.
+    const Border& GetBorder() const { return border_; }
+    void SetBorder(const Border& border) { DrawnState::Change(border_, border); }
 
 private:
     // What the drawer reads sits together, after the colours, so that a check of
@@ -67,13 +83,14 @@ private:
     // the border, and the sprite name's version before its text.
     float fillAmount_ = 1;
 
+    FillMethod fillMethod_ = FillMethod::None;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
+    bool sliced_ = false;
+    Border border_;
+
 public:
-    FillMethod fillMethod = FillMethod::None;
-    int fillOrigin = 0;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
-    bool sliced = false;
-    Border border;     // in layout units, used when sliced
     SpriteName sprite; // asset name; empty draws a plain rectangle of the colour
 };
 

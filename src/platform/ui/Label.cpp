@@ -14,18 +14,23 @@ bool Change(T& field, T value) {
 
 } // namespace
 
-void Label::SetText(std::string text) { version_ += Change(text_, std::move(text)); }
-void Label::SetFont(std::string font) { version_ += Change(font_, std::move(font)); }
-void Label::SetFontSize(float size) { version_ += Change(fontSize_, size); }
-void Label::SetWrap(bool wrap) { version_ += Change(wrap_, wrap); }
-void Label::SetShrinkToFit(bool shrink) { version_ += Change(shrinkToFit_, shrink); }
-void Label::SetTextScale(float scale) { textScale_ = scale >= 1 && scale <= 2 ? scale : (scale > 2 ? 2.0f : 1.0f); }
-void Label::SetOutlineColor(const Color& c) { version_ += Change(outlineColor_, c); }
-void Label::SetOutline(float width) { version_ += Change(outline_, width); }
-
-void Label::SetAlignment(HorizontalAlign h, VerticalAlign v) {
-    const bool changed = Change(hAlign_, h) | Change(vAlign_, v);
-    version_ += changed;
+void Label::Moved(bool changed) {
+    if (!changed) return;
+    ++version_;
+    DrawnState::Touch();
 }
+
+void Label::SetText(std::string text) { Moved(Change(text_, std::move(text))); }
+void Label::SetFont(std::string font) { Moved(Change(font_, std::move(font))); }
+void Label::SetFontSize(float size) { Moved(Change(fontSize_, size)); }
+void Label::SetWrap(bool wrap) { Moved(Change(wrap_, wrap)); }
+void Label::SetShrinkToFit(bool shrink) { Moved(Change(shrinkToFit_, shrink)); }
+void Label::SetTextScale(float scale) {
+    DrawnState::Change(textScale_, scale >= 1 && scale <= 2 ? scale : (scale > 2 ? 2.0f : 1.0f));
+}
+void Label::SetOutlineColor(const Color& c) { Moved(Change(outlineColor_, c)); }
+void Label::SetOutline(float width) { Moved(Change(outline_, width)); }
+
+void Label::SetAlignment(HorizontalAlign h, VerticalAlign v) { Moved(Change(hAlign_, h) | Change(vAlign_, v)); }
 
 } // namespace bakery

@@ -7,7 +7,7 @@
 namespace bakery {
 
 // A line or block of text. Every property that changes the rasterised text goes
-// through a setter that moves Version() on, so the renderer can keep the texture
+// through a setter that moves Version() (and DrawnState) on, so the renderer can keep the texture
 // it made until the version differs. Tint and canvas alpha do not count: they are
 // applied when the texture is drawn.
 class Label : public Graphic {
@@ -46,9 +46,13 @@ public:
     static void SetTextScale(float scale);
 
 protected:
+    // The colour setter has moved DrawnState already.
     void OnColorChanged() override { ++version_; }
 
 private:
+    // Moves Version() and DrawnState's version on after a real change.
+    void Moved(bool changed);
+
     std::string text_;
     std::string font_;
     float fontSize_ = 14;

@@ -21,7 +21,7 @@ bool LayoutGroup::Changed() {
     for (const Seen& s : seen_) {
         if (s.nested) s.nested->RebuildIfDirty();
         const RectTransform& r = s.child->rect;
-        changed |= r.sizeDelta != s.sizeDelta || r.localScale != s.localScale || r.pivot != s.pivot;
+        changed |= r.SizeDelta() != s.sizeDelta || r.LocalScale() != s.localScale || r.Pivot() != s.pivot;
     }
     return changed;
 }
@@ -54,7 +54,7 @@ void LayoutGroup::Rebuild() {
     sizes.reserve(kids.size());
     for (GameObject* k : kids) {
         const Rect r = k->rect.LocalRect({0, 0, own.x, own.y});
-        sizes.push_back(Vec2{r.w, r.h} * k->rect.localScale);
+        sizes.push_back(Vec2{r.w, r.h} * k->rect.LocalScale());
     }
     if (controlMain && !kids.empty()) {
         const float share = std::max(0.0f, (At(own, main) - At(padSum, main) - gaps) / float(kids.size()));
@@ -87,15 +87,17 @@ void LayoutGroup::Rebuild() {
             At(padMin, cross) + (At(own, cross) - At(padSum, cross) - At(s, cross)) * At(align, cross);
         cursor += At(s, main) + spacing;
 
-        r.anchorMin = r.anchorMax = {0, 1};
-        const Vec2 scale = r.localScale;
-        r.sizeDelta = {scale.x != 0 ? s.x / scale.x : 0, scale.y != 0 ? s.y / scale.y : 0};
-        r.anchoredPosition = {topLeft.x + s.x * r.pivot.x, -topLeft.y - s.y * (1 - r.pivot.y)};
+        r.SetAnchorMin({0, 1}); r.SetAnchorMax({0, 1});
+        const Vec2 scale = r.LocalScale();
+        r.SetSizeDelta({scale.x != 0 ? s.x / scale.x : 0, scale.y != 0 ? s.y / scale.y : 0});
+        r.SetAnchoredPosition({topLeft.x + s.x * r.Pivot().x, -topLeft.y - s.y * (1 - r.Pivot().y)});
     }
 
     seen_.clear();
-    for (GameObject* k : kids)
-        seen_.push_back({k, k->GetComponent<LayoutGroup>(), k->rect.sizeDelta, k->rect.localScale, k->rect.pivot});
+    for (GameObject* k : kids) {
+        const RectTransform& r = k->rect;
+        seen_.push_back({k, k->GetComponent<LayoutGroup>(), r.SizeDelta(), r.LocalScale(), r.Pivot()});
+    }
     seenVersion_ = self->ChildListVersion();
     seenSize_ = own;
     dirty_ = false;

@@ -33,7 +33,7 @@ float Spring(float current, float target, float& speed, float settleTime, float 
 } // namespace
 
 GameObject* ScrollRect::ViewportObject() const {
-    GameObject* v = viewport.Get();
+    GameObject* v = viewport_.Get();
     return v ? v : GetGameObject();
 }
 
@@ -58,7 +58,7 @@ Vec2 ScrollRect::BoundsOffset(Vec2 delta) const {
         const float cMin = MinOf(box, a) + At(delta, a) * At(scale, a);
         float off = 0;
         if (cSize < vSize)
-            off = vMin + (vSize - cSize) * At(c->rect.pivot, a) - cMin; // short content rests by its pivot
+            off = vMin + (vSize - cSize) * At(c->rect.Pivot(), a) - cMin; // short content rests by its pivot
         else if (cMin > vMin)
             off = vMin - cMin;
         else if (cMin + cSize < vMin + vSize)
@@ -98,15 +98,15 @@ void ScrollRect::SetAxis(int axis, float value) {
     const float scale = At(ContentParentScale(), axis);
     if (hidden <= 0 || scale == 0) return;
     const float wantedMin = MinOf(view, axis) - value * hidden;
-    Vec2 pos = c->rect.anchoredPosition;
+    Vec2 pos = c->rect.AnchoredPosition();
     At(pos, axis) += (wantedMin - MinOf(box, axis)) / scale;
     MoveContentTo(pos);
 }
 
 void ScrollRect::MoveContentTo(Vec2 p) {
     GameObject* c = content.Get();
-    if (!c || c->rect.anchoredPosition == p) return;
-    c->rect.anchoredPosition = p;
+    if (!c || c->rect.AnchoredPosition() == p) return;
+    c->rect.SetAnchoredPosition(p);
     settled_ = false;
     onValueChanged.Raise(NormalizedPosition());
 }
@@ -129,7 +129,7 @@ void ScrollRect::OnBeginDrag(const PointerEvent& e) {
     dragging_ = true;
     settled_ = false;
     pointerStart_ = e.position;
-    contentStart_ = c->rect.anchoredPosition;
+    contentStart_ = c->rect.AnchoredPosition();
     previousPosition_ = contentStart_;
 }
 
@@ -138,11 +138,11 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     if (!dragging_ || !c) return;
     const Vec2 scale = ContentParentScale();
     const Vec2 moved = e.position - pointerStart_;
-    Vec2 pos = c->rect.anchoredPosition;
+    Vec2 pos = c->rect.AnchoredPosition();
     if (horizontal && scale.x != 0) pos.x = contentStart_.x + moved.x / scale.x;
     if (vertical && scale.y != 0) pos.y = contentStart_.y + moved.y / scale.y;
     if (movementType != MovementType::Unrestricted) {
-        const Vec2 off = BoundsOffset(pos - c->rect.anchoredPosition);
+        const Vec2 off = BoundsOffset(pos - c->rect.AnchoredPosition());
         pos = pos + off;
         if (movementType == MovementType::Elastic) {
             const Rect view = ClipRect();
@@ -158,7 +158,7 @@ bool ScrollRect::OnScroll(Vec2, float wheelDelta) {
     if (!c || (!horizontal && !vertical) || !AcceptsDrag()) return false;
     // Wheel up brings back what lies above (or, for a sideways list, to the left).
     Vec2 delta = vertical ? Vec2{0, -wheelDelta * scrollSensitivity} : Vec2{wheelDelta * scrollSensitivity, 0};
-    Vec2 pos = c->rect.anchoredPosition + delta;
+    Vec2 pos = c->rect.AnchoredPosition() + delta;
     if (movementType != MovementType::Unrestricted) pos = pos + BoundsOffset(delta);
     StopMovement();
     MoveContentTo(pos);
@@ -173,13 +173,13 @@ void ScrollRect::OnDisable() {
 void ScrollRect::Update(float dt) {
     GameObject* c = content.Get();
     if (!c || dt <= 0) return;
-    const Vec2 viewSize = ViewportObject()->rect.sizeDelta;
-    if (settled_ && !dragging_ && c->rect.anchoredPosition == seenPosition_ && c->rect.sizeDelta == seenSize_ &&
+    const Vec2 viewSize = ViewportObject()->rect.SizeDelta();
+    if (settled_ && !dragging_ && c->rect.AnchoredPosition() == seenPosition_ && c->rect.SizeDelta() == seenSize_ &&
         viewSize == seenViewSize_)
         return;
 
     const Vec2 offset = BoundsOffset({0, 0});
-    Vec2 pos = c->rect.anchoredPosition;
+    Vec2 pos = c->rect.AnchoredPosition();
     if (!dragging_ && (offset != Vec2{} || velocity != Vec2{})) {
         for (int a = 0; a < 2; ++a) {
             float& v = At(velocity, a);
@@ -200,7 +200,7 @@ void ScrollRect::Update(float dt) {
             }
         }
         if (movementType == MovementType::Clamped) {
-            const Vec2 off = BoundsOffset(pos - c->rect.anchoredPosition);
+            const Vec2 off = BoundsOffset(pos - c->rect.AnchoredPosition());
             pos = pos + off;
             if (off.x != 0) velocity.x = 0; // hit the end
             if (off.y != 0) velocity.y = 0;
@@ -208,15 +208,15 @@ void ScrollRect::Update(float dt) {
         MoveContentTo(pos);
     }
     if (dragging_ && inertia) {
-        const Vec2 current = c->rect.anchoredPosition;
+        const Vec2 current = c->rect.AnchoredPosition();
         const Vec2 measured = (current - previousPosition_) * (1.0f / dt);
         const float blend = std::min(dt * 10.0f, 1.0f);
         velocity = velocity + (measured - velocity) * blend;
     }
-    previousPosition_ = c->rect.anchoredPosition;
+    previousPosition_ = c->rect.AnchoredPosition();
     settled_ = !dragging_ && velocity == Vec2{} && BoundsOffset({0, 0}) == Vec2{};
-    seenPosition_ = c->rect.anchoredPosition;
-    seenSize_ = c->rect.sizeDelta;
+    seenPosition_ = c->rect.AnchoredPosition();
+    seenSize_ = c->rect.SizeDelta();
     seenViewSize_ = viewSize;
 }
 

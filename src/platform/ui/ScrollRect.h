@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/runtime/Event.h"
+#include "platform/scene/DrawnState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/DragHandler.h"
@@ -15,7 +16,13 @@ public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<GameObject> content;
-    Ref<GameObject> viewport; // this object when empty
+    // The object whose rectangle clips the content; this object when empty.
+    const Ref<GameObject>& Viewport() const { return viewport_; }
+    void SetViewport(Ref<GameObject> viewport) {
+        if (viewport == viewport_) return;
+        viewport_ = viewport;
+        DrawnState::Touch();
+    }
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
@@ -59,6 +66,7 @@ private:
     void SetAxis(int axis, float value);
     void MoveContentTo(Vec2 anchoredPosition);
 
+    Ref<GameObject> viewport_;
     bool dragging_ = false;
     Vec2 pointerStart_;
     Vec2 contentStart_;

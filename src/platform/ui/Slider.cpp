@@ -42,10 +42,13 @@ void Slider::FollowPointer(Vec2 p) {
 void Slider::UpdateVisuals() {
     const float t = NormalizedValue();
     if (GameObject* fill = fillRect.Get()) {
-        fill->rect.anchorMin.x = 0;
-        fill->rect.anchorMax.x = t;
+        fill->rect.SetAnchorMin({0, fill->rect.AnchorMin().y});
+        fill->rect.SetAnchorMax({t, fill->rect.AnchorMax().y});
     }
-    if (GameObject* handle = handleRect.Get()) handle->rect.anchorMin.x = handle->rect.anchorMax.x = t;
+    if (GameObject* handle = handleRect.Get()) {
+        handle->rect.SetAnchorMin({t, handle->rect.AnchorMin().y});
+        handle->rect.SetAnchorMax({t, handle->rect.AnchorMax().y});
+    }
 }
 
 } // namespace bakery

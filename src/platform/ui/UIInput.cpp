@@ -55,7 +55,7 @@ struct HitWalk {
             if (!inner.Contains(point)) return;
             clip = &inner;
         }
-        const Vec2 scale = parentScale * o->rect.localScale;
+        const Vec2 scale = parentScale * o->rect.LocalScale();
         for (const auto& k : o->Children()) Visit(k.get(), r, scale, clip);
     }
 };

@@ -52,7 +52,7 @@ TEST_F(AnimatorRestTest, EndedClipFiresItsEventsOnceAndHoldsItsPose) {
     EXPECT_EQ(journal, (std::vector<std::string>{"Mark:from", "Mark:to"}));
     EXPECT_EQ(anim->CurrentStateName(), "Shut");
     EXPECT_FLOAT_EQ(anim->NormalizedTime(), 1.0f);
-    EXPECT_EQ(anim->GetGameObject()->rect.anchoredPosition, (Vec2{50, 0}));
+    EXPECT_EQ(anim->GetGameObject()->rect.AnchoredPosition(), (Vec2{50, 0}));
 }
 
 // Each input that can end a rest, given after the animator has long settled,

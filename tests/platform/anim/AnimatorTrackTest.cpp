@@ -37,7 +37,7 @@ struct AnimatorTrackTest : AnimTest, ::testing::Test {
     }
     float AlphaOf(GameObject* o) {
         auto* a = o->GetComponent<CanvasGroup>();
-        return a ? a->alpha : -1;
+        return a ? a->GetAlpha() : -1;
     }
     GameObject *root, *box, *icon, *badge;
     Animator* anim;
@@ -46,7 +46,7 @@ struct AnimatorTrackTest : AnimTest, ::testing::Test {
 TEST_F(AnimatorTrackTest, TracksReachTheirTargets) {
     root->SetActive(true);
     // The first pose is there before any frame runs.
-    EXPECT_EQ(root->rect.anchoredPosition, Vec2(0, 0));
+    EXPECT_EQ(root->rect.AnchoredPosition(), Vec2(0, 0));
     EXPECT_FLOAT_EQ(AlphaOf(box), 0);
     EXPECT_FALSE(badge->ActiveSelf());
 
@@ -64,10 +64,10 @@ TEST_F(AnimatorTrackTest, TracksReachTheirTargets) {
     for (const Case& c : cases) {
         engine.Step(float(c.at - now));
         now = c.at;
-        EXPECT_NEAR(root->rect.anchoredPosition.x, c.x, 1e-3) << "at " << c.at;
-        EXPECT_NEAR(root->rect.anchoredPosition.y, -c.x / 2, 1e-3) << "at " << c.at;
+        EXPECT_NEAR(root->rect.AnchoredPosition().x, c.x, 1e-3) << "at " << c.at;
+        EXPECT_NEAR(root->rect.AnchoredPosition().y, -c.x / 2, 1e-3) << "at " << c.at;
         EXPECT_NEAR(AlphaOf(box), c.alpha, 1e-4) << "at " << c.at;
-        EXPECT_EQ(icon->rect.localScale, c.scale) << "at " << c.at;
+        EXPECT_EQ(icon->rect.LocalScale(), c.scale) << "at " << c.at;
         EXPECT_EQ(badge->ActiveSelf(), c.badgeShown) << "at " << c.at;
     }
 }
@@ -75,11 +75,11 @@ TEST_F(AnimatorTrackTest, TracksReachTheirTargets) {
 TEST_F(AnimatorTrackTest, FinishedClipLeavesLaterChangesAlone) {
     root->SetActive(true);
     engine.Step(2.5f);
-    ASSERT_EQ(root->rect.anchoredPosition, Vec2(100, -50));
-    root->rect.anchoredPosition = {1, 1};
+    ASSERT_EQ(root->rect.AnchoredPosition(), Vec2(100, -50));
+    root->rect.SetAnchoredPosition({1, 1});
     badge->SetActive(true);
     engine.RunFor(0.5);
-    EXPECT_EQ(root->rect.anchoredPosition, Vec2(1, 1));
+    EXPECT_EQ(root->rect.AnchoredPosition(), Vec2(1, 1));
     EXPECT_TRUE(badge->ActiveSelf());
 }
 
@@ -94,7 +94,7 @@ TEST_F(AnimatorTrackTest, MissingTargetWarnsOnceAndOtherTracksPlay) {
     anim->Play("Ghost");
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
     EXPECT_TRUE(Log::Contains("Animator on Root: clip \"ghost\" animates \"Missing/Child\", which is not below this object"));
-    EXPECT_EQ(box->rect.anchoredPosition, Vec2(7, 7));
+    EXPECT_EQ(box->rect.AnchoredPosition(), Vec2(7, 7));
 }
 
 TEST_F(AnimatorTrackTest, TargetsAreFoundAgainWhenTheStateStarts) {

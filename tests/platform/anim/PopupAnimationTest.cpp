@@ -35,7 +35,7 @@ struct PopupAnimationTest : AnimTest, ::testing::Test {
         anim = panel->AddComponent<Animator>();
         anim->controller = "popup";
     }
-    float Alpha() const { return panel->GetComponent<CanvasGroup>()->alpha; }
+    float Alpha() const { return panel->GetComponent<CanvasGroup>()->GetAlpha(); }
     GameObject* panel;
     ExitListener* listener;
     Animator* anim;
@@ -44,14 +44,14 @@ struct PopupAnimationTest : AnimTest, ::testing::Test {
 TEST_F(PopupAnimationTest, EntersRestsAndClosesWithOneEndEvent) {
     panel->SetActive(true);
     EXPECT_EQ(anim->CurrentStateName(), "Enter");
-    EXPECT_EQ(panel->rect.localScale, Vec2(0.8f, 0.8f));
+    EXPECT_EQ(panel->rect.LocalScale(), Vec2(0.8f, 0.8f));
     EXPECT_FLOAT_EQ(Alpha(), 0);
     engine.RunFor(0.125, 0.025f);
     EXPECT_NEAR(Alpha(), 0.5f, 1e-3);
-    EXPECT_GT(panel->rect.localScale.x, 0.9f); // eased out: most of the growth comes first
+    EXPECT_GT(panel->rect.LocalScale().x, 0.9f); // eased out: most of the growth comes first
     engine.RunFor(0.2);
     EXPECT_EQ(anim->CurrentStateName(), "Idle");
-    EXPECT_EQ(panel->rect.localScale, Vec2(1, 1));
+    EXPECT_EQ(panel->rect.LocalScale(), Vec2(1, 1));
     EXPECT_FLOAT_EQ(Alpha(), 1);
 
     anim->SetTrigger("Exit");
@@ -62,7 +62,7 @@ TEST_F(PopupAnimationTest, EntersRestsAndClosesWithOneEndEvent) {
     engine.RunFor(0.1);
     EXPECT_EQ(listener->exits, 1);
     EXPECT_FLOAT_EQ(Alpha(), 0);
-    EXPECT_EQ(panel->rect.localScale, Vec2(0.8f, 0.8f));
+    EXPECT_EQ(panel->rect.LocalScale(), Vec2(0.8f, 0.8f));
     engine.RunFor(1);
     EXPECT_EQ(listener->exits, 1);
 }

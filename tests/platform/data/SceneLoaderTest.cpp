@@ -88,14 +88,14 @@ TEST_F(SceneLoaderTest, RectKeysAndInsetShorthand) {
       {"name": "Corner", "rect": {"pivot": [0, 0], "inset": [5, 5, 5, 5]}}
     ]})"));
     const RectTransform& panel = scene.Find("Panel")->rect;
-    EXPECT_EQ(panel.anchorMax, (Vec2{1, 0}));
-    EXPECT_EQ(panel.pivot, (Vec2{0.5f, 0}));
-    EXPECT_EQ(panel.localScale, (Vec2{2, 2}));
+    EXPECT_EQ(panel.AnchorMax(), (Vec2{1, 0}));
+    EXPECT_EQ(panel.Pivot(), (Vec2{0.5f, 0}));
+    EXPECT_EQ(panel.LocalScale(), (Vec2{2, 2}));
     EXPECT_EQ(panel.LocalRect(RectTransform::kRootRect), (Rect{10, 10, 780, 60}));
     EXPECT_EQ(scene.Find("Frame")->rect.WorldRect(), (Rect{10, 20, 760, 420}));
     // The pivot is applied before the inset, so the insets still hold.
     const RectTransform& corner = scene.Find("Corner")->rect;
-    EXPECT_EQ(corner.pivot, (Vec2{0, 0}));
+    EXPECT_EQ(corner.Pivot(), (Vec2{0, 0}));
     EXPECT_EQ(corner.WorldRect(), (Rect{5, 5, 790, 470}));
 }
 

@@ -59,8 +59,8 @@ TEST_F(TemplateLibraryTest, InstancesResolveTheirOwnReferencesAndWakeAfterThem) 
     EXPECT_FALSE(a->Find("Icon")->ActiveSelf());
     EXPECT_TRUE(b->Find("Icon")->ActiveSelf());
     EXPECT_EQ(b->Find("Icon")->GetComponent<Widget>()->count, 5);
-    EXPECT_EQ(b->rect.anchoredPosition, (Vec2{0, -40}));
-    EXPECT_EQ(b->rect.sizeDelta, (Vec2{0, 40})) << "an override changes only what it names";
+    EXPECT_EQ(b->rect.AnchoredPosition(), (Vec2{0, -40}));
+    EXPECT_EQ(b->rect.SizeDelta(), (Vec2{0, 40})) << "an override changes only what it names";
 
     wb->onClick.Raise();
     EXPECT_EQ(wb->calls, (V{"SetLabel tapped"}));

@@ -102,7 +102,7 @@ TEST(SceneDrawer, EveryVisibleChangeIsDrawnInTheFrameThatMadeIt) {
          {51, 102, 51, 255}},
         {"filled", [](Screen& s) {
              auto* img = s.panel->GetComponent<Image>();
-             img->fillMethod = Image::FillMethod::Horizontal;
+             img->SetFillMethod(Image::FillMethod::Horizontal);
              img->SetFillAmount(0.5f);
          }, 590, 110, {51, 102, 51, 255}},
         {"forced", [](Screen& s) { s.drawer->Invalidate(); }, 210, 110, {230, 204, 153, 255}},
@@ -223,22 +223,23 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
          nullptr,
          [](Screen& s) {
              auto* img = s.panel->GetComponent<Image>();
-             img->fillMethod = Image::FillMethod::Horizontal;
+             img->SetFillMethod(Image::FillMethod::Horizontal);
              img->SetFillAmount(0.5f);
          }},
         {"fill origin",
          [](Screen& s) {
              auto* img = s.panel->GetComponent<Image>();
-             img->fillMethod = Image::FillMethod::Horizontal;
+             img->SetFillMethod(Image::FillMethod::Horizontal);
              img->SetFillAmount(0.5f);
          },
-         [](Screen& s) { s.panel->GetComponent<Image>()->fillOrigin = 1; }},
-        {"parent moved", nullptr, [](Screen& s) { s.panel->rect.anchoredPosition.x += 40; }},
-        {"parent scaled", nullptr, [](Screen& s) { s.panel->rect.localScale = {0.5f, 0.5f}; }},
-        {"pivot", nullptr, [](Screen& s) { s.badge->rect.pivot = {0, 0}; }},
+         [](Screen& s) { s.panel->GetComponent<Image>()->SetFillOrigin(1); }},
+        {"parent moved", nullptr,
+         [](Screen& s) { s.panel->rect.SetAnchoredPosition(s.panel->rect.AnchoredPosition() + Vec2{40, 0}); }},
+        {"parent scaled", nullptr, [](Screen& s) { s.panel->rect.SetLocalScale({0.5f, 0.5f}); }},
+        {"pivot", nullptr, [](Screen& s) { s.badge->rect.SetPivot({0, 0}); }},
         {"faded group",
          [](Screen& s) { s.panel->AddComponent<CanvasGroup>(); },
-         [](Screen& s) { s.panel->GetComponent<CanvasGroup>()->alpha = 0.5f; }},
+         [](Screen& s) { s.panel->GetComponent<CanvasGroup>()->SetAlpha(0.5f); }},
         {"child shown",
          [](Screen& s) { s.Add(*s.engine.ActiveScene(), "Star", s.panel, {5, 5, 150, 50}, Color(1, 1, 0))->SetActive(false); },
          [](Screen& s) { s.panel->Find("Star")->SetActive(true); }},
@@ -250,7 +251,7 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
              GameObject* window = s.engine.ActiveScene()->CreateObject("Window");
              window->rect.SetInset(200, 100, 200, 100);
              window->SetActive(false);
-             s.panel->AddComponent<ScrollRect>()->viewport = window;
+             s.panel->AddComponent<ScrollRect>()->SetViewport(window);
          },
          [](Screen& s) { s.engine.ActiveScene()->Find("Window")->rect.SetInset(200, 100, 500, 100); }},
     };

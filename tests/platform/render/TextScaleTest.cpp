@@ -32,7 +32,7 @@ struct OneLabel {
         drawer = std::make_unique<SceneDrawer>(*renderer, *text, assets);
         engine.AddDrawHook([this] { drawer->DrawFrame(*engine.ActiveScene()); });
         GameObject* box = engine.ResetScene("Text").CreateObject("Box");
-        box->rect.sizeDelta = {boxWidth, 60};
+        box->rect.SetSizeDelta({boxWidth, 60});
         label = box->AddComponent<Label>();
         label->SetFont("DejaVuSans");
         label->SetFontSize(20);

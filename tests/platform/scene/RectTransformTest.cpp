@@ -35,11 +35,11 @@ TEST(RectTransform, AnchorsPivotAndPositionPlaceTheRect) {
     };
     for (const Case& c : cases) {
         RectTransform rt;
-        rt.anchorMin = c.anchorMin;
-        rt.anchorMax = c.anchorMax;
-        rt.pivot = c.pivot;
-        rt.anchoredPosition = c.anchoredPosition;
-        rt.sizeDelta = c.sizeDelta;
+        rt.SetAnchorMin(c.anchorMin);
+        rt.SetAnchorMax(c.anchorMax);
+        rt.SetPivot(c.pivot);
+        rt.SetAnchoredPosition(c.anchoredPosition);
+        rt.SetSizeDelta(c.sizeDelta);
         SCOPED_TRACE(c.what);
         ExpectRect(rt.LocalRect({0, 0, 200, 100}), c.expected.x, c.expected.y, c.expected.w, c.expected.h);
     }
@@ -47,7 +47,7 @@ TEST(RectTransform, AnchorsPivotAndPositionPlaceTheRect) {
 
 TEST(RectTransform, OffsetsAndInsetAgreeWithTheRect) {
     RectTransform rt;
-    rt.pivot = {0.25f, 0.75f};
+    rt.SetPivot({0.25f, 0.75f});
     rt.SetInset(10, 20, 30, 40);
     ExpectRect(rt.LocalRect({0, 0, 200, 100}), 10, 20, 160, 40);
     EXPECT_EQ(rt.OffsetMin(), (Vec2{10, 20}));
@@ -65,19 +65,19 @@ TEST(RectTransform, OffsetsAndInsetAgreeWithTheRect) {
 TEST(RectTransform, NestedParentsWithScaleMapIntoRootUnits) {
     EngineTest t;
     GameObject* panel = t.scene.CreateObject("panel");
-    panel->rect.anchorMin = panel->rect.anchorMax = {0, 0};
-    panel->rect.pivot = {0, 0};
-    panel->rect.anchoredPosition = {100, 100};
-    panel->rect.sizeDelta = {200, 100};
-    panel->rect.localScale = {2, 2}; // about its bottom-left pivot
+    panel->rect.SetAnchorMin({0, 0}); panel->rect.SetAnchorMax({0, 0});
+    panel->rect.SetPivot({0, 0});
+    panel->rect.SetAnchoredPosition({100, 100});
+    panel->rect.SetSizeDelta({200, 100});
+    panel->rect.SetLocalScale({2, 2}); // about its bottom-left pivot
 
     GameObject* child = panel->CreateChild("child");
     child->rect.SetInset(10, 10, 10, 10); // 180 x 80 in the panel's own units
     GameObject* leaf = child->CreateChild("leaf");
-    leaf->rect.anchorMin = leaf->rect.anchorMax = {1, 1};
-    leaf->rect.pivot = {1, 1};
-    leaf->rect.sizeDelta = {20, 10};
-    leaf->rect.localScale = {0.5f, 0.5f}; // about its top-right pivot
+    leaf->rect.SetAnchorMin({1, 1}); leaf->rect.SetAnchorMax({1, 1});
+    leaf->rect.SetPivot({1, 1});
+    leaf->rect.SetSizeDelta({20, 10});
+    leaf->rect.SetLocalScale({0.5f, 0.5f}); // about its top-right pivot
 
     ExpectRect(panel->rect.WorldRect(), 100, 100, 400, 200);
     ExpectRect(child->rect.WorldRect(), 120, 120, 360, 160);
@@ -101,8 +101,8 @@ TEST(RectTransform, NestedParentsWithScaleMapIntoRootUnits) {
 TEST(RectTransform, MirroredScaleStillContainsItsArea) {
     EngineTest t;
     GameObject* o = t.scene.CreateObject("flipped");
-    o->rect.sizeDelta = {100, 50};
-    o->rect.localScale = {-1, 1};
+    o->rect.SetSizeDelta({100, 50});
+    o->rect.SetLocalScale({-1, 1});
     EXPECT_TRUE(o->rect.Contains({400, 240}));
     EXPECT_TRUE(o->rect.Contains({360, 230}));
     EXPECT_FALSE(o->rect.Contains({460, 240}));
@@ -111,14 +111,14 @@ TEST(RectTransform, MirroredScaleStillContainsItsArea) {
 TEST(RectTransform, SetSizeWithCurrentAnchorsKeepsStretchedAnchors) {
     EngineTest t;
     GameObject* parent = t.scene.CreateObject("parent");
-    parent->rect.sizeDelta = {300, 200};
+    parent->rect.SetSizeDelta({300, 200});
     GameObject* strip = parent->CreateChild("strip");
-    strip->rect.anchorMin = {0, 1};
-    strip->rect.anchorMax = {1, 1};
-    strip->rect.pivot = {0.5f, 1};
+    strip->rect.SetAnchorMin({0, 1});
+    strip->rect.SetAnchorMax({1, 1});
+    strip->rect.SetPivot({0.5f, 1});
     strip->rect.SetSizeWithCurrentAnchors(1, 40);
     strip->rect.SetSizeWithCurrentAnchors(0, 250);
     EXPECT_EQ(strip->rect.Size(), (Vec2{250, 40}));
-    EXPECT_EQ(strip->rect.anchorMax, (Vec2{1, 1}));
-    EXPECT_EQ(strip->rect.sizeDelta, (Vec2{-50, 40}));
+    EXPECT_EQ(strip->rect.AnchorMax(), (Vec2{1, 1}));
+    EXPECT_EQ(strip->rect.SizeDelta(), (Vec2{-50, 40}));
 }

@@ -18,7 +18,7 @@ struct List : UiTest {
     GameObject* b = Box("b", list, {0, 0, 60, 40});
     GameObject* c = Box("c", list, {0, 0, 60, 50});
     List() {
-        list->rect.pivot = {0, 1}; // grows downwards from its top edge
+        list->rect.SetPivot({0, 1}); // grows downwards from its top edge
         layout->padding = {10, 20, 5, 7};
         layout->spacing = 4;
         layout->controlChildWidth = true;
@@ -52,7 +52,7 @@ TEST(LayoutGroup, StacksActiveRowsWithPaddingAndSpacingAndFitsItsHeight) {
     EXPECT_FLOAT_EQ(t.list->rect.Size().y, 140);
 
     // So does a row growing, or the order changing.
-    t.a->rect.sizeDelta.y = 60;
+    t.a->rect.SetSizeDelta({t.a->rect.SizeDelta().x, 60});
     t.c->SetAsFirstSibling();
     t.engine.Step(1.0f / 60);
     ExpectRect(t.c->rect.WorldRect(), {110, 345, 270, 50});
@@ -63,7 +63,8 @@ TEST(LayoutGroup, IdleGroupDoesNoWorkUntilSomethingChanges) {
     List t;
     EXPECT_TRUE(t.layout->RebuildIfDirty());
     EXPECT_FALSE(t.layout->RebuildIfDirty());
-    t.a->rect.anchoredPosition.x = 999; // positions belong to the group, but a stray write alone is not a change
+    // Positions belong to the group, but a stray write alone is not a change.
+    t.a->rect.SetAnchoredPosition({999, t.a->rect.AnchoredPosition().y});
     EXPECT_FALSE(t.layout->RebuildIfDirty());
 
     GameObject* d = t.Box("d", t.list, {0, 0, 60, 10});
@@ -115,7 +116,7 @@ TEST(LayoutGroup, HorizontalRowAlignsAndSharesWidth) {
 TEST(LayoutGroup, NestedGroupsSettleInOneFrame) {
     UiTest t;
     GameObject* list = t.Box("list", nullptr, {0, 480, 200, 0});
-    list->rect.pivot = {0, 1};
+    list->rect.SetPivot({0, 1});
     auto* outer = list->AddComponent<VerticalLayoutGroup>();
     outer->fitHeight = true;
     GameObject* row = t.Box("row", list, {0, 0, 200, 0});
@@ -126,7 +127,7 @@ TEST(LayoutGroup, NestedGroupsSettleInOneFrame) {
     t.engine.Step(1.0f / 60);
     EXPECT_FLOAT_EQ(list->rect.Size().y, 40);
 
-    icon->rect.sizeDelta.y = 70;
+    icon->rect.SetSizeDelta({icon->rect.SizeDelta().x, 70});
     t.engine.Step(1.0f / 60);
     EXPECT_FLOAT_EQ(row->rect.Size().y, 70);
     EXPECT_FLOAT_EQ(list->rect.Size().y, 80);

@@ -21,10 +21,10 @@ struct ScrollList : UiTest {
     int releases = 0;
 
     ScrollList() {
-        content->rect.anchorMin = {0, 1};
-        content->rect.anchorMax = {1, 1};
-        content->rect.pivot = {0.5f, 1};
-        content->rect.sizeDelta = {0, 0};
+        content->rect.SetAnchorMin({0, 1});
+        content->rect.SetAnchorMax({1, 1});
+        content->rect.SetPivot({0.5f, 1});
+        content->rect.SetSizeDelta({0, 0});
         auto* layout = content->AddComponent<VerticalLayoutGroup>();
         layout->controlChildWidth = true;
         layout->fitHeight = true;
@@ -36,7 +36,7 @@ struct ScrollList : UiTest {
         scroll->horizontal = false;
         engine.Step(1.0f / 60); // lays the rows out
     }
-    float Y() const { return content->rect.anchoredPosition.y; }
+    float Y() const { return content->rect.AnchoredPosition().y; }
     int TotalClicks() const {
         int n = 0;
         for (int c : clicks) n += c;
@@ -146,7 +146,7 @@ TEST(ScrollRect, NormalizedPositionRoundTripsThroughScaledParents) {
     for (float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(scale);
         ScrollList t;
-        t.view->rect.localScale = {scale, scale};
+        t.view->rect.SetLocalScale({scale, scale});
         for (float n : {0.0f, 0.25f, 0.6f, 1.0f}) {
             t.scroll->SetVerticalNormalizedPosition(n);
             EXPECT_NEAR(t.scroll->VerticalNormalizedPosition(), n, 1e-5f);

@@ -42,14 +42,14 @@ TEST(Slider, PressAndDragSetTheValueFromThePointersXOncePerChange) {
     ASSERT_EQ(t.changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(t.changes[i], expected[i], 1e-4f);
     EXPECT_FLOAT_EQ(t.slider->NormalizedValue(), 1);
-    EXPECT_FLOAT_EQ(t.handle->rect.anchorMin.x, 1);
-    EXPECT_FLOAT_EQ(t.fill->rect.anchorMax.x, 1);
+    EXPECT_FLOAT_EQ(t.handle->rect.AnchorMin().x, 1);
+    EXPECT_FLOAT_EQ(t.fill->rect.AnchorMax().x, 1);
 
     t.slider->SetValue(20);
     t.slider->SetValue(99);
     EXPECT_EQ(t.changes.size(), 4u);
     t.slider->SetValue(15);
-    EXPECT_FLOAT_EQ(t.handle->rect.anchorMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(t.handle->rect.AnchorMax().x, 0.5f);
 
     t.slider->interactable = false;
     t.input.Tap({120, 110});
@@ -66,9 +66,9 @@ TEST(Slider, InsideAScrollViewTheSliderKeepsItsDrag) {
 
     t.DragOverFrames({150, 110}, {250, 110}, 5);
     EXPECT_FLOAT_EQ(t.slider->GetValue(), 17.5f);
-    EXPECT_EQ(content->rect.anchoredPosition, (Vec2{0, 0}));
+    EXPECT_EQ(content->rect.AnchoredPosition(), (Vec2{0, 0}));
 
     // Beside the slider the same gesture scrolls.
     t.DragOverFrames({150, 300}, {100, 300}, 5);
-    EXPECT_LT(content->rect.anchoredPosition.x, 0);
+    EXPECT_LT(content->rect.AnchoredPosition().x, 0);
 }

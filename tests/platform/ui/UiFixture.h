@@ -13,9 +13,9 @@ struct UiTest : EngineTest {
 
     GameObject* Box(const char* name, GameObject* parent, Rect r) {
         GameObject* o = parent ? parent->CreateChild(name) : scene.CreateObject(name);
-        o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = {0, 0};
-        o->rect.anchoredPosition = {r.x, r.y};
-        o->rect.sizeDelta = {r.w, r.h};
+        o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+        o->rect.SetAnchoredPosition({r.x, r.y});
+        o->rect.SetSizeDelta({r.w, r.h});
         return o;
     }
     GameObject* ImageBox(const char* name, GameObject* parent, Rect r) {
