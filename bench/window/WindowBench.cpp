@@ -14,6 +14,7 @@
 // --play-minutes sets the game time the bot plays (10; 0 leaves the play out),
 // --seed its seed (1); --play-only measures the play alone. The exit code is
 // non-zero when the play's peak at 2x is not below its bound.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -86,9 +87,15 @@ struct Outside {
     std::map<std::string, double> ms; // milestones after exec
 };
 
-// A build of the game started as a player would, measured once its main scene shows.
-Outside RunGame(const std::string& binary, bool headless, const std::string& name) {
-    const std::string dir = FreshDir(name);
+// A build of the game started as a player would, measured once its main scene
+// shows: in a new data folder, or `again` in the one the last start left (its
+// archives cached, its save there), as every start after the first.
+Outside RunGame(const std::string& binary, bool headless, const std::string& name, bool again = false) {
+    const std::string dir = again ? (fs::temp_directory_path() / ("bakery-window-bench-" + std::to_string(getpid()) +
+                                                                    "-" + name)).string()
+                                  : FreshDir(name);
+    // The log is appended to: only this start's lines may be read.
+    fs::remove(fs::path(dir) / "bakery.log");
     std::vector<std::string> args{binary, "--data-dir", dir};
     if (headless) args.insert(args.end(), {"--headless", "--seconds", "15"});
     ProcessProbe p(args);
@@ -113,7 +120,7 @@ Outside RunGame(const std::string& binary, bool headless, const std::string& nam
     if (double at = LoggedAt(log, "main entered at "); at > 0) o.ms["main()"] = at - p.StartedAtMs();
     if (double at = LoggedAt(log, "Window open in "); at > 0) o.ms["window"] = at;
     if (double at = LoggedAt(log, "ms, sound in "); at > 0) o.ms["sound"] = at;
-    fs::remove_all(dir);
+    if (again) fs::remove_all(dir);
     return o;
 }
 
@@ -148,7 +155,12 @@ bool Play(Game& game, const std::string& steps) {
 
 // Each repeat builds a new game in this same process: its peak (read through
 // ProcessProbe::PeakRssKbOf) is its own, not the highest of every game before it.
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// The heap the last game freed is handed back first, or the next one's peak would
+// start from it.
+void ResetPeakRss() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // The current build, in this process: the idle screens and a busy one.
 void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
@@ -172,9 +184,10 @@ void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
     auto report = [&](const char* what, const Inside& m) {
         const Presentation::FrameFigures f = screen.ShownFrame();
         std::printf("  %-28s cpu %5.1f%%  %5.1fx minimal   presents %5.1f/s   %.2f ms CPU per present   "
-                    "%d draws (%d culled) covering %.2f screens\n",
+                    "%d draws (%d culled) covering %.2f screens   pictures %.1f MB, peak so far %.1f MB\n",
                     what, m.cpu * 100, minimalCpu > 0 ? m.cpu / minimalCpu : 0, m.presentsPerSecond,
-                    m.cpuMsPerPresent, f.drawn, f.culled, f.screens);
+                    m.cpuMsPerPresent, f.drawn, f.culled, f.screens, double(f.textureBytes) / (1024 * 1024),
+                    double(ProcessProbe::PeakRssKbOf("self")) / 1024);
     };
     report("idle, main scene", Measure(screen));
     if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Menu on\n")) return;
@@ -243,12 +256,14 @@ int main(int argc, char** argv) {
         const Minimal gl = RunMinimal(minimal, false, true);
         std::printf("  minimal on GL: cpu %5.1f%%  %.1f fps  first frame %.0f ms after exec  peak %.1f MB\n",
                     gl.cpu * 100, gl.fps, gl.firstFrameMs, gl.peakMb);
-        PrintOutside("this build", RunGame(game, false, "window"), m.cpu, m.peakMb);
-        PrintOutside("  headless", RunGame(game, true, "headless"), m.cpu, m.peakMb);
-        if (!other.empty()) {
-            PrintOutside("--game", RunGame(other, false, "other"), m.cpu, m.peakMb);
-            PrintOutside("  headless", RunGame(other, true, "other-headless"), m.cpu, m.peakMb);
-        }
+        auto starts = [&](const char* what, const std::string& binary, const std::string& name) {
+            PrintOutside(what, RunGame(binary, false, name), m.cpu, m.peakMb);
+            PrintOutside("  cached", RunGame(binary, false, name, true), m.cpu, m.peakMb);
+            PrintOutside("  headless", RunGame(binary, true, name + "-headless"), m.cpu, m.peakMb);
+            PrintOutside("    cached", RunGame(binary, true, name + "-headless", true), m.cpu, m.peakMb);
+        };
+        starts("this build", game, "window");
+        if (!other.empty()) starts("--game", other, "other");
         const Minimal withPicture = RunMinimal(minimal, true);
         RunScenes(m.cpu, m.peakMb, withPicture.peakMb);
         const Minimal after = RunMinimal(minimal);

@@ -184,9 +184,7 @@ Result<TextureHandle> Handed(TextureHandle texture, std::string& error) {
 } // namespace
 
 Result<TextureHandle> SdlRenderer::CreateTextureFromPng(std::span<const uint8_t> png) {
-    std::string error;
-    TextureHandle texture = PngTexture(png, &error);
-    return Handed(texture, error);
+    return std::move(CreateTexturesFromPngs({&png, 1}).front());
 }
 
 Result<TextureHandle> SdlRenderer::CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) {
@@ -199,24 +197,6 @@ Status SdlRenderer::SavePng(const std::string& path) {
     std::string error;
     if (!WritePng(path, &error)) return Status::Fail(error);
     return {};
-}
-
-TextureHandle SdlRenderer::PngTexture(std::span<const uint8_t> png, std::string* error) {
-    Result<PngPicture> picture = DecodePng(png);
-    if (!picture) {
-        SetError(error, "Not a readable PNG picture: " + picture.Error());
-        return {};
-    }
-    // A surface over the decoded rows, so the texture's format is chosen as for any
-    // other surface: pictures without transparency get one without alpha.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        picture->pixels.data(), picture->width, picture->height, picture->BytesPerPixel() * 8,
-        static_cast<int>(picture->Stride()), picture->alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
-    if (!surface) {
-        SetError(error, std::string("Cannot read the picture: ") + SDL_GetError());
-        return {};
-    }
-    return AdoptSurface(surface, error);
 }
 
 TextureHandle SdlRenderer::PixelsTexture(int width, int height, std::span<const uint8_t> rgba,

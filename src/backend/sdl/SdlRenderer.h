@@ -30,6 +30,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) override;
+    // The software renderer's pictures are decoded straight into their textures;
+    // others' go through a buffer per picture, a bounded amount at a time.
+    std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs) override;
     Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) override;
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
@@ -75,7 +78,6 @@ public:
     SDL_Texture* NativeTexture(TextureHandle texture) const;
 
 private:
-    TextureHandle PngTexture(std::span<const uint8_t> png, std::string* error);
     TextureHandle PixelsTexture(int width, int height, std::span<const uint8_t> rgba, std::string* error);
     bool WritePng(const std::string& path, std::string* error);
     struct Slot {

@@ -1,11 +1,18 @@
 #include "platform/content/ArchiveLoader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/content/Archive.h"
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ContentHash.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpResponse.h"
 #include "platform/system/Log.h"
 
 namespace bakery {
@@ -19,6 +26,64 @@ std::shared_ptr<Archive> Open(std::vector<uint8_t> bytes, std::string& error) {
     }
     return archive;
 }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path a file:// address names on this machine ("file:///dir/name", with
+// %XX escapes), or nothing for any other address, a host name among them.
+std::optional<std::string> LocalPath(const std::string& address) {
+    constexpr std::string_view kScheme = "file://";
+    if (address.rfind(kScheme, 0) != 0 || address.size() <= kScheme.size() || address[kScheme.size()] != '/')
+        return std::nullopt;
+    std::string path;
+    for (size_t i = kScheme.size(); i < address.size(); ++i) {
+        char c = address[i];
+        if (c == '?' || c == '#') return std::nullopt;
+        if (c == '%') {
+            const int hi = i + 2 < address.size() ? HexValue(address[i + 1]) : -1;
+            const int lo = hi >= 0 ? HexValue(address[i + 2]) : -1;
+            if (lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
+            c = static_cast<char>(hi * 16 + lo);
+            i += 2;
+        }
+        path += c;
+    }
+    return path;
+}
+
+} // namespace
+
+std::optional<HttpResponse> ReadLocalFile(const std::string& address, size_t maxBytes) {
+    const std::optional<std::string> path = LocalPath(address);
+    if (!path) return std::nullopt;
+    HttpResponse r;
+    r.isDone = true;
+    auto refuse = [&](const std::string& why) {
+        r.isNetworkError = true;
+        r.error = "cannot read " + *path + ": " + why;
+        r.body.clear();
+        return r;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) return refuse(ec ? ec.message() : "not a file");
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return refuse(std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return refuse("its size cannot be read");
+    if (static_cast<uint64_t>(size) > maxBytes) return refuse("larger than " + std::to_string(maxBytes) + " bytes");
+    r.body.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(r.body.data(), size)) return refuse("it ends early");
+    return r;
+}
+
+namespace {
 
 std::shared_ptr<ArchiveRequest> Failed(const std::string& address, std::string error) {
     auto req = std::make_shared<ArchiveRequest>();
@@ -79,15 +144,12 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
         req->error.clear();
     }
 
-    HttpRequest request;
-    request.url = address;
-    request.headers = headers;
-    request.maxBodyBytes = ArchiveCache::kMaxEntryBytes;
+    // What to do with the bytes once they are in, however they came.
     std::weak_ptr<ArchiveRequest> weak = req;
     ArchiveCache* cache = &cache_;
     std::shared_ptr<bool> warned = cacheWarned_;
-    req->http = http_.Send(std::move(request), [weak, cache, warned, address, hash, version, byVersion,
-                                                check = std::move(check)](const HttpResponse& r) {
+    auto finish = [weak, cache, warned, address, hash, version, byVersion,
+                   check = std::move(check)](const HttpResponse& r) {
         auto req = weak.lock();
         if (!req) return;
         req->statusCode = r.statusCode;
@@ -127,7 +189,20 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
         if (!archive) return;
         req->archive = std::move(archive);
         Log::Info("Archive " + address + " fetched (" + std::to_string(r.body.size()) + " bytes)");
-    });
+    };
+
+    // A file on this machine has nothing to wait for: read in the frame that
+    // asks, the loading screen does not spend frames on it.
+    if (std::optional<HttpResponse> read = ReadLocalFile(address, ArchiveCache::kMaxEntryBytes)) {
+        finish(*read);
+        return req;
+    }
+
+    HttpRequest request;
+    request.url = address;
+    request.headers = headers;
+    request.maxBodyBytes = ArchiveCache::kMaxEntryBytes;
+    req->http = http_.Send(std::move(request), std::move(finish));
     if (!req->http.IsValid()) {
         req->error = "could not start the request for " + address;
         req->isDone = true;

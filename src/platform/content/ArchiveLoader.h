@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/system/Result.h"
 
 #include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
 #include "platform/net/RequestHandle.h"
 
 namespace bakery {
@@ -37,6 +39,11 @@ struct ArchiveRequest {
 //
 // A cache that cannot be written costs only the caching: the bytes in hand are used
 // and one warning is logged.
+// The whole of a file:// address on this machine, read at once, as the HTTP
+// client would give it (a failure to read is a network error). Nothing for any
+// address that is not such a file; a file over `maxBytes` is refused.
+std::optional<HttpResponse> ReadLocalFile(const std::string& address, size_t maxBytes);
+
 class ArchiveLoader {
 public:
     // Whether a manifest archive is one to use; a refused one is never cached.

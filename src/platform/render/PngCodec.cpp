@@ -57,35 +57,56 @@ private:
     png_infop info_;
 };
 
-// Every kind of PNG comes out as 8-bit RGB or RGBA. May be left by a jump.
-void ReadInto(png_structp png, png_infop info, PngPicture& picture) {
+// Whether the picture has any transparency: an alpha channel or a transparent colour.
+bool HasAlpha(png_structp png, png_infop info) {
+    return (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+}
+
+// Reads the header and sets the reader up so that every kind of PNG comes out as
+// 8-bit samples: packed RGB or RGBA, or with `bgra` always four bytes a pixel in
+// B, G, R, A order. Gives the size and the number of passes. May be left by a jump.
+int Prepare(png_structp png, png_infop info, bool bgra, PngShape& shape) {
     png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, type = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &type, nullptr, nullptr, nullptr);
+    shape = {static_cast<int>(width), static_cast<int>(height), HasAlpha(png, info)};
     png_set_strip_16(png);
     png_set_packing(png);
     if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (bgra) {
+        png_set_bgr(png);
+        if (!shape.alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    const size_t channels = bgra ? 4 : shape.alpha ? 4 : 3;
+    if (png_get_channels(png, info) != channels || png_get_rowbytes(png, info) != size_t(width) * channels)
+        png_error(png, "unexpected sample layout");
+    return passes;
+}
 
-    const int channels = png_get_channels(png, info);
-    if (channels != 3 && channels != 4) png_error(png, "unexpected sample layout");
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.alpha = channels == 4;
-    const size_t stride = picture.Stride();
-    if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
-    picture.pixels.resize(stride * height);
+// The rows of a prepared reader into `rows`, `pitch` bytes apart. May be left by a jump.
+void ReadRows(png_structp png, int passes, int height, uint8_t* rows, size_t pitch) {
     // Each pass of an interlaced file fills its own pixels of the rows and keeps the others.
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, picture.pixels.data() + y * stride, nullptr);
+        for (int y = 0; y < height; ++y) png_read_row(png, rows + size_t(y) * pitch, nullptr);
     // The end is read too, so a file cut after its image data is refused as well.
     png_read_end(png, nullptr);
+}
+
+void ReadInto(png_structp png, png_infop info, PngPicture& picture) {
+    PngShape shape;
+    const int passes = Prepare(png, info, false, shape);
+    picture.width = shape.width;
+    picture.height = shape.height;
+    picture.alpha = shape.alpha;
+    picture.pixels.resize(picture.Stride() * size_t(shape.height));
+    ReadRows(png, passes, shape.height, picture.pixels.data(), picture.Stride());
 }
 
 bool Decode(png_structp png, png_infop info, PngPicture& picture) {
@@ -93,6 +114,38 @@ bool Decode(png_structp png, png_infop info, PngPicture& picture) {
     ReadInto(png, info, picture);
     return true;
 }
+
+bool ReadShape(png_structp png, png_infop info, PngShape& shape) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+    png_read_info(png, info);
+    shape = {static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info)),
+             HasAlpha(png, info)};
+    return true;
+}
+
+// `expected` is what the header said before; anything else is refused.
+bool DecodeBgra(png_structp png, png_infop info, const PngShape& expected, uint8_t* rows, size_t pitch) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    PngShape shape;
+    const int passes = Prepare(png, info, true, shape);
+    if (shape.width != expected.width || shape.height != expected.height || shape.alpha != expected.alpha)
+        png_error(png, "the picture is not the size its header said");
+    ReadRows(png, passes, shape.height, rows, pitch);
+    return true;
+}
+
+// A reader over `png` in memory, or the reason there is none.
+struct MemoryReader {
+    Failure failure;
+    ReadStruct read{failure};
+    MemorySource source;
+    explicit MemoryReader(std::span<const uint8_t> png) : source{png.data(), png.size(), 0} {
+        if (Ready()) png_set_read_fn(read.Png(), &source, ReadFromMemory);
+        else std::snprintf(failure.message, sizeof failure.message, "out of memory for the PNG reader");
+    }
+    bool Ready() const { return read.Png() && read.Info(); }
+};
 
 struct FileSink {
     FILE* file = nullptr;
@@ -125,14 +178,37 @@ bool Encode(png_structp png, png_infop info, int width, int height, const uint8_
 } // namespace
 
 Result<PngPicture> DecodePng(std::span<const uint8_t> png) {
-    Failure failure;
-    ReadStruct read(failure);
-    if (!read.Png() || !read.Info()) return Result<PngPicture>::Fail("out of memory for the PNG reader");
-    MemorySource source{png.data(), png.size(), 0};
-    png_set_read_fn(read.Png(), &source, ReadFromMemory);
+    MemoryReader reader(png);
     PngPicture picture;
-    if (!Decode(read.Png(), read.Info(), picture)) return Result<PngPicture>::Fail(failure.message);
+    if (!reader.Ready() || !Decode(reader.read.Png(), reader.read.Info(), picture))
+        return Result<PngPicture>::Fail(reader.failure.message);
     return picture;
+}
+
+Result<PngShape> ReadPngShape(std::span<const uint8_t> png) {
+    MemoryReader reader(png);
+    PngShape shape;
+    if (!reader.Ready() || !ReadShape(reader.read.Png(), reader.read.Info(), shape))
+        return Result<PngShape>::Fail(reader.failure.message);
+    return shape;
+}
+
+Status DecodePngBgra(std::span<const uint8_t> png, const PngShape& shape, uint8_t* rows, size_t pitch) {
+    if (pitch < size_t(shape.width) * 4) return Status::Fail("the rows are too narrow for the picture");
+    MemoryReader reader(png);
+    if (!reader.Ready() || !DecodeBgra(reader.read.Png(), reader.read.Info(), shape, rows, pitch))
+        return Status::Fail(reader.failure.message);
+    return {};
+}
+
+bool BgraOpaque(const uint8_t* rows, size_t pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rows + size_t(y) * pitch;
+        uint8_t all = 0xFF;
+        for (int x = 0; x < width; ++x) all &= row[size_t(x) * 4 + 3];
+        if (all != 0xFF) return false;
+    }
+    return true;
 }
 
 Status WritePngFile(const std::string& path, int width, int height, std::span<const uint8_t> rgba, size_t stride) {

@@ -32,6 +32,24 @@ inline constexpr int kPngMaxSide = 16384;
 // written to the console.
 Result<PngPicture> DecodePng(std::span<const uint8_t> png);
 
+// The size of a picture and whether it has any transparency, from its header alone.
+struct PngShape {
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+};
+Result<PngShape> ReadPngShape(std::span<const uint8_t> png);
+
+// Decodes into rows the caller holds, `pitch` bytes apart: four bytes a pixel in
+// B, G, R, A order (the A of a picture without transparency is 255), the samples
+// as DecodePng gives them. `shape` is what ReadPngShape said of the same file;
+// the rows must hold that many pixels. Several pictures may be decoded at once
+// on different threads. On failure the rows may be partly written.
+Status DecodePngBgra(std::span<const uint8_t> png, const PngShape& shape, uint8_t* rows, size_t pitch);
+
+// Whether every alpha of such rows is 255.
+bool BgraOpaque(const uint8_t* rows, size_t pitch, int width, int height);
+
 // Writes 8-bit RGBA rows (`stride` bytes apart) to `path`. On failure the
 // message names the path and no partial file is left behind.
 Status WritePngFile(const std::string& path, int width, int height, std::span<const uint8_t> rgba, size_t stride);

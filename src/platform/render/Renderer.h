@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Color.h"
 #include "platform/scene/Vec2.h"
@@ -24,6 +25,9 @@ public:
     virtual ~Renderer() = default;
 
     virtual Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) = 0;
+    // Several pictures at once, decoded side by side on the machine's cores: one
+    // result per file, in the same order.
+    virtual std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs) = 0;
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, not premultiplied.
     virtual Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;

@@ -84,6 +84,12 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
     if (newScene && shownScene_) DropSpritesNotIn(scene);
     inputs_.Begin(scene);
     Record(scene, next_, &inputs_);
+    // Pictures the frame names for the first time are made all together, then
+    // the frame is written down again with them.
+    if (LoadWantedSprites()) {
+        inputs_.Begin(scene);
+        Record(scene, next_, &inputs_);
+    }
     if (sameScreen && next_ == shown_) {
         ++framesSkipped_;
         return false;
@@ -108,6 +114,7 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
 void SceneDrawer::Draw(Scene& scene) {
     DrawList list;
     Record(scene, list);
+    if (LoadWantedSprites()) Record(scene, list);
     Cull(list);
     Make(list);
 }
@@ -265,23 +272,39 @@ void SceneDrawer::RecordLabel(const Label& label, const Rect& world, float alpha
 TextureHandle SceneDrawer::Sprite(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end() && renderer_.TextureSize(it->second).w > 0)
         return it->second;
-    if (missing_.count(name)) return {};
-    auto png = assets_.Read("textures/" + name + ".png");
-    std::string error;
-    TextureHandle tex;
-    if (png) {
-        Result<TextureHandle> made = renderer_.CreateTextureFromPng(Bytes(*png));
-        if (made) tex = *made;
-        else error = made.Error();
+    if (!missing_.count(name)) wanted_.push_back(name);
+    return {};
+}
+
+bool SceneDrawer::LoadWantedSprites() {
+    if (wanted_.empty()) return false;
+    std::sort(wanted_.begin(), wanted_.end());
+    wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+    std::vector<std::string> names;
+    std::vector<AssetStore::Bytes> files;
+    for (std::string& name : wanted_) {
+        if (auto png = assets_.Read("textures/" + name + ".png")) {
+            files.push_back(std::move(*png));
+            names.push_back(std::move(name));
+        } else {
+            NoteMissing(name, "");
+        }
     }
-    if (!tex.Valid()) {
-        // Said once: the frame goes on without the picture.
-        Log::Warning("Missing sprite \"" + name + "\"" + (error.empty() ? "" : ": " + error));
-        missing_.insert(name);
-        return {};
+    wanted_.clear();
+    std::vector<std::span<const uint8_t>> pngs;
+    for (const AssetStore::Bytes& file : files) pngs.push_back(Bytes(file));
+    std::vector<Result<TextureHandle>> made = renderer_.CreateTexturesFromPngs(pngs);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (made[i]) sprites_[names[i]] = *made[i];
+        else NoteMissing(names[i], made[i].Error());
     }
-    sprites_[name] = tex;
-    return tex;
+    return true;
+}
+
+void SceneDrawer::NoteMissing(const std::string& name, const std::string& error) {
+    // Said once: the frame goes on without the picture.
+    Log::Warning("Missing sprite \"" + name + "\"" + (error.empty() ? "" : ": " + error));
+    missing_.insert(name);
 }
 
 void SceneDrawer::DropSpritesNotIn(const Scene& scene) {

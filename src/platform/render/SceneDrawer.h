@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/scene/Color.h"
 #include "platform/render/DrawInputs.h"
@@ -80,7 +81,13 @@ private:
     void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
     enum class Role { None, Image, Label, Scroll, Group };
     Role RoleOf(const Component& c);
+    // The texture of a picture made before; a picture not yet made is noted as
+    // wanted and gives no texture for now.
     TextureHandle Sprite(const std::string& name);
+    // Makes the pictures wanted since the last call, decoded side by side: a
+    // new screen names dozens in its first frame. True when there were any.
+    bool LoadWantedSprites();
+    void NoteMissing(const std::string& name, const std::string& error);
     // Once a new scene is on screen, the pictures only the old one showed go.
     void DropUnusedSprites();
     // Before a new scene's first frame: the pictures none of its images names go.
@@ -96,6 +103,7 @@ private:
     // an idle frame's cost.
     std::unordered_map<const std::type_info*, Role> roles_;
     std::set<std::string> missing_;
+    std::vector<std::string> wanted_;
     // The frame on screen and the one being built; swapped, so neither is reallocated.
     DrawList shown_, next_;
     DrawInputs inputs_;

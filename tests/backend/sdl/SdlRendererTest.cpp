@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "backend/sdl/OffscreenFixture.h"
+#include "backend/sdl/XvfbServer.h"
 #include "platform/system/Log.h"
 #include "support/PngMaker.h"
 
@@ -122,6 +123,102 @@ TEST(SdlRenderer, PngPicturesBlendWithStraightAlpha) {
     auto refused = o.renderer->CreateTextureFromPng(cut);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Error().rfind("Not a readable PNG picture: ", 0), 0u) << refused.Error();
+}
+
+// One solid picture of `size` in `colour`, stored as `kind`.
+std::vector<uint8_t> SolidPng(PngLayout::Kind kind, int w, int h, Rgba8 c) {
+    PngLayout layout;
+    layout.kind = kind;
+    layout.width = w;
+    layout.height = h;
+    for (int i = 0; i < w * h; ++i) {
+        if (kind == PngLayout::Rgb) layout.samples.insert(layout.samples.end(), {c.r, c.g, c.b});
+        else layout.samples.insert(layout.samples.end(), {c.r, c.g, c.b, c.a});
+    }
+    return MakePng(layout);
+}
+
+// A new screen's pictures are made together, decoded side by side: each result is
+// its own file's, in the order asked, broken files among them refused alone. The
+// software renderer decodes into the textures themselves, an accelerated one
+// through buffers; both are checked, the second on a private X server with GL.
+void CheckPicturesMadeTogether(SdlRenderer& r, const char* renderer) {
+    SCOPED_TRACE(renderer);
+    struct Picture {
+        PngLayout::Kind kind;
+        int w, h;
+        Rgba8 colour;
+        bool opaque;
+    };
+    const Picture pictures[] = {
+        {PngLayout::Rgb, 600, 400, {200, 40, 40, 255}, true},    {PngLayout::Rgba, 64, 64, {40, 200, 40, 255}, true},
+        {PngLayout::Rgba, 32, 48, {40, 40, 200, 255}, true},     {PngLayout::Rgb, 1, 1, {250, 250, 0, 255}, true},
+        {PngLayout::Rgba, 900, 300, {0, 220, 220, 255}, true},   {PngLayout::Rgb, 17, 5, {220, 0, 220, 255}, true},
+        {PngLayout::Rgba, 20, 20, {255, 128, 0, 254}, false},    {PngLayout::Rgb, 333, 77, {90, 60, 30, 255}, true},
+        {PngLayout::Rgba, 128, 128, {10, 120, 250, 255}, true},  {PngLayout::Rgb, 40, 40, {130, 130, 130, 255}, true},
+    };
+    std::vector<std::vector<uint8_t>> files;
+    for (const Picture& p : pictures) files.push_back(SolidPng(p.kind, p.w, p.h, p.colour));
+    std::vector<uint8_t> cut = files[1];
+    cut.resize(cut.size() / 2);
+    files.insert(files.begin() + 3, std::vector<uint8_t>{1, 2, 3, 4, 5});
+    files.insert(files.begin() + 8, cut);
+    std::vector<std::span<const uint8_t>> pngs(files.begin(), files.end());
+
+    const std::vector<Result<TextureHandle>> made = r.CreateTexturesFromPngs(pngs);
+    ASSERT_EQ(made.size(), files.size());
+    EXPECT_FALSE(made[3]);
+    EXPECT_FALSE(made[8]);
+    EXPECT_EQ(made[8].Error().rfind("Not a readable PNG picture: ", 0), 0u) << made[8].Error();
+    size_t next = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (i == 3 || i == 8) continue;
+        const Picture& p = pictures[next++];
+        SCOPED_TRACE("picture " + std::to_string(i));
+        ASSERT_TRUE(made[i]) << made[i].Error();
+        EXPECT_EQ(r.TextureSize(*made[i]), (PixelSize{p.w, p.h}));
+        EXPECT_EQ(r.TextureOpaque(*made[i]), p.opaque);
+        r.BeginFrame(Color::Black());
+        r.DrawTexture(*made[i], std::nullopt, {300, 200, 200, 80});
+        const Vec2 at = r.Mapping().ToPixel(Vec2{400, 240});
+        const std::optional<Rgba8> seen = r.ReadPixel(int(at.x), int(at.y));
+        ASSERT_TRUE(seen);
+        EXPECT_NEAR(seen->r, p.colour.r, 2);
+        EXPECT_NEAR(seen->g, p.colour.g, 2);
+        EXPECT_NEAR(seen->b, p.colour.b, 2);
+        r.EndFrame();
+    }
+    for (const Result<TextureHandle>& t : made)
+        if (t) r.DestroyTexture(*t);
+    // Nothing asked, nothing made.
+    EXPECT_TRUE(r.CreateTexturesFromPngs({}).empty());
+}
+
+TEST(SdlRenderer, ManyPicturesMadeTogetherAreEachTheirOwnFile) {
+    {
+        Offscreen o;
+        ASSERT_TRUE(o.renderer) << o.error;
+        CheckPicturesMadeTogether(*o.renderer, "software, in place");
+    }
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed: the accelerated renderer is not checked";
+    XvfbServer x;
+    ASSERT_TRUE(x.Running()) << x.Error();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* window = SDL_CreateWindow("pictures", 0, 0, 800, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        std::string error;
+        std::unique_ptr<SdlRenderer> gl = SdlRenderer::CreateForWindow(window, false, &error);
+        ASSERT_TRUE(gl) << error;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(gl->Native(), &info);
+        ASSERT_EQ(std::string(info.name), "opengl");
+        CheckPicturesMadeTogether(*gl, "opengl, through buffers");
+    }
+    SDL_DestroyWindow(window);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(SdlRenderer, ClipsNestAsIntersections) {

@@ -221,3 +221,61 @@ TEST(LoaderCache, ACacheThatCannotBeWrittenCostsOnlyTheCaching) {
         EXPECT_EQ(warnings, 1) << c.what << ": warned once";
     }
 }
+
+// Content beside the program is a file:// address: read in the call that asks, so
+// the loading screen spends no frames waiting on it, and checked and cached as a
+// download is.
+TEST_F(LoaderTest, ALocalFileIsReadAtOnceAndCheckedAsADownloadIs) {
+    dir.Write("srv/b/1/Android/my sounds", zip);
+    const std::string folder = "file://" + (dir.Path() / "srv/b/1/Android").string();
+    const struct {
+        const char* what;
+        std::string address;
+        std::string hash;
+        bool good;
+    } cases[] = {
+        {"a file", folder + "/sounds", hash, true},
+        {"a name with an escaped space", folder + "/my%20sounds", hash, true},
+        {"no such file", folder + "/fonts", hash, false},
+        {"a folder", folder, hash, false},
+        {"other bytes than the manifest's", folder + "/sounds", ContentHash::Of(std::string("other")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = loader.Fetch(c.address, c.hash);
+        ASSERT_TRUE(r->isDone);
+        EXPECT_FALSE(r->fromCache);
+        if (!c.good) {
+            EXPECT_FALSE(r->archive);
+            EXPECT_FALSE(r->error.empty());
+            EXPECT_FALSE(loader.IsCached(c.address, c.hash));
+            continue;
+        }
+        EXPECT_EQ(r->error, "");
+        ASSERT_TRUE(r->archive);
+        EXPECT_EQ(r->archive->ReadText("hello.txt"), "hello baker");
+        EXPECT_TRUE(loader.IsCached(c.address, c.hash));
+    }
+    auto wrong = loader.Fetch(folder + "/sounds", ContentHash::Of(std::string("other")));
+    EXPECT_TRUE(wrong->hashMismatch);
+
+    // A file on another host is the HTTP client's to fetch, frame by frame.
+    auto remote = loader.Fetch("file://localhost" + (dir.Path() / "srv/b/1/Android/sounds").string(), hash);
+    EXPECT_FALSE(remote->isDone);
+    remote->Cancel();
+
+    // The same limit as a download's, and no address that is not a plain path.
+    const std::string file = folder + "/sounds";
+    std::optional<HttpResponse> big = ReadLocalFile(file, zip.size() - 1);
+    ASSERT_TRUE(big);
+    EXPECT_TRUE(big->isNetworkError);
+    EXPECT_TRUE(big->body.empty());
+    EXPECT_NE(big->error.find("larger than"), std::string::npos) << big->error;
+    std::optional<HttpResponse> whole = ReadLocalFile(file, zip.size());
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(whole->isNetworkError);
+    EXPECT_EQ(whole->body, zip);
+    for (const std::string& notLocal : {std::string("http://example.invalid/sounds"), folder + "/so%00unds",
+                                        folder + "/sounds?x=1", folder + "/bad%2", std::string("file://")})
+        EXPECT_FALSE(ReadLocalFile(notLocal, 1 << 20)) << notLocal;
+}

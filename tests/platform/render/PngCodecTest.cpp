@@ -123,6 +123,34 @@ TEST(PngCodec, EveryKindOfPngDecodesToTheSamplesItHolds) {
                               << int(want[2]) << "," << int(want[3]);
             }
         }
+        // The same samples straight into a texture's rows (with padding after each
+        // row that must stay as it was), four bytes a pixel in B, G, R, A order.
+        const std::vector<uint8_t> png = MakePng(layout);
+        Result<PngShape> shape = ReadPngShape(png);
+        ASSERT_TRUE(shape) << shape.Error();
+        EXPECT_EQ(shape->width, k.width);
+        EXPECT_EQ(shape->height, k.height);
+        EXPECT_EQ(shape->alpha, picture->alpha);
+        const size_t pitch = size_t(k.width) * 4 + 8;
+        std::vector<uint8_t> rows(pitch * size_t(k.height), 0xA5);
+        Status decoded = DecodePngBgra(png, *shape, rows.data(), pitch);
+        ASSERT_TRUE(decoded) << decoded.Error();
+        for (int i = 0; i < k.width * k.height && wrong < 3; ++i) {
+            const std::array<uint8_t, 4> want = layout.Expected(size_t(i));
+            const uint8_t* got = &rows[size_t(i / k.width) * pitch + size_t(i % k.width) * 4];
+            const std::array<uint8_t, 4> seen = {got[2], got[1], got[0], got[3]};
+            if (seen != want) {
+                ++wrong;
+                ADD_FAILURE() << "in place, pixel " << i << ": " << int(seen[0]) << "," << int(seen[1]) << ","
+                              << int(seen[2]) << "," << int(seen[3]);
+            }
+        }
+        for (int y = 0; y < k.height; ++y)
+            for (size_t x = size_t(k.width) * 4; x < pitch; ++x)
+                ASSERT_EQ(rows[size_t(y) * pitch + x], 0xA5) << "row " << y << " written past its end";
+        bool opaque = true;
+        for (int i = 0; i < k.width * k.height; ++i) opaque = opaque && layout.Expected(size_t(i))[3] == 255;
+        EXPECT_EQ(BgraOpaque(rows.data(), pitch, k.width, k.height), opaque);
     }
 }
 
@@ -192,7 +220,28 @@ TEST(PngCodec, TruncatedOrCorruptFilesAreRefusedWithAReason) {
         Result<PngPicture> picture = DecodePng(c.png);
         EXPECT_FALSE(picture);
         EXPECT_FALSE(picture.Error().empty());
+        // Decoding in place is refused as well: at the header, or with the rows.
+        Result<PngShape> shape = ReadPngShape(c.png);
+        if (!shape) {
+            EXPECT_FALSE(shape.Error().empty());
+            continue;
+        }
+        ASSERT_LE(shape->width, kPngMaxSide);
+        ASSERT_LE(shape->height, kPngMaxSide);
+        std::vector<uint8_t> rows(size_t(shape->width) * size_t(shape->height) * 4);
+        Status decoded = DecodePngBgra(c.png, *shape, rows.data(), size_t(shape->width) * 4);
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(decoded.Error().empty());
     }
+    // Rows narrower than the picture are refused before anything is written.
+    Result<PngShape> shape = ReadPngShape(good);
+    ASSERT_TRUE(shape);
+    std::vector<uint8_t> narrow(size_t(shape->width) * 4 * size_t(shape->height));
+    EXPECT_FALSE(DecodePngBgra(good, *shape, narrow.data(), size_t(shape->width) * 4 - 1));
+    // A shape that is not the file's own is refused too.
+    PngShape other = *shape;
+    other.height -= 1;
+    EXPECT_FALSE(DecodePngBgra(good, other, narrow.data(), size_t(shape->width) * 4));
 }
 
 TEST(PngCodec, WrittenFilesReadBackAndFailedWritesLeaveNothing) {
