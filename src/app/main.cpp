@@ -10,6 +10,12 @@
 #include "platform/system/Log.h"
 #include "platform/system/AppInfo.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds check the program for leaks at exit: the desktop bus library
+// keeps a process-wide read buffer that SDL never shuts down. Only it is exempt.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace {
 
 // What the window held at the end of the bot's play, for the window benchmark

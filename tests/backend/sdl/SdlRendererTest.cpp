@@ -200,6 +200,11 @@ TEST(SdlRenderer, ManyPicturesMadeTogetherAreEachTheirOwnFile) {
         ASSERT_TRUE(o.renderer) << o.error;
         CheckPicturesMadeTogether(*o.renderer, "software, in place");
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL driver leaves a few bytes of its own, on threads of its own, that
+    // no shutdown frees: the sanitizer build checks the software path alone.
+    GTEST_SKIP() << "the accelerated renderer is checked in the plain build";
+#endif
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed: the accelerated renderer is not checked";
     XvfbServer x;
     ASSERT_TRUE(x.Running()) << x.Error();
