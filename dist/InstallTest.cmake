@@ -3,13 +3,6 @@
 # installed tree as it was.
 set(root ${BUILD_DIR}/install-test)
 set(prefix ${root}/prefix)
-# The splash and loading screens found their pictures in the installation too.
-foreach(complaint "No start-up pictures" "Missing sprite \"start/")
-  string(FIND "${log}" "${complaint}" found)
-  if(NOT found EQUAL -1)
-    message(FATAL_ERROR "the installed game drew its first screens without their pictures:\n${log}")
-  endif()
-endforeach()
 file(REMOVE_RECURSE ${root})
 file(MAKE_DIRECTORY ${root}/data)
 

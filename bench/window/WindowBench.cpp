@@ -48,11 +48,16 @@ namespace {
 
 double seconds = 4;
 
+// This run's data folder called `name`.
+std::string BenchDir(const std::string& name) {
+    return (fs::temp_directory_path() / ("bakery-window-bench-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
 std::string FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("bakery-window-bench-" + std::to_string(getpid()) + "-" + name);
+    const std::string dir = BenchDir(name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    return dir.string();
+    return dir;
 }
 
 // The monotonic time a log line "<prefix><number> ms" gives; 0 when there is none.
@@ -91,9 +96,7 @@ struct Outside {
 // shows: in a new data folder, or `again` in the one the last start left (its
 // archives cached, its save there), as every start after the first.
 Outside RunGame(const std::string& binary, bool headless, const std::string& name, bool again = false) {
-    const std::string dir = again ? (fs::temp_directory_path() / ("bakery-window-bench-" + std::to_string(getpid()) +
-                                                                    "-" + name)).string()
-                                  : FreshDir(name);
+    const std::string dir = again ? BenchDir(name) : FreshDir(name);
     // The log is appended to: only this start's lines may be read.
     fs::remove(fs::path(dir) / "bakery.log");
     std::vector<std::string> args{binary, "--data-dir", dir};
