@@ -104,7 +104,7 @@ void AccountPages::Register(RouteTable& routes) {
         }
         response.status = 400;
         response.SetContent(JoinForm(problem, address, name), "text/html; charset=utf-8");
-    });
+    }, {RouteCost::Hash});
     routes.Get(kVerifyPath, [](const ServiceRequest&, ServiceResponse& response) {
         response.SetContent(Page("Verify your e-mail address",
                                   "<p>We check each new account's e-mail address by hand. Once yours is checked, "

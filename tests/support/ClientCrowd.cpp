@@ -9,8 +9,9 @@
 
 namespace bakery::test {
 
-void ClientCrowd::Add(std::vector<std::string> pieces, std::chrono::milliseconds pause) {
+void ClientCrowd::Add(std::vector<std::string> pieces, std::chrono::milliseconds pause, std::uint32_t source) {
     Client client;
+    client.source = source;
     client.pieces = std::move(pieces);
     client.pause = pause;
     clients_.push_back(std::move(client));
@@ -25,6 +26,12 @@ bool ClientCrowd::Run(int port, double limitSeconds) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (Client& c : clients_) {
         c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (c.source) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(c.source);
+            ::bind(c.fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        }
         ::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         c.started = c.nextSend = Clock::now();
     }
