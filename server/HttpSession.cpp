@@ -15,6 +15,7 @@
 #include <vector>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -89,6 +90,9 @@ private:
         timedOut_ = false;
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headBytes));
+        // The body limit is the route's, known once the head is in; until then the
+        // parser must not judge the announced length itself.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = this->shared_from_this()](error_code ec, std::size_t) { self->OnHead(ec); });
     }

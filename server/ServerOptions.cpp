@@ -152,6 +152,10 @@ const char* ServerOptions::Usage() {
            "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: 429\n";
 }
 
+bool ServerOptions::IsLoopbackHost() const {
+    return host.rfind("127.", 0) == 0 || host == "::1" || host == "[::1]" || host == "localhost";
+}
+
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     ServerOptions options;
     Flags flags;
