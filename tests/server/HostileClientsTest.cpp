@@ -216,3 +216,64 @@ TEST(HostileClients, PlainHttpBeyondLoopbackIsWarnedOfOnceAtStart) {
     ASSERT_NE(local.Port(), 0);
     EXPECT_EQ(local.NextLine("warning:", 0.3), "") << "loopback is this machine alone";
 }
+
+TEST(HostileClients, CostlyRoutesAreRateLimitedPerAddress) {
+    ServerProcess server({"--port", "0", "--hash-iterations", "1000", "--write-rate", "0.01", "--write-burst", "10",
+                          "--hash-rate", "0.01", "--hash-burst", "4"});
+    ASSERT_NE(server.Port(), 0);
+    auto post = [&](std::uint32_t source, const std::string& path, const std::string& form) {
+        return RawHttp::ExchangeFrom(source, server.Port(),
+                                     "POST " + path + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: "
+                                     "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                         std::to_string(form.size()) + "\r\n\r\n" + form);
+    };
+    const struct {
+        const char* path;
+        std::string form;
+        int burst;
+    } routes[] = {
+        // New device ids each time once claimed per-device codes without end.
+        {"/scripts/redeem/process-code.php", "device_id=x&code=y", 10},
+        {"/scripts/dovetide/leveldata.php", "id=0&level=2&money=1.00&premium=1", 10},
+        {"//AccountScripts/login.php", "email=a&password=b&device_id=c&product=d", 4},
+        {"/account/join/", "email=a%40b.cc&screenname=Baker&password=rolling-pin", 4},
+    };
+    int address = 20;
+    for (const auto& route : routes) {
+        const std::uint32_t flooder = Loopback(0, 0, address++), other = Loopback(0, 0, address++);
+        int refused = 0, answered = 0;
+        for (int i = 0; i < route.burst + 5; ++i) {
+            const std::string answer = post(flooder, route.path, route.form);
+            const int status = RawHttp::StatusOf(answer);
+            refused += status == 429;
+            answered += status != 429 && status != 0;
+            if (status == 429) {
+                EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << route.path;
+            }
+        }
+        EXPECT_EQ(answered, route.burst) << route.path << ": the burst is served";
+        EXPECT_EQ(refused, 5) << route.path;
+        EXPECT_NE(RawHttp::StatusOf(post(other, route.path, route.form)), 429) << route.path << ": another address";
+    }
+    EXPECT_EQ(RawHttp::StatusOf(RawHttp::ExchangeFrom(Loopback(0, 0, 20), server.Port(), kTime)), 200)
+        << "the light routes are not limited";
+}
+
+TEST(HostileClients, PasswordHashesInFlightAreBounded) {
+    // One hash at a time and two waiting: a crowd of sign-ups from many addresses
+    // gets "busy" for the rest instead of a queue of work it cannot do in time.
+    ServerProcess server({"--port", "0", "--hash-iterations", "2000000", "--hash-workers", "1", "--queued-jobs", "2"});
+    ASSERT_NE(server.Port(), 0);
+    ClientCrowd crowd;
+    const std::string form = "email=a%40b.cc&screenname=Baker&password=rolling-pin";
+    for (int i = 0; i < 12; ++i)
+        crowd.Add({"POST /account/join/ HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: "
+                   "application/x-www-form-urlencoded\r\nContent-Length: " +
+                   std::to_string(form.size()) + "\r\n\r\n" + form},
+                  0ms, Loopback(0, 1, 1 + i));
+    crowd.Run(server.Port(), 30);
+    int busy = 0;
+    for (const auto& c : crowd.Clients()) busy += RawHttp::StatusOf(c.response) == 503;
+    EXPECT_GE(busy, 12 - 3 - 2) << "past one hashing and two queued, the rest hear busy";
+    EXPECT_LT(busy, 12);
+}
