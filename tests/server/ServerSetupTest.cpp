@@ -103,7 +103,7 @@ TEST_P(SharedStore, TwoServersAndTheAdminCommandsWorkOnOneStore) {
         args.insert(args.end(), store.begin(), store.end());
         return args;
     };
-    ServerCommand added = ServerCommand::Run(with({"code-add", "SHARED", "ADD_MONEY_100"}));
+    ServerCommand added = ServerCommand::AddCode(with({"code-add", "SHARED", "ADD_MONEY_100"}));
     ASSERT_EQ(added.exitCode, 0) << added.output;
 
     // The maker's side on more than one process (or machine).
@@ -114,7 +114,7 @@ TEST_P(SharedStore, TwoServersAndTheAdminCommandsWorkOnOneStore) {
     httplib::Client a("127.0.0.1", one.Port()), b("127.0.0.1", two.Port());
     EXPECT_EQ(RedeemWord(a, kRedeemKey, "SHARED"), "ADD_MONEY_100");
     EXPECT_EQ(RedeemWord(b, kRedeemKey, "SHARED"), "USED");
-    ASSERT_EQ(ServerCommand::Run(with({"code-add", "LATER", "LEVEL_UP"})).exitCode, 0);
+    ASSERT_EQ(ServerCommand::AddCode(with({"code-add", "LATER", "LEVEL_UP"})).exitCode, 0);
     EXPECT_EQ(RedeemWord(b, kRedeemKey, "LATER"), "LEVEL_UP");
     EXPECT_EQ(RedeemWord(a, kRedeemKey, "LATER"), "USED");
 }
