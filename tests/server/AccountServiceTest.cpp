@@ -111,6 +111,25 @@ TEST_F(AccountServiceTest, TheJoinPageMakesAnUnverifiedAccountUntilTheAdminVerif
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<form method=\"post\""), std::string::npos);
+    // The form's token comes back as a field and as the cookie set with the page.
+    const std::string cookie = page->get_header_value("Set-Cookie");
+    ASSERT_EQ(cookie.rfind("bakery_join=", 0), 0u) << cookie;
+    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
+    const std::string token = cookie.substr(12, 32);
+    EXPECT_NE(page->body.find("name=\"csrf\" value=\"" + token + "\""), std::string::npos) << page->body;
+
+    const FormFields good = {{"email", "dough@example.com"}, {"screenname", "Dough"}, {"password", "long-enough"}};
+    auto with = [](FormFields fields, const std::string& csrf) {
+        fields.emplace_back("csrf", csrf);
+        return fields;
+    };
+    // Posts another site could make a browser send: no token, a token without the
+    // cookie, or one that is not the cookie's.
+    EXPECT_EQ(PostForm(client, "/account/join/", good).status, 403);
+    EXPECT_EQ(PostForm(client, "/account/join/", with(good, token)).status, 403) << "no cookie";
+    client.set_default_headers({{"Cookie", "other=1; bakery_join=" + token}});
+    EXPECT_EQ(PostForm(client, "/account/join/", with(good, std::string(32, 'a'))).status, 403);
+    EXPECT_EQ(Login("dough@example.com", "long-enough")["status"], "100") << "none of them made an account";
 
     const struct {
         FormFields fields;
@@ -119,14 +138,27 @@ TEST_F(AccountServiceTest, TheJoinPageMakesAnUnverifiedAccountUntilTheAdminVerif
     } joins[] = {
         {{{"email", "not-an-address"}, {"screenname", "X"}, {"password", "long-enough"}}, 400, "not an e-mail"},
         {{{"email", "crust@example.com"}, {"screenname", "X"}, {"password", "short"}}, 400, "more than 6"},
+        // Six characters are twelve bytes here: still too short.
+        {{{"email", "crust@example.com"}, {"screenname", "X"}, {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
+         400, "more than 6"},
+        {{{"email", "crust@example.com"}, {"screenname", std::string(33, 'x')}, {"password", "long-enough"}}, 400,
+         "screen name"},
         {{{"email", "crust@example.com"}, {"screenname", "  "}, {"password", "long-enough"}}, 400, "screen name"},
         {{{"email", "crust@example.com"}, {"screenname", "<b>Crust</b>"}, {"password", "long-enough"}}, 200,
          "&lt;b&gt;Crust&lt;/b&gt;"},
         {{{"email", "CRUST@example.com"}, {"screenname", "Again"}, {"password", "long-enough"}}, 400,
          "has an account already"},
+        // 32 characters of two bytes each, and seven of them a password.
+        {{{"email", "creme@example.com"}, {"screenname", [] {
+              std::string name;
+              for (int i = 0; i < 32; ++i) name += "\xC3\xA8";
+              return name;
+          }()},
+          {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
+         200, "Welcome"},
     };
     for (const auto& join : joins) {
-        FormAnswer answer = PostForm(client, "/account/join/", join.fields);
+        FormAnswer answer = PostForm(client, "/account/join/", with(join.fields, token));
         EXPECT_EQ(answer.status, join.status) << join.shown;
         EXPECT_NE(answer.body.find(join.shown), std::string::npos) << answer.body;
         EXPECT_EQ(answer.body.find("<b>Crust"), std::string::npos) << "text from the form is escaped";

@@ -236,7 +236,7 @@ TEST(HostileClients, CostlyRoutesAreRateLimitedPerAddress) {
         {"/scripts/redeem/process-code.php", "device_id=x&code=y", 10},
         {"/scripts/dovetide/leveldata.php", "id=0&level=2&money=1.00&premium=1", 10},
         {"//AccountScripts/login.php", "email=a&password=b&device_id=c&product=d", 4},
-        {"/account/join/", "email=a%40b.cc&screenname=Baker&password=rolling-pin", 4},
+        {"/account/join/", "email=a%40b.cc&screenname=Baker&password=rolling-pin&csrf=" + std::string(32, 'c'), 4},
     };
     int address = 20;
     for (const auto& route : routes) {
@@ -265,9 +265,10 @@ TEST(HostileClients, PasswordHashesInFlightAreBounded) {
     ServerProcess server({"--port", "0", "--hash-iterations", "2000000", "--hash-workers", "1", "--queued-jobs", "2"});
     ASSERT_NE(server.Port(), 0);
     ClientCrowd crowd;
-    const std::string form = "email=a%40b.cc&screenname=Baker&password=rolling-pin";
+    const std::string form = "email=a%40b.cc&screenname=Baker&password=rolling-pin&csrf=" + std::string(32, 'c');
     for (int i = 0; i < 12; ++i)
-        crowd.Add({"POST /account/join/ HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: "
+        crowd.Add({"POST /account/join/ HTTP/1.1\r\nHost: a\r\nConnection: close\r\nCookie: bakery_join=" +
+                   std::string(32, 'c') + "\r\nContent-Type: "
                    "application/x-www-form-urlencoded\r\nContent-Length: " +
                    std::to_string(form.size()) + "\r\n\r\n" + form},
                   0ms, Loopback(0, 1, 1 + i));
