@@ -2,7 +2,7 @@
 // over plain HTTP and TLS, bodies past the limit, one address holding the server's
 // doors, a second server on a taken port.
 #include "ServerCommand.h"
-#include "TestCertificate.h"
+#include "support/TestCertificate.h"
 
 #include "support/ClientCrowd.h"
 #include "support/RawHttp.h"
