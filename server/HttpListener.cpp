@@ -7,10 +7,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -53,12 +54,24 @@ struct HttpListener::State {
     State(const RouteTable& routes, const HttpLimits& limits, const std::string& cert, const std::string& key)
         : limits(limits), peers(limits), writes(limits.writeRate, limits.writeBurst),
           hashes(limits.hashRate, limits.hashBurst), tls(MakeTls(cert, key)),
-          io(static_cast<int>(OrCores(limits.workers))), acceptor(io),
+          acceptor(AcceptorContext()),
           storePool(limits.storeWorkers, limits.queuedJobs), hashPool(OrCores(limits.hashWorkers), limits.queuedJobs),
           shared{routes, limits, peers, writes, hashes, storePool, hashPool} {}
 
+    // One context per worker thread, each connection on one of them for its life: a
+    // connection's events then never cross threads, and no thread wakes another.
+    net::io_context& AcceptorContext() {
+        const std::size_t workers = OrCores(limits.workers);
+        for (std::size_t i = 0; i < workers; ++i) {
+            contexts.push_back(std::make_unique<net::io_context>(1));
+            guards.emplace_back(net::make_work_guard(*contexts.back()));
+        }
+        return *contexts.front();
+    }
+
     void Accept() {
-        acceptor.async_accept(net::make_strand(io), [this](error_code ec, tcp::socket socket) {
+        net::io_context& next = *contexts[nextContext++ % contexts.size()];
+        acceptor.async_accept(next, [this](error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
             if (!ec) Admit(std::move(socket));
             Accept();
@@ -80,7 +93,9 @@ struct HttpListener::State {
     PeerTable peers;
     RateLimiter writes, hashes;
     std::optional<net::ssl::context> tls;
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    std::size_t nextContext = 0;
     tcp::acceptor acceptor;
     WorkPool storePool, hashPool;
     ListenerShared shared;
@@ -95,7 +110,7 @@ HttpListener::~HttpListener() = default;
 
 int HttpListener::Bind(const std::string& host, int port, std::string& error) {
     error_code ec;
-    tcp::resolver resolver(state_->io);
+    tcp::resolver resolver(*state_->contexts.front());
     auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     tcp::acceptor& acceptor = state_->acceptor;
     if (!ec && found.empty()) ec = net::error::host_not_found;
@@ -119,10 +134,10 @@ bool HttpListener::Run() {
     if (!state_->acceptor.is_open()) return false;
     state_->Accept();
     std::vector<std::thread> threads;
-    const std::size_t workers = OrCores(state_->limits.workers);
-    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back([this] { state_->io.run(); });
+    for (std::size_t i = 1; i < state_->contexts.size(); ++i)
+        threads.emplace_back([context = state_->contexts[i].get()] { context->run(); });
     state_->running = true;
-    state_->io.run();
+    state_->contexts.front()->run();
     for (auto& thread : threads) thread.join();
     state_->running = false;
     return true;
@@ -131,11 +146,11 @@ bool HttpListener::Run() {
 bool HttpListener::IsRunning() const { return state_->running; }
 
 void HttpListener::Stop() {
-    net::post(state_->io, [this] {
+    net::post(*state_->contexts.front(), [this] {
         error_code ignored;
         state_->acceptor.close(ignored);
     });
-    state_->io.stop();
+    for (auto& context : state_->contexts) context->stop();
 }
 
 } // namespace bakery

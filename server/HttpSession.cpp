@@ -4,6 +4,7 @@
 #include "RouteTable.h"
 #include "WorkPool.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -359,11 +360,15 @@ void ServeConnection(tcp::socket socket, std::string peer, ListenerShared& share
     // Headers and body go out in separate writes; with Nagle on, a small answer on a
     // kept connection would wait for the client's delayed ACK.
     socket.set_option(tcp::no_delay(true), ignored);
+    // Started on the connection's own thread, where all its work then runs.
+    auto executor = socket.get_executor();
     if (tls) {
-        std::make_shared<Session<net::ssl::stream<tcp::socket>>>(std::move(peer), shared, std::move(socket), *tls)
-            ->Start();
+        auto session =
+            std::make_shared<Session<net::ssl::stream<tcp::socket>>>(std::move(peer), shared, std::move(socket), *tls);
+        net::post(executor, [session] { session->Start(); });
     } else {
-        std::make_shared<Session<tcp::socket>>(std::move(peer), shared, std::move(socket))->Start();
+        auto session = std::make_shared<Session<tcp::socket>>(std::move(peer), shared, std::move(socket));
+        net::post(executor, [session] { session->Start(); });
     }
 }
 
