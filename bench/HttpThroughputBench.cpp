@@ -253,21 +253,22 @@ void BM_RedeemKeptAlive(benchmark::State& state) { Measure(state, true, false); 
 void BM_TimeServiceThreeServersOnePostgres(benchmark::State& state) { Measure(state, false, true); }
 void BM_RedeemThreeServersOnePostgres(benchmark::State& state) { Measure(state, true, true); }
 
-} // namespace
 
-BENCHMARK(BM_TimeServiceKeptAlive)->Arg(1)->Arg(16)->Arg(128)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RedeemKeptAlive)->Arg(1)->Arg(16)->Arg(128)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TimeServiceThreeServersOnePostgres)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(128)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_RedeemThreeServersOnePostgres)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(128)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// 1, 16 and 128 clients of each, one iteration (each already alternates the two servers).
+const bool kRegistered = [] {
+    using Function = void (*)(benchmark::State&);
+    for (auto [name, function] : {std::pair<const char*, Function>{"BM_TimeServiceKeptAlive", BM_TimeServiceKeptAlive},
+                                  {"BM_RedeemKeptAlive", BM_RedeemKeptAlive},
+                                  {"BM_TimeServiceThreeServersOnePostgres", BM_TimeServiceThreeServersOnePostgres},
+                                  {"BM_RedeemThreeServersOnePostgres", BM_RedeemThreeServersOnePostgres}})
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(1)
+            ->Arg(16)
+            ->Arg(128)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
+}();
+
+} // namespace

@@ -152,6 +152,12 @@ const char* ServerOptions::Usage() {
            "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: 429\n";
 }
 
+std::vector<std::string> ServerOptions::Names() {
+    std::vector<std::string> names;
+    for (const Option& option : Table()) names.emplace_back(option.name);
+    return names;
+}
+
 bool ServerOptions::IsLoopbackHost() const {
     return host.rfind("127.", 0) == 0 || host == "::1" || host == "[::1]" || host == "localhost";
 }

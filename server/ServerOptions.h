@@ -31,6 +31,8 @@ struct ServerOptions {
     // returns nothing and puts the reason into error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+    // Every long option Parse takes ("--port", ...), in the order of the usage.
+    static std::vector<std::string> Names();
     // The host is this machine's loopback only (127.x.y.z, ::1, localhost).
     bool IsLoopbackHost() const;
 };

@@ -3,12 +3,15 @@
 #include "ServerCommand.h"
 
 #include "server/ServerCipher.h"
+#include "server/ServerOptions.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using namespace bakery;
 using namespace bakery::test;
@@ -46,6 +49,30 @@ TEST(ServerSetup, OptionMistakesStopTheServerWithUsage) {
     ServerCommand unusable = ServerCommand::Run({"--port", "0", "--store", "/proc/no/such/folder/store.sqlite"});
     EXPECT_EQ(unusable.exitCode, 1) << unusable.output;
     EXPECT_NE(unusable.output.find("cannot open the store"), std::string::npos) << unusable.output;
+}
+
+TEST(ServerSetup, EveryOptionIsInTheHelpAndTheManualPage) {
+    ServerCommand help = ServerCommand::Run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    std::ifstream file(BAKERY_SOURCE_DIR "/dist/bakery-server.8");
+    const std::string manual{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(manual.empty());
+    const std::vector<std::string> names = ServerOptions::Names();
+    EXPECT_GT(names.size(), 25u);
+    for (const std::string& name : names) {
+        std::string roff;
+        for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(help.output.find(name + " "), std::string::npos) << name << " in --help";
+        EXPECT_NE(manual.find(roff), std::string::npos) << name << " in the manual page";
+    }
+    // Each limit takes its value, and a value outside its range stops the server.
+    for (const std::string& name : names) {
+        const bool limit = name.find("seconds") != std::string::npos || name.find("bytes") != std::string::npos;
+        if (!limit) continue;
+        ServerCommand wrong = ServerCommand::Run({name, "-5"});
+        EXPECT_EQ(wrong.exitCode, 2) << name << ": " << wrong.output;
+        EXPECT_NE(wrong.output.find(name + " needs a number"), std::string::npos) << wrong.output;
+    }
 }
 
 TEST(ServerSetup, KeyTextsAreOptionsWithTheGamesDefaults) {
