@@ -74,7 +74,8 @@ include(CPack)
 
 # Makes both packages from this tree, checks them and runs what they install.
 find_program(DPKG_DEB dpkg-deb)
-if(DPKG_DEB)
+# Made from the release build only: a sanitized build is no package to ship.
+if(DPKG_DEB AND NOT BAKERY_SANITIZE)
   add_test(NAME DebianPackages COMMAND ${CMAKE_SOURCE_DIR}/dist/package-test ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(DebianPackages PROPERTIES TIMEOUT 300)
 endif()
