@@ -1,7 +1,5 @@
 # Files named by the installed paths are written at install time (see
 # InstallGenerated.cmake); the rest of the layout is in the main CMakeLists.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(BAKERY_MAINTAINER "Bakery Dev <dev@bakery.example>" CACHE STRING
   "Maintainer of the Debian packages, as \"Name <address>\"")
 foreach(component game server)
@@ -32,6 +30,9 @@ set(CPACK_INSTALL_PREFIX /usr)
 # time name /usr and /etc, not the staging folder.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
+# Whatever the umask of the one who makes them.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_COMPONENTS_ALL game server)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
