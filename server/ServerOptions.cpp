@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include "ConfigFile.h"
+
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -125,7 +127,7 @@ const std::vector<Option>& Table() {
 } // namespace
 
 const char* ServerOptions::Usage() {
-    return "usage: bakery-server [--host ADDRESS] [--port N] [--archives DIR]\n"
+    return "usage: bakery-server [--config FILE] [--host ADDRESS] [--port N] [--archives DIR]\n"
            "                     [--notification TEXT | --notification-file FILE]\n"
            "                     [--store FILE | --database CONNECTION]\n"
            "                     [--tls-cert FILE --tls-key FILE]\n"
@@ -149,7 +151,9 @@ const char* ServerOptions::Usage() {
            "  --hash-workers N     password hashes at once (0: one per core)\n"
            "  --queued-jobs N      handlers waiting for those threads; past it: 503 (256)\n"
            "  --write-rate R --write-burst B  store writes per second per address (5, burst 30); past it: 429\n"
-           "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: 429\n";
+           "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: 429\n"
+           "  --config FILE reads \"name = value\" lines of these options' long names\n"
+           "  (\"port = 8080\"); the command line overrides them.\n";
 }
 
 std::vector<std::string> ServerOptions::Names() {
@@ -162,7 +166,9 @@ bool ServerOptions::IsLoopbackHost() const {
     return host.rfind("127.", 0) == 0 || host == "::1" || host == "[::1]" || host == "localhost";
 }
 
-std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& commandLine, std::string& error) {
+    std::vector<std::string> args;
+    if (!ConfigFile::WithFile(commandLine, args, error)) return std::nullopt;
     ServerOptions options;
     Flags flags;
     for (size_t i = 0; i < args.size(); ++i) {
