@@ -77,13 +77,14 @@ std::string ReadSecret(std::istream& in, std::ostream& err, const char* prompt) 
     if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        // Echo goes off before the prompt shows, so nothing typed after it is ever shown.
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
         err << prompt << std::flush;
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     std::string line;
     std::getline(in, line);
     if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         err << "\n";
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -8,7 +8,13 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 
 using namespace bakery;
 using namespace bakery::test;
@@ -234,5 +240,51 @@ TEST(AccountAdmin, AccountAddTakesThePasswordFromStandardInputOnly) {
         ServerCommand run = ServerCommand::Run(c.args, c.input);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(run.output.find("seven77"), std::string::npos);
+    }
+}
+
+TEST(AccountAdmin, OnATerminalTheSecretIsAskedForAndNotEchoed) {
+    TempDir dir;
+    const std::string store = (dir.Path() / "store.sqlite").string();
+    const std::string binary = BAKERY_BINARY_DIR "/bakery-server";
+    for (const auto& [command, secret] : {std::pair<std::vector<std::string>, std::string>{
+                                              {"account-add", "t@example.com", "T", "--hash-iterations", "1000"},
+                                              "terminal-secret"},
+                                          {{"code-add", "LEVEL_UP"}, "TYPED CODE"}}) {
+        std::vector<std::string> words = command;
+        words.insert(words.begin(), binary);
+        words.insert(words.end(), {"--store", store});
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (auto& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        std::string seen;
+        auto readFor = [&](double seconds) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            char buffer[512];
+            while (std::chrono::steady_clock::now() < until) {
+                pollfd p{terminal, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0) continue;
+                const ssize_t n = read(terminal, buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+        readFor(1.0); // the prompt, and the echo turned off before anything is typed
+        const std::string line = secret + "\n";
+        ASSERT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        readFor(3.0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(terminal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+        EXPECT_NE(seen.find(": "), std::string::npos) << "asked for: " << seen;
+        EXPECT_EQ(seen.find(secret), std::string::npos) << "echoed: " << seen;
     }
 }
