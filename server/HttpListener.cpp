@@ -7,10 +7,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +47,19 @@ std::optional<net::ssl::context> MakeTls(const std::string& cert, const std::str
     return tls;
 }
 
+// A failure inside one connection's handler (no descriptor left for a timer, say)
+// ends that connection, never the server.
+void Serve(net::io_context& context) {
+    for (;;) {
+        try {
+            context.run();
+            return;
+        } catch (const std::exception& e) {
+            RequestLog::Write(std::string("listener: ") + e.what());
+        }
+    }
+}
+
 } // namespace
 
 // Destroyed in reverse: the pools stop (their last answers posted) before the
@@ -65,6 +80,9 @@ struct HttpListener::State {
         for (std::size_t i = 0; i < workers; ++i) {
             contexts.push_back(std::make_unique<net::io_context>(1));
             guards.emplace_back(net::make_work_guard(*contexts.back()));
+            // A context opens its descriptors on first use; a timer makes that now,
+            // at start, not at a moment when the clients hold every descriptor.
+            (void)net::steady_timer(*contexts.back());
         }
         return *contexts.front();
     }
@@ -73,8 +91,16 @@ struct HttpListener::State {
         net::io_context& next = *contexts[nextContext++ % contexts.size()];
         acceptor.async_accept(next, [this](error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
-            if (!ec) Admit(std::move(socket));
-            Accept();
+            if (!ec) {
+                Admit(std::move(socket));
+                return Accept();
+            }
+            // Out of descriptors (or memory): accepting again at once would spin
+            // until one is free; the waiting clients stay in the listen queue.
+            pause.expires_after(std::chrono::milliseconds(50));
+            pause.async_wait([this](error_code waited) {
+                if (!waited) Accept();
+            });
         });
     }
 
@@ -97,6 +123,7 @@ struct HttpListener::State {
     std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
     std::size_t nextContext = 0;
     tcp::acceptor acceptor;
+    net::steady_timer pause{acceptor.get_executor()};
     WorkPool storePool, hashPool;
     ListenerShared shared;
     std::atomic<bool> running = false;
@@ -135,9 +162,9 @@ bool HttpListener::Run() {
     state_->Accept();
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < state_->contexts.size(); ++i)
-        threads.emplace_back([context = state_->contexts[i].get()] { context->run(); });
+        threads.emplace_back([context = state_->contexts[i].get()] { Serve(*context); });
     state_->running = true;
-    state_->contexts.front()->run();
+    Serve(*state_->contexts.front());
     for (auto& thread : threads) thread.join();
     state_->running = false;
     return true;
