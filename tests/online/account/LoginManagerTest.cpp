@@ -84,7 +84,7 @@ TEST(LoginManager, SuccessStoresTheAccountAndOpensMainScene) {
                                                   {"product", "amber-hollow"}}));
 }
 
-TEST(LoginManager, AScreenNameFromTheAnswerIsKeptToItsLengthAndAHugeAnswerIsRefused) {
+TEST(LoginManager, AScreenNameFromTheAnswerIsKeptToItsLength) {
     AccountSession t;
     t.StartAccount();
     t.StartLogin();
@@ -95,7 +95,9 @@ TEST(LoginManager, AScreenNameFromTheAnswerIsKeptToItsLengthAndAHugeAnswerIsRefu
     t.SignIn();
     EXPECT_EQ(t.account->screenName, name.substr(0, 64));
     EXPECT_EQ(t.store->GetString("ScreenNameForID42"), name.substr(0, 64));
+}
 
+TEST(LoginManager, AnAnswerTheSizeOfAHugeScreenNameIsRefused) {
     // A 3 MB screen name was once stored whole; an answer that size is no login answer.
     AccountSession big;
     big.StartAccount();
