@@ -126,14 +126,19 @@ struct HttpListener::State {
     net::steady_timer pause{acceptor.get_executor()};
     WorkPool storePool, hashPool;
     ListenerShared shared;
-    std::atomic<bool> running = false;
+    std::atomic<bool> running = false, inRun = false;
 };
 
 HttpListener::HttpListener(const RouteTable& routes, const HttpLimits& limits, const std::string& tlsCert,
                            const std::string& tlsKey)
     : state_(std::make_unique<State>(routes, limits, tlsCert, tlsKey)) {}
 
-HttpListener::~HttpListener() = default;
+// A listener destroyed while Run still serves (on a thread of its own) stops it
+// and waits for Run to return: the event loops must not outlive their state.
+HttpListener::~HttpListener() {
+    Stop();
+    while (state_->inRun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 int HttpListener::Bind(const std::string& host, int port, std::string& error) {
     error_code ec;
@@ -159,6 +164,7 @@ int HttpListener::Bind(const std::string& host, int port, std::string& error) {
 
 bool HttpListener::Run() {
     if (!state_->acceptor.is_open()) return false;
+    state_->inRun = true;
     state_->Accept();
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < state_->contexts.size(); ++i)
@@ -167,6 +173,7 @@ bool HttpListener::Run() {
     Serve(*state_->contexts.front());
     for (auto& thread : threads) thread.join();
     state_->running = false;
+    state_->inRun = false; // the last touch of the state
     return true;
 }
 
