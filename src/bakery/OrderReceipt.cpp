@@ -17,6 +17,8 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/SnackItem.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "core/GamePrefs.h"
 #include "core/Statistics.h"
 #include "platform/storage/PreferenceStore.h"
@@ -169,7 +171,7 @@ void OrderReceipt::UpdateOrder() {
     OrderReady = true;
     ShowCompleteButton(true);
     if (GameController* game = GameController::SharedInstance())
-        game->SetCashRegisterDisplay(GameController::FormatF2(moneyTotal.getMoneyValue()));
+        game->SetCashRegisterDisplay(FormatF2(moneyTotal.getMoneyValue()));
 }
 
 void OrderReceipt::SetReceiptSize(int32_t numberOfOrders) {
@@ -287,7 +289,7 @@ void OrderReceipt::CloseOrder() {
 void OrderReceipt::CancelOrder() {
     if (OrderFinalized) return;
     Ref<OrderReceipt> self(this);
-    GameController::PopupConfirm("Cancel Transaction?",
+    PopupConfirm("Cancel Transaction?",
                                  "\nThis will minimize this order and return items back to you.\n\nAre you sure?",
                                  [self] {
                                      if (OrderReceipt* receipt = self.Get()) receipt->ConfirmCancelOrder();

@@ -49,4 +49,8 @@ std::string GameController::CurrentStateName() {
     return states ? states->GetStateName() : std::string();
 }
 
+void GameController::EnterStateAgain() {
+    if (MainStateController* states = MainStateController::SharedInstance()) states->SetState(states->GetStateName());
+}
+
 } // namespace bakery

@@ -3,6 +3,7 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/MainStateController.h"
 #include "kitchen/Oven.h"
 #include "core/Statistics.h"

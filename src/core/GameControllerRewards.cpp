@@ -4,7 +4,8 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "core/PopupManager.h"
+#include "core/TextFormat.h"
+#include "core/PopupRequest.h"
 #include "platform/system/AppInfo.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
@@ -16,15 +17,7 @@ namespace {
 
 Money InventoryValue(InventorySystem* inventory) { return inventory ? inventory->GetInventoryValue() : Money(0, 0); }
 
-void ShowInfo(const std::string& text) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return;
-    }
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
-                    nullptr, "", text, "");
-}
+void ShowInfo(const std::string& text) { PopupMessage("", text); }
 
 } // namespace
 
@@ -80,31 +73,7 @@ void GameController::PopupNotEnoughMoney(const Money& cost, const std::string& e
     Money shortfall(0, 0);
     shortfall.addMoney(cost);
     shortfall.takeMoney(playerMoney);
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) return;
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
-                    nullptr, "Not enough money!",
-                    "You need an additional\n" + shortfall.getMoneyString(true) + "\n" + endText, "");
-}
-
-void GameController::PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return;
-    }
-    popups->Display(PopupManager::ButtonThemes::Red, PopupManager::ButtonThemes::Green, "NO", "YES", nullptr,
-                    std::move(onYes), title, text, "");
-}
-
-void GameController::PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return;
-    }
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr, nullptr,
-                    title, text, icon);
+    PopupMessage("Not enough money!", "You need an additional\n" + shortfall.getMoneyString(true) + "\n" + endText);
 }
 
 std::string GameController::NetWorthText() {

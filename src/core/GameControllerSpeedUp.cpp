@@ -1,6 +1,6 @@
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
-#include "core/PopupManager.h"
+#include "core/PopupRequest.h"
 #include "kitchen/Oven.h"
 #include "platform/ads/AdvertisingService.h"
 #include "platform/net/Reachability.h"
@@ -31,9 +31,8 @@ bool AdReady(const std::string& placementId) {
 // One page of the free boost's explanation: a single right-hand button.
 void ExplanationPopup(const std::string& button, std::function<void()> next, const std::string& title,
                       const std::string& text) {
-    if (PopupManager* popups = PopupManager::SharedInstance())
-        popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", button, nullptr,
-                        std::move(next), title, text, "");
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = button, .actionButtonR = std::move(next),
+                  .textTitle = title, .mainText = text});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "catalog/BakedItem.h"
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/GamePrefs.h"
 #include "core/Statistics.h"
 #include "kitchen/POPUP_CookBook.h"
@@ -111,7 +112,7 @@ void Oven::UpdateSecond() {
 
 std::string Oven::GetBubbleText() const {
     if (itemBaking_ && timeRemaining_ <= 0) return "READY!";
-    return GameController::secondsToTimeString(timeRemaining_);
+    return secondsToTimeString(timeRemaining_);
 }
 
 void Oven::UpdateUI() {

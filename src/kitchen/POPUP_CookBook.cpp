@@ -11,6 +11,8 @@
 #include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/Oven.h"
 #include "kitchen/TabButton.h"
@@ -104,10 +106,10 @@ void POPUP_CookBook::UpdateUI() {
     const BakedItem* item = selectedItem();
     if (!item) return;
     ShowProduct(*item);
-    SetText(experienceText, "+" + GameController::FormatN0(item->getExperience()));
-    SetText(bakeTimeText, GameController::SimplifySecondsText(item->BakeTime()));
-    SetText(bakeTimeScaleText, GameController::SimplifySecondsSuffix(item->BakeTime()));
-    SetText(makesQuantityText, "x" + GameController::FormatN0(item->makesQuantity));
+    SetText(experienceText, "+" + FormatN0(item->getExperience()));
+    SetText(bakeTimeText, SimplifySecondsText(item->BakeTime()));
+    SetText(bakeTimeScaleText, SimplifySecondsSuffix(item->BakeTime()));
+    SetText(makesQuantityText, "x" + FormatN0(item->makesQuantity));
 
     ClearIngredientRows();
     ScrollRect* scroll = ingredientsScrollRect.Get();
@@ -158,7 +160,7 @@ void POPUP_CookBook::ButtonBakeSelected() {
 }
 
 void POPUP_CookBook::ButtonNotReady() {
-    GameController::PopupMessage("Missing Ingredients",
+    PopupMessage("Missing Ingredients",
                                  "Tap an ingredient with a red cross\nto buy what the recipe needs.", "");
 }
 

@@ -8,6 +8,8 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "core/Statistics.h"
@@ -51,7 +53,7 @@ bool MembershipUnlocked(const std::string& hash) {
 }
 
 void CardRequired(const std::string& card) {
-    GameController::PopupMessage("Wholesale Card Required",
+    PopupMessage("Wholesale Card Required",
                                  "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n",
                                  "");
 }
@@ -137,7 +139,7 @@ void POPUP_IngredientShop::Init(const IngredientItem* ingredient) {
     for (const Labels& row : rows) {
         const OptionTerms t = Terms(*ingredient, row.option);
         SetText(row.title, t.name);
-        SetText(row.quantity, GameController::FormatN0(t.measures) + " " + getAppropriateSuffix(*ingredient, t.measures));
+        SetText(row.quantity, FormatN0(t.measures) + " " + getAppropriateSuffix(*ingredient, t.measures));
         SetText(row.pricePer, MeasurePrice(*ingredient, row.option).getMoneyString(true));
         SetText(row.per, "PER " + ingredient->measureSuffixSingular);
         SetText(row.total, PackagePrice(*ingredient, row.option).getMoneyString(true));

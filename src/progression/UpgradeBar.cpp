@@ -3,8 +3,7 @@
 #include "bakery/SlotManager.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
-#include "core/MainStateController.h"
-#include "core/PopupManager.h"
+#include "core/PopupRequest.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
@@ -15,8 +14,6 @@
 namespace bakery {
 namespace {
 
-using Theme = PopupManager::ButtonThemes;
-
 void Show(const Ref<Label>& label, bool shown) {
     if (Label* l = label.Get()) l->GetGameObject()->SetActive(shown);
 }
@@ -26,7 +23,7 @@ void Paint(const Ref<Label>& label, const Color& color) {
 }
 
 void Tell(const std::string& title, const std::string& text, const std::string& icon) {
-    GameController::PopupMessage(title, text, icon);
+    PopupMessage(title, text, icon);
 }
 
 void NotEnoughMoney(const Upgrade& upgrade) {
@@ -90,11 +87,11 @@ void UpgradeBar::ButtonPress() {
         return Tell("", text, upgrade->icon);
     }
     if (!game->playerMoney.canAfford(upgrade->basePrice)) return NotEnoughMoney(*upgrade);
-    if (PopupManager* popups = PopupManager::SharedInstance())
-        popups->Display(Theme::Normal, Theme::Green, "CANCEL", "BUY", nullptr, [upgrade] { Buy(upgrade); },
-                        upgrade->upgradeName,
-                        upgrade->upgradeDesc + "\n\nCost to Unlock: " + upgrade->basePrice.getMoneyString(false),
-                        upgrade->icon);
+    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal, .buttonThemeR = PopupButtonTheme::Green,
+                  .textButtonL = "CANCEL", .textButtonR = "BUY", .actionButtonR = [upgrade] { Buy(upgrade); },
+                  .textTitle = upgrade->upgradeName,
+                  .mainText = upgrade->upgradeDesc + "\n\nCost to Unlock: " + upgrade->basePrice.getMoneyString(false),
+                  .icon = upgrade->icon});
 }
 
 void UpgradeBar::ConfirmUnlock() { Buy(selectedUpgrade); }
@@ -115,7 +112,7 @@ void UpgradeBar::Buy(const Upgrade* upgrade) {
     // A shelf upgrade brings slots the shelves have not sorted in yet.
     SlotManager::reSortSlots = true;
     // Entering the state again re-runs every enabler of the screen with the new upgrade.
-    if (MainStateController* states = MainStateController::SharedInstance()) states->SetState(states->GetStateName());
+    GameController::EnterStateAgain();
 }
 
 } // namespace bakery

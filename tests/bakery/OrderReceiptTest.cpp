@@ -5,6 +5,7 @@
 #include "bakery/CounterFixture.h"
 #include "core/PopupManager.h"
 #include "platform/anim/Animator.h"
+#include "core/TextFormat.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -95,7 +96,7 @@ TEST(OrderScreens, EachTapTakesOneWholeLineAndCompletingPaysIt) {
     EXPECT_FALSE(t.receipt->BakeryItemSelected(t.snacks->inventory[0])) << "not wanted";
     EXPECT_TRUE(t.Tap("cookies"));
     EXPECT_EQ(t.bakeryInv->Count("cookies"), 7);
-    EXPECT_EQ(t.registerText->GetText(), GameController::FormatF2(t.Each("cookies").getMoneyValue() * 3));
+    EXPECT_EQ(t.registerText->GetText(), FormatF2(t.Each("cookies").getMoneyValue() * 3));
     EXPECT_EQ(t.Plays("buy"), 1);
     EXPECT_TRUE(t.Check(t.receipt->receiptIcon1));
     EXPECT_FALSE(t.Tap("cookies")) << "its one line is taken";
