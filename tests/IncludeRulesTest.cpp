@@ -29,11 +29,11 @@ const std::set<std::string> kGameFolders = {"core",     "catalog",       "kitche
                                             "progression", "customization", "online",  "ui"};
 
 // Headers any game folder may include without that counting as a dependency between
-// folders: they hold values, the save door, the popup door and the number texts, and
-// include only each other and the engine.
+// folders: they hold values, the save door, the session's saved keys, the popup door and
+// the number texts, and include only each other and the engine.
 const std::set<std::string> kValueHeaders = {"core/Money.h",        "core/Level.h",     "core/GamePrefs.h",
                                              "core/EnumName.h",     "bakery/SlotType.h", "core/PopupRequest.h",
-                                             "core/TextFormat.h"};
+                                             "core/TextFormat.h",   "core/SessionKeys.h"};
 
 // The hubs: every part reaches the session and the bakery's books through these, so
 // any game folder may include them. They include only value headers and the engine,

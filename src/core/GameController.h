@@ -8,6 +8,7 @@
 
 #include "core/Level.h"
 #include "core/Money.h"
+#include "core/SessionKeys.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
 #include "platform/runtime/Event.h"
@@ -48,7 +49,7 @@ class GameController : public Component {
 public:
     using OnFinishedLoadingDataEvent = Event<>;
 
-    static constexpr int32_t STARTING_CASH = 500;
+    static constexpr int32_t STARTING_CASH = SessionKeys::MoneyDollars.fallback;
     static constexpr int32_t BEYOND_MAX_LEVEL_RECIPE_COST = 250;
     static constexpr float MARKUP_1STAR = 0.4f;
     static constexpr float MARKUP_2STAR = 0.6f;

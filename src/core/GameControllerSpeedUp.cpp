@@ -15,7 +15,6 @@
 namespace bakery {
 namespace {
 
-constexpr const char* ADS_WATCHED_KEY = "PlayerNumberOfAdsWatched";
 constexpr float NEXT_POPUP_DELAY = 0.8f;
 
 void SetShown(const Ref<GameObject>& object, bool on) {
@@ -78,7 +77,7 @@ void GameController::TriggerSpeedUpOvens() {
         Log::Warning("No ovens found?");
         return;
     }
-    numberOfAdsWatched = GamePrefs().GetInt(ADS_WATCHED_KEY, 0);
+    numberOfAdsWatched = GamePrefs().GetInt(SessionKeys::AdsWatched.key, SessionKeys::AdsWatched.fallback);
     if (numberOfAdsWatched <= 0) {
         ExplanationPopup("NEXT", [this] { AdWatchingPart2(); }, "1 of 3",
                          "\nWatching a quick advertisement will speed up all of your actively baking ovens.\n");
@@ -125,7 +124,7 @@ void GameController::HandleAdvertisementFinished(const std::string&, ShowResult 
 
 void GameController::FinishedWatchingAd() {
     PreferenceStore& prefs = GamePrefs();
-    prefs.SetInt(ADS_WATCHED_KEY, numberOfAdsWatched + 1);
+    prefs.SetInt(SessionKeys::AdsWatched.key, numberOfAdsWatched + 1);
     for (const Ref<Oven>& ref : ovens)
         if (Oven* oven = ref.Get()) oven->SpeedUpOven();
     // The reward is on disk before the player can leave the kitchen or quit.
