@@ -15,6 +15,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
@@ -32,18 +33,6 @@ constexpr float TIP_GONE_AT = 0.10f;
 constexpr float FIRST_PICTURE_AFTER = 2.0f;
 constexpr float PICTURE_MIN = 2.0f;
 constexpr float PICTURE_MAX = 5.0f;
-
-void SetShown(const Ref<GameObject>& ref, bool shown) {
-    if (GameObject* o = ref.Get()) o->SetActive(shown);
-}
-void SetShown(const Ref<Image>& ref, bool shown) {
-    if (Image* i = ref.Get()) i->GetGameObject()->SetActive(shown);
-}
-
-bool OnScreen(const Ref<GameObject>& ref) {
-    const GameObject* o = ref.Get();
-    return o && o->ActiveInHierarchy();
-}
 
 bool SameItem(const InventoryItem& a, const InventoryItem& b) {
     return a.item && b.item && a.item->hashName == b.item->hashName;

@@ -27,6 +27,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/ScrollHelpers.h"
 #include "ui/SoundManager.h"
 
@@ -38,10 +39,6 @@ constexpr float SHELF_RETURN_RATE = 5.0f;
 SlotManager* Shelves() {
     GameController* game = GameController::SharedInstance();
     return game ? game->bakerySlotManager.Get() : nullptr;
-}
-
-void SetLabel(const Ref<Label>& ref, const std::string& text) {
-    if (Label* l = ref.Get()) l->SetText(text);
 }
 
 std::string Upper(std::string text) {
@@ -98,7 +95,7 @@ bool OrderReceipt::TakeSnack(InventoryItem& line) {
 
 void OrderReceipt::UpdateOrder() {
     Customer* customer = currentCustomer.Get();
-    SetLabel(customerInfoText,
+    SetText(customerInfoText,
              "ORDER #" + OrderNumberText(orderNumber) + "\nCUSTOMER: " + (customer ? customer->customerName : ""));
     for (Ref<ReceiptIcon>* icon : Icons())
         if (ReceiptIcon* i = icon->Get()) i->GetGameObject()->SetActive(false);
@@ -160,10 +157,10 @@ void OrderReceipt::UpdateOrder() {
         if (available || isTaken) moneyTotal.addMoney(lineTotal);
         prices += lineTotal.getMoneyString(true) + "\n";
     }
-    SetLabel(orderText, lines);
-    SetLabel(pricesText, prices);
+    SetText(orderText, lines);
+    SetText(pricesText, prices);
     SetReceiptSize(static_cast<int32_t>(count) - skipped);
-    SetLabel(totalPriceText, moneyTotal.getMoneyString(true));
+    SetText(totalPriceText, moneyTotal.getMoneyString(true));
 
     bool ready = count >= 1 && count <= SHOWN_LINES;
     for (size_t p = 0; ready && p < count; ++p) ready = resolved[p] || *Collected()[p];

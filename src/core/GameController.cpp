@@ -9,16 +9,9 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SharedInstance.h"
+#include "platform/ui/ShowHide.h"
 
 namespace bakery {
-
-namespace {
-
-void Hide(const Ref<GameObject>& object) {
-    if (GameObject* o = object.Get()) o->SetActive(false);
-}
-
-} // namespace
 
 GameController* GameController::SharedInstance() { static bakery::SharedInstance<GameController> shared; return shared.Get(); }
 
@@ -26,7 +19,7 @@ void GameController::Awake() {
     if (Scene* s = GetScene())
         for (GameObject* popup : s->FindWithTag("Popup", true)) popup->SetActive(false);
     if (ovens.empty()) Log::Error("GameController: No assigned ovens!");
-    Hide(orderReceipt);
+    SetShown(orderReceipt, false);
     if (GameObject* queue = customerQueue.Get())
         for (const auto& place : queue->Children()) place->SetActive(false);
     if (GameObject* label = rushHourText.Get())
@@ -34,7 +27,7 @@ void GameController::Awake() {
     for (const auto* object : {&objFirstOvenDoorwayTop, &objFirstOvenDoorwayBottom, &objSecondOvenDoorwayTop,
                                &objSecondOvenDoorwayBottom, &objSpeedUpOvensButton, &objTV_NoInternet,
                                &objTV_NoAds})
-        Hide(*object);
+        SetShown(*object, false);
 }
 
 void GameController::Start() {

@@ -8,16 +8,12 @@
 #include "core/GameController.h"
 #include "core/PopupRequest.h"
 #include "platform/system/Log.h"
+#include "platform/ui/ShowHide.h"
 
 // Taps on the shelves: ringing an item up for the order being filled, or the details
 // popup with the item's stock, price and the way to its price editor.
 namespace bakery {
 namespace {
-
-bool OnScreen(const Ref<GameObject>& object) {
-    const GameObject* o = object.Get();
-    return o && o->ActiveInHierarchy();
-}
 
 int32_t CountIn(InventorySystem* inventory, const InventoryItem& ii) { return inventory ? inventory->Count(ii) : 0; }
 

@@ -8,6 +8,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ShowHide.h"
 
 // The speed-up of every baking oven by a rewarded video: three explanation popups
 // for the free first boost, the question and the video after it, and what the TV
@@ -16,11 +17,6 @@ namespace bakery {
 namespace {
 
 constexpr float NEXT_POPUP_DELAY = 0.8f;
-
-void SetShown(const Ref<GameObject>& object, bool on) {
-    GameObject* o = object.Get();
-    if (o && o->ActiveSelf() != on) o->SetActive(on);
-}
 
 bool AdReady(const std::string& placementId) {
     const AdvertisingService* ads = AdvertisingService::Current();

@@ -7,19 +7,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
 
 namespace {
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
@@ -33,14 +34,6 @@ const IngredientItem* FindIngredient(const std::string& hash) {
     const IngredientItem* ingredient = catalog ? catalog->FindFromHash<IngredientItem>(hash) : nullptr;
     if (!ingredient) Log::Warning("Ingredient '" + hash + "' not found in Catalog!");
     return ingredient;
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
-
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.Get()) o->SetActive(on);
 }
 
 } // namespace
@@ -131,8 +124,8 @@ void POPUP_CookBook::UpdateUI() {
     }
     // The press counts each ingredient over all its steps; the button promises no more.
     ready = ready && PantryHolds(*item);
-    Show(buttonReadyToBake, ready);
-    Show(buttonNotReadyToBake, !ready);
+    SetShown(buttonReadyToBake, ready);
+    SetShown(buttonNotReadyToBake, !ready);
     if (ready)
         if (GuideIndicator* guide = guideIngredients.Get()) guide->TriggerComplete();
 }

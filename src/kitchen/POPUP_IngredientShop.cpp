@@ -18,6 +18,7 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
@@ -56,10 +57,6 @@ void CardRequired(const std::string& card) {
     PopupMessage("Wholesale Card Required",
                                  "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n",
                                  "");
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
 }
 
 void ShowPair(const Ref<GameObject>& buy, const Ref<GameObject>& noMember, bool member) {

@@ -9,13 +9,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 
 namespace bakery {
 namespace {
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
 
 } // namespace
 

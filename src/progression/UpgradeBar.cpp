@@ -8,15 +8,12 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "progression/UpgradeManager.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
 namespace {
-
-void Show(const Ref<Label>& label, bool shown) {
-    if (Label* l = label.Get()) l->GetGameObject()->SetActive(shown);
-}
 
 void Paint(const Ref<Label>& label, const Color& color) {
     if (Label* l = label.Get()) l->SetColor(color);
@@ -40,9 +37,9 @@ int32_t PlayerLevel() {
 
 void UpgradeBar::Init(const Upgrade* upgrade) {
     selectedUpgrade = upgrade;
-    Show(completeText, false);
-    Show(availableText, false);
-    Show(unlockText, false);
+    SetShown(completeText, false);
+    SetShown(availableText, false);
+    SetShown(unlockText, false);
     if (!upgrade) return;
     if (Label* l = titleText.Get()) l->SetText(upgrade->upgradeName);
     if (Label* l = descText.Get()) l->SetText(upgrade->upgradeDesc);
@@ -53,13 +50,13 @@ void UpgradeBar::Init(const Upgrade* upgrade) {
     const Color* dark = &colorAvailableDark;
     if (upgrade->isUnlocked()) {
         sprite = &BG_COMPLETE, light = &colorCompleteLight, dark = &colorCompleteDark;
-        Show(completeText, true);
+        SetShown(completeText, true);
     } else if (PlayerLevel() < upgrade->minLevel) {
         sprite = &BG_LOCKED, light = &colorLockedLight, dark = &colorLockedDark;
-        Show(unlockText, true);
+        SetShown(unlockText, true);
         if (Label* l = unlockText.Get()) l->SetText("AVAILABLE AT LEVEL " + std::to_string(upgrade->minLevel));
     } else {
-        Show(availableText, true);
+        SetShown(availableText, true);
         if (Label* l = availableText.Get()) l->SetText(upgrade->basePrice.getMoneyString(false));
     }
     if (Image* b = background.Get()) b->sprite = *sprite;
