@@ -2,6 +2,7 @@
 
 #include "bakery/GuideIndicator.h"
 #include "bakery/NameGenerator.h"
+#include "bakery/OrderLines.h"
 #include "bakery/SlotManager.h"
 #include "core/Statistics.h"
 #include "catalog/BakedItem.h"
@@ -194,7 +195,7 @@ Money Customer::getOrderCost() const {
     for (const auto& line : order) {
         const auto* baked = line ? dynamic_cast<const BakedItem*>(line->item) : nullptr;
         if (!baked || !bakery->Has(*line, false)) continue;
-        cost.addMoney(baked->getPriceWithMarkup(true).getMultipliedValue(line->quantity));
+        cost.addMoney(OrderLines::LinePrice(*line));
     }
     return cost;
 }

@@ -93,7 +93,44 @@ bool OrderReceipt::TakeSnack(InventoryItem& line) {
     return snacks->Remove(copy, false, 0);
 }
 
+namespace {
+
+// A line the receipt lists: a baked item whose recipe is unlocked, or a snack.
+bool Listed(const InventoryItem& line) {
+    const auto* baked = dynamic_cast<const BakedItem*>(line.item);
+    return baked ? baked->isRecipeUnlocked() : dynamic_cast<const SnackItem*>(line.item) != nullptr;
+}
+
+} // namespace
+
 void OrderReceipt::UpdateOrder() {
+    TakeSnacks();
+    DrawReceipt();
+}
+
+void OrderReceipt::TakeSnacks() {
+    Customer* customer = currentCustomer.Get();
+    InventorySystem* snacks = Inventory::Snacks();
+    if (!customer || !snacks) return;
+    size_t position = 0;
+    for (const auto& line : customer->order) {
+        if (!line || !line->item) continue;
+        bool* taken = CollectedAt(position++);
+        if (!Listed(*line) || !OrderLines::IsSnack(*line) || (taken && *taken)) continue;
+        // A taken line keeps what was taken: only a line still to take is cut down to
+        // the last one on the shelf.
+        bool available = snacks->Has(*line, false);
+        if (!available && snacks->Has(*line, true)) {
+            line->quantity = 1;
+            available = true;
+        }
+        if (!available || !taken) continue;
+        *taken = TakeSnack(*line);
+        if (*taken) ++numberOfItemsCollected;
+    }
+}
+
+void OrderReceipt::DrawReceipt() {
     Customer* customer = currentCustomer.Get();
     SetText(customerInfoText,
              "ORDER #" + OrderNumberText(orderNumber) + "\nCUSTOMER: " + (customer ? customer->customerName : ""));
@@ -113,37 +150,17 @@ void OrderReceipt::UpdateOrder() {
             continue;
         }
         const size_t position = count++;
-        const auto* baked = dynamic_cast<const BakedItem*>(line->item);
-        const auto* snack = dynamic_cast<const SnackItem*>(line->item);
-        if ((baked && !baked->isRecipeUnlocked()) || (!baked && !snack)) {
+        if (!Listed(*line)) {
             ++skipped;
             continue;
         }
-        bool* taken = CollectedAt(position);
-        const bool wasTaken = taken && *taken;
-        bool available = false;
-        Money price;
-        if (baked) {
-            available = bakery && bakery->Has(*line, false);
-            price = baked->getPriceWithMarkup(true);
-        } else {
-            price = snack->basePrice;
-            // A taken line keeps what was taken: only a line still to take is cut down
-            // to the last one on the shelf.
-            if (!wasTaken && snacks) {
-                available = snacks->Has(*line, false);
-                if (!available && snacks->Has(*line, true)) {
-                    line->quantity = 1;
-                    available = true;
-                }
-                if (available && taken) {
-                    available = TakeSnack(*line);
-                    *taken = available;
-                    if (available) ++numberOfItemsCollected;
-                }
-            }
-        }
+        const bool* taken = CollectedAt(position);
         const bool isTaken = taken && *taken;
+        // A snack line still to take with a place on the receipt was tried in TakeSnacks
+        // and is not on the shelf; the others are as the stock has them.
+        bool available = false;
+        if (!OrderLines::IsSnack(*line)) available = bakery && bakery->Has(*line, false);
+        else if (!isTaken && !taken) available = snacks && snacks->Has(*line, false);
         lines += std::to_string(line->quantity) + "x " + Upper(ShortName(*line->item)) + "\n";
         if (taken) {
             if (ReceiptIcon* icon = Icons()[position]->Get()) {
@@ -153,7 +170,7 @@ void OrderReceipt::UpdateOrder() {
             if (SlotManager* shelves = Shelves()) shelves->NewOrder(line.get(), isTaken || !available);
             resolved[position] = !available;
         }
-        const Money lineTotal = price.getMultipliedValue(line->quantity);
+        const Money lineTotal = OrderLines::LinePrice(*line);
         if (available || isTaken) moneyTotal.addMoney(lineTotal);
         prices += lineTotal.getMoneyString(true) + "\n";
     }
@@ -254,9 +271,7 @@ void OrderReceipt::ForEachTaken(const std::function<void(const InventoryItem&, c
         if (!line || !line->item) continue;
         const bool* taken = CollectedAt(position++);
         if (!taken || !*taken) continue;
-        const auto* baked = dynamic_cast<const BakedItem*>(line->item);
-        const Money price = baked ? baked->getPriceWithMarkup(true) : line->item->basePrice;
-        visit(*line, price.getMultipliedValue(line->quantity));
+        visit(*line, OrderLines::LinePrice(*line));
     }
 }
 
