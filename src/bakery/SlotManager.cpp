@@ -14,9 +14,19 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SharedInstance.h"
 #include "platform/system/Log.h"
+#include "platform/system/ResettableStatics.h"
 #include "ui/ScrollHelpers.h"
 
 namespace bakery {
+namespace {
+
+// An asked-for re-sort belongs to the run that asked.
+const ResetsWith kResetStatics([] {
+    SlotManager::reSortSlots = false;
+});
+
+} // namespace
+
 namespace {
 
 bool SameItem(const Item* a, const Item* b) { return a && b && (a == b || a->hashName == b->hashName); }

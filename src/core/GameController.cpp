@@ -9,9 +9,19 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SharedInstance.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/ui/ShowHide.h"
 
 namespace bakery {
+
+namespace {
+
+// A pause belongs to the run whose advertisement set it.
+const ResetsWith kResetStatics([] {
+    GameController::isPaused = false;
+});
+
+} // namespace
 
 GameController* GameController::SharedInstance() { static bakery::SharedInstance<GameController> shared; return shared.Get(); }
 

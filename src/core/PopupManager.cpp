@@ -4,6 +4,7 @@
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/SharedInstance.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -13,6 +14,10 @@
 namespace bakery {
 
 namespace {
+
+// The save that could not be opened is told once a run, not at each scene start.
+bool toldNotSaved = false;
+const ResetsWith kResetTold([] { toldNotSaved = false; });
 
 } // namespace
 
@@ -30,10 +35,9 @@ void PopupManager::ShowInventoryFull() {
 }
 
 void PopupManager::Start() {
-    static bool told = false;
     PreferenceStore* store = PreferenceStore::Current();
-    if (told || !store || !store->OpenFailed()) return;
-    told = true;
+    if (toldNotSaved || !store || !store->OpenFailed()) return;
+    toldNotSaved = true;
     Display({.buttonThemeR = ButtonThemes::Normal, .textButtonR = "OK", .textTitle = "Not saved",
              .mainText = "Your saved game could not be opened, so progress from now on will not be kept."});
 }

@@ -21,12 +21,23 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Log.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
+namespace {
+
+// The cookbook's shared choice and change counter start over with a run.
+const ResetsWith kResetStatics([] {
+    POPUP_CookBook::ResetShared();
+    POPUP_CookBook::ui_update_code = 0;
+});
+
+} // namespace
+
 namespace {
 
 const IngredientItem* FindIngredient(const std::string& hash) {

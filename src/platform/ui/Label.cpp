@@ -1,8 +1,18 @@
 #include "platform/ui/Label.h"
+#include "platform/system/ResettableStatics.h"
 
 #include <utility>
 
 namespace bakery {
+namespace {
+
+// The text scale is the player's setting of a run.
+const ResetsWith kResetStatics([] {
+    Label::SetTextScale(1);
+});
+
+} // namespace
+
 namespace {
 
 template <typename T>
