@@ -76,9 +76,7 @@ void Customer::OnEnable() {
 // What the shelves show. A scene without shelves (a bare counter) sells straight
 // from the stock.
 bool Customer::OnShelf(const InventoryItem& ii) const {
-    const GameController* game = GameController::SharedInstance();
-    if (const SlotManager* shelves = game ? game->bakerySlotManager.Get() : nullptr)
-        return shelves->isAvailableOnShelf(&ii);
+    if (const SlotManager* shelves = SlotManager::SharedInstance()) return shelves->isAvailableOnShelf(&ii);
     const InventorySystem* bakery = Inventory::Bakery();
     return bakery && bakery->Has(ii, true);
 }

@@ -36,11 +36,6 @@ namespace {
 
 constexpr float SHELF_RETURN_RATE = 5.0f;
 
-SlotManager* Shelves() {
-    GameController* game = GameController::SharedInstance();
-    return game ? game->bakerySlotManager.Get() : nullptr;
-}
-
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return text;
@@ -167,7 +162,7 @@ void OrderReceipt::DrawReceipt() {
                 icon->GetGameObject()->SetActive(true);
                 icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);
             }
-            if (SlotManager* shelves = Shelves()) shelves->NewOrder(line.get(), isTaken || !available);
+            if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->NewOrder(line.get(), isTaken || !available);
             resolved[position] = !available;
         }
         const Money lineTotal = OrderLines::LinePrice(*line);
@@ -233,7 +228,7 @@ bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inve
 
 void OrderReceipt::CompleteOrder() {
     if (!OrderReady || OrderFinalized) return;
-    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
+    if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->ClearOrder();
     ConfirmCompleteOrder();
 }
 
@@ -335,7 +330,7 @@ void OrderReceipt::ConfirmCancelOrder() {
         UpdateOrder();
         return;
     }
-    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
+    if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->ClearOrder();
     OrderReady = false;
     OrderFinalized = false;
     ShowCompleteButton(false);

@@ -12,7 +12,6 @@
 #include "core/GameController.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SharedInstance.h"
 #include "platform/system/Log.h"
 #include "platform/system/ResettableStatics.h"
 #include "ui/ScrollHelpers.h"
@@ -41,10 +40,8 @@ std::string DistanceText(float distance) {
 } // namespace
 
 SlotManager* SlotManager::SharedInstance() {
-    if (GameController* game = GameController::SharedInstance())
-        if (SlotManager* manager = game->bakerySlotManager.Get()) return manager;
-    static bakery::SharedInstance<SlotManager> shared;
-    return shared.Get();
+    GameController* game = GameController::SharedInstance();
+    return game ? game->bakerySlotManager.Get() : nullptr;
 }
 
 void SlotManager::OnEnable() {
