@@ -15,7 +15,7 @@ namespace bakery {
 namespace {
 
 void ShowMessage(const std::string& title, const std::string& text) {
-    RequestPopup({PopupButtonTheme::None, PopupButtonTheme::Normal, "", "CLOSE", {}, {}, title, text, ""});
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "CLOSE", .textTitle = title, .mainText = text});
 }
 
 } // namespace

@@ -258,3 +258,28 @@ TEST(PopupManager, AFullInventorySaysSoInAPopup) {
     EXPECT_EQ(LabelAt(t.panel, "ButtonR/Label")->GetText(), "CLOSE");
     EXPECT_TRUE(t.popups->popupQueue.empty()) << "one refusal, one popup";
 }
+
+// Without a popup manager every way of asking behaves alike: nothing is queued, the
+// log names the popup, and the asker hears false.
+TEST(PopupManager, WithoutAManagerEveryRequestIsDroppedAlike) {
+    SessionTest t;
+    t.Build();
+    ASSERT_EQ(PopupManager::SharedInstance(), nullptr);
+    const struct {
+        const char* name;
+        std::function<bool()> ask;
+    } cases[] = {
+        {"Asked", [] { return RequestPopup({.buttonThemeR = Theme::Normal, .textButtonR = "OK", .textTitle = "Asked"}); }},
+        {"Told", [] { return PopupMessage("Told", "text"); }},
+        {"Sure?", [] { return PopupConfirm("Sure?", "text", [] {}); }},
+        {"untitled", [] { return PopupMessage("", "untitled"); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.ask()) << c.name;
+        EXPECT_TRUE(Log::Contains(std::string("No popup manager in the scene: the popup \"") + c.name + "\" is not shown"))
+            << c.name;
+    }
+    Log::Clear();
+    t.controller->PopupNotEnoughMoney(Money(900, 0), "to purchase this item.");
+    EXPECT_TRUE(Log::Contains("the popup \"Not enough money!\" is not shown")) << "the shops' shortfall too";
+}
