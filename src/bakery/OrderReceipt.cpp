@@ -155,9 +155,9 @@ void OrderReceipt::DrawReceipt() {
         // and is not on the shelf; the others are as the stock has them.
         bool available = false;
         if (!OrderLines::IsSnack(*line)) available = bakery && bakery->Has(*line, false);
-        else if (!isTaken && !taken) available = snacks && snacks->Has(*line, false);
+        else if (taken == nullptr) available = snacks && snacks->Has(*line, false);
         lines += std::to_string(line->quantity) + "x " + Upper(ShortName(*line->item)) + "\n";
-        if (taken) {
+        if (taken != nullptr) {
             if (ReceiptIcon* icon = Icons()[position]->Get()) {
                 icon->GetGameObject()->SetActive(true);
                 icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);

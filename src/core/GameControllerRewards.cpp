@@ -28,18 +28,16 @@ void GameController::DisplayMoneyIncrease(const Money& money) {
 }
 
 void GameController::DelayGiveMoney(const Money& money) {
-    const Money copy(money);
     // Written at once: a delayed action runs after this frame's updates, where the
     // asked-for save would only come a frame later.
-    Invoke(MONEY_REWARD_DELAY, [this, copy] {
+    Invoke(MONEY_REWARD_DELAY, [this, copy = money] {
         playerMoney.addMoney(copy);
         WriteSavedValues();
     });
 }
 
 void GameController::DelayGiveTips(const Money& collected, std::function<void()> landed) {
-    const Money copy(collected);
-    Invoke(MONEY_REWARD_DELAY, [this, copy, landed = std::move(landed)] {
+    Invoke(MONEY_REWARD_DELAY, [this, copy = collected, landed = std::move(landed)] {
         tipJar.takeMoney(copy);
         playerMoney.addMoney(copy);
         SaveData();
