@@ -37,9 +37,10 @@ bool ClientCrowd::Run(int port, double limitSeconds) {
             sockaddr_in from{};
             from.sin_family = AF_INET;
             from.sin_addr.s_addr = htonl(c.source);
-            ::bind(c.fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+            (void)::bind(c.fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
         }
-        ::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        // Non-blocking: the connection completes (or fails) while the crowd is polled.
+        (void)::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         c.started = c.nextSend = Clock::now();
     }
     std::vector<pollfd> polled;
