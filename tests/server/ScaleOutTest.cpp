@@ -131,7 +131,7 @@ TEST_F(ServerLoadOnThreeServers, AServerKilledUnderLoadLosesNoAcknowledgedWriteA
     for (int p = 0; p < 12; ++p)
         players.emplace_back([&, p] {
             for (int n = 0; !stop; ++n) {
-                const int port = Port(static_cast<std::size_t>(p + n));
+                const int port = Port(static_cast<std::size_t>(p) + static_cast<std::size_t>(n));
                 const std::string device = "player-" + std::to_string(p) + "-" + std::to_string(n);
                 if (Redeem(port, device, "EVERY DEVICE") == "ADD_MONEY_100") {
                     std::lock_guard lock(mutex);

@@ -43,7 +43,7 @@ std::string RawHttp::ExchangeFrom(std::uint32_t source, int port, const std::str
     if (fd < 0) return {};
     sockaddr_in from = Loopback(0);
     from.sin_addr.s_addr = htonl(source);
-    bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    (void)bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in address = Loopback(port);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
