@@ -1,0 +1,414 @@
+#include "platform/ui/FocusManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/PressHandler.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shortcut.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIInput.h"
+
+namespace bakery {
+namespace {
+
+constexpr size_t kHistory = 8; // popups over popups deep
+
+Rect Normalized(Rect r) {
+    if (r.w < 0) r.x += r.w, r.w = -r.w;
+    if (r.h < 0) r.y += r.h, r.h = -r.h;
+    return r;
+}
+
+// The control a press on `o` goes to: the nearest press handler on it or its parents.
+Component* PressTarget(GameObject* o) {
+    for (; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (dynamic_cast<PressHandler*>(c.get())) return c.get();
+    return nullptr;
+}
+
+Component* FirstPressHandler(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (auto* h = dynamic_cast<PressHandler*>(c.get()); h && h->AcceptsPress()) return c.get();
+    return nullptr;
+}
+
+const ScrollRect* EnclosingScroll(const GameObject* o) {
+    for (const GameObject* p = o->Parent(); p; p = p->Parent())
+        if (auto* s = p->GetComponent<ScrollRect>(); s && s->IsActiveInHierarchy()) return s;
+    return nullptr;
+}
+
+bool IsWithin(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+Vec2 Clamp(Vec2 p, const Rect& r) {
+    return {std::clamp(p.x, r.x + 1, std::max(r.x + 1, r.x + r.w - 1)),
+            std::clamp(p.y, r.y + 1, std::max(r.y + 1, r.y + r.h - 1))};
+}
+
+Vec2 DirectionOf(NavAction a) {
+    switch (a) {
+    case NavAction::Up: return {0, 1}; // layout y grows upwards
+    case NavAction::Down: return {0, -1};
+    case NavAction::Left: return {-1, 0};
+    case NavAction::Right: return {1, 0};
+    default: return {};
+    }
+}
+
+Ref<GameObject> AuthoredNeighbour(const Component* focused, NavAction a) {
+    const auto* b = dynamic_cast<const Button*>(focused);
+    if (!b) return {};
+    switch (a) {
+    case NavAction::Up: return b->navUp;
+    case NavAction::Down: return b->navDown;
+    case NavAction::Left: return b->navLeft;
+    case NavAction::Right: return b->navRight;
+    default: return {};
+    }
+}
+
+// Lower is nearer: the gap between the edges along the move counts, a miss
+// across it counts double, and of two equal ones the better lined up wins.
+float MoveScore(const Rect& from, const Rect& to, Vec2 dir) {
+    const Vec2 d = to.Center() - from.Center();
+    const bool vertical = dir.x == 0;
+    const float along = vertical ? d.y * dir.y : d.x * dir.x;
+    const float across = std::fabs(vertical ? d.x : d.y);
+    const float alongExtent = vertical ? (from.h + to.h) / 2 : (from.w + to.w) / 2;
+    const float acrossExtent = vertical ? (from.w + to.w) / 2 : (from.h + to.h) / 2;
+    const float gap = std::max(0.0f, along - alongExtent);
+    const float miss = std::max(0.0f, across - acrossExtent);
+    return gap + 2 * miss + 0.25f * across;
+}
+
+// Strictly: the middle of `to` lies past the far edge of `from`, so a control
+// mostly beside this one is not taken for one below it. Loosely: its middle is
+// further that way at all, for when nothing is strictly there.
+bool IsAhead(const Rect& from, const Rect& to, Vec2 dir, bool strict) {
+    const Vec2 d = to.Center() - from.Center();
+    const float along = dir.x == 0 ? d.y * dir.y : d.x * dir.x;
+    const float halfExtent = dir.x == 0 ? from.h / 2 : from.w / 2;
+    return along > (strict ? halfExtent : 0.5f);
+}
+
+// Row numbers for rects: rows from the top, a rect joining the row above when
+// their middles are within half the smaller height.
+std::vector<int> Rows(const std::vector<Rect>& rects) {
+    std::vector<size_t> byTop(rects.size());
+    for (size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](size_t a, size_t b) { return rects[a].Center().y > rects[b].Center().y; });
+    std::vector<int> row(rects.size());
+    int current = -1;
+    float rowY = 0, rowH = 0;
+    for (size_t i : byTop) {
+        const Rect& r = rects[i];
+        if (current < 0 || std::fabs(rowY - r.Center().y) > std::min(rowH, r.h) / 2) {
+            ++current;
+            rowY = r.Center().y;
+            rowH = r.h;
+        }
+        row[i] = current;
+    }
+    return row;
+}
+
+// Reading order: rows from the top, each from the left. A scroll view's
+// controls stay together, placed where the view is, so Tab reads one list to
+// its end before the next.
+void SortReadingOrder(std::vector<FocusManager::Candidate>& list) {
+    std::vector<Rect> own, block;
+    std::vector<const GameObject*> group;
+    for (const auto& c : list) {
+        const ScrollRect* outer = nullptr;
+        for (const ScrollRect* s = EnclosingScroll(c.object); s; s = EnclosingScroll(s->GetGameObject())) outer = s;
+        own.push_back(c.rect);
+        block.push_back(outer ? Normalized(outer->ClipRect()) : c.rect);
+        group.push_back(outer ? outer->GetGameObject() : c.object);
+    }
+    const std::vector<int> ownRow = Rows(own), blockRow = Rows(block);
+    std::vector<size_t> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (group[a] != group[b])
+            return blockRow[a] != blockRow[b] ? blockRow[a] < blockRow[b] : block[a].x < block[b].x;
+        return ownRow[a] != ownRow[b] ? ownRow[a] < ownRow[b] : own[a].x < own[b].x;
+    });
+    std::vector<FocusManager::Candidate> sorted;
+    sorted.reserve(list.size());
+    for (size_t i : order) sorted.push_back(list[i]);
+    list.swap(sorted);
+}
+
+} // namespace
+
+bool FocusManager::Reach(Component* handler, Candidate& out) const {
+    GameObject* o = handler ? handler->GetGameObject() : nullptr;
+    if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) return false;
+    if (auto* h = dynamic_cast<PressHandler*>(handler); !h || !h->AcceptsPress()) return false;
+    const Rect r = Normalized(o->rect.WorldRect());
+    if (r.w < 1 || r.h < 1) return false;
+    const Rect screen = RectTransform::kRootRect;
+    const ScrollRect* scroll = EnclosingScroll(o);
+    // The middle first: that is where a script's tap lands too.
+    static constexpr Vec2 kPoints[] = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}};
+    for (const Vec2 at : kPoints) {
+        const Vec2 p{r.x + r.w * at.x, r.y + r.h * at.y};
+        if (scroll) {
+            const Rect view = Normalized(scroll->ClipRect());
+            if (!view.Contains(p)) {
+                // Scrolled out of sight: reachable once the view, itself reachable, brings it in.
+                if (!IsWithin(input_.ElementAt(Clamp(p, view)), scroll->GetGameObject())) continue;
+                out = {handler, o, r, r.Center()};
+                return true;
+            }
+        }
+        if (!screen.Contains(p)) continue;
+        if (PressTarget(input_.ElementAt(p)) != handler) continue;
+        out = {handler, o, r, p};
+        return true;
+    }
+    return false;
+}
+
+std::vector<FocusManager::Candidate> FocusManager::Candidates() const {
+    std::vector<Candidate> out;
+    Scene* scene = engine_.ActiveScene();
+    if (!scene) return out;
+    scene->Walk(false, [&](GameObject* o) {
+        if (Component* h = FirstPressHandler(*o)) {
+            Candidate c;
+            if (Reach(h, c)) out.push_back(c);
+        }
+        return true;
+    });
+    SortReadingOrder(out);
+    return out;
+}
+
+Component* FocusManager::Focused() const {
+    Candidate c;
+    return Reach(focused_.Get(), c) ? c.handler : nullptr;
+}
+
+GameObject* FocusManager::FocusedObject() const {
+    Component* c = Focused();
+    return c ? c->GetGameObject() : nullptr;
+}
+
+bool FocusManager::SetFocus(GameObject* object) {
+    Candidate c;
+    if (!Reach(PressTarget(object), c)) return false;
+    Focus(c);
+    return true;
+}
+
+void FocusManager::Focus(const Candidate& c) {
+    focused_ = c.handler;
+    focusedPath_ = c.object->Path();
+    // Typing ends when the focus leaves the field.
+    if (InputField* typing = input_.FocusedField(); typing && typing != c.handler) input_.Focus(nullptr);
+    FollowFocus();
+}
+
+void FocusManager::FollowFocus() {
+    Component* f = focused_.Get();
+    if (!f) return;
+    GameObject* o = f->GetGameObject();
+    // Innermost view first: an outer view then sees where the inner one put it.
+    for (GameObject* p = o->Parent(); p; p = p->Parent())
+        if (auto* s = p->GetComponent<ScrollRect>(); s && s->IsActiveInHierarchy())
+            s->ScrollIntoView(Normalized(o->rect.WorldRect()));
+    if (FocusRing* ring = ring_.Get()) ring->target = o;
+}
+
+bool FocusManager::EnsureFocus(Candidate& out) {
+    if (Reach(focused_.Get(), out)) return true;
+    Scene* scene = engine_.ActiveScene();
+    // A list built anew puts a new row where the focused one was.
+    if (!focused_.Get() && scene && !focusedPath_.empty())
+        if (Component* again = PressTarget(scene->Find(focusedPath_)); Reach(again, out)) {
+            Focus(out);
+            return true;
+        }
+    // Back to where the player was before the layer that has gone; what was
+    // focused after that went with the layer.
+    for (size_t i = history_.size(); i-- > 0;) {
+        Component* back = history_[i].control.Get();
+        if (!back && scene) back = PressTarget(scene->Find(history_[i].path));
+        if (!Reach(back, out)) continue;
+        history_.erase(history_.begin() + long(i), history_.end());
+        Focus(out);
+        return true;
+    }
+    // A new layer on top: the focus under it is kept to go back to.
+    const std::vector<Candidate> all = Candidates();
+    if (all.empty()) return false;
+    if (!focusedPath_.empty()) {
+        history_.push_back({focused_, focusedPath_});
+        if (history_.size() > kHistory) history_.erase(history_.begin());
+    }
+    out = all.front();
+    Focus(out);
+    return true;
+}
+
+void FocusManager::ShowRing() {
+    ringShown_ = true;
+    Scene* scene = engine_.ActiveScene();
+    if (!scene) return;
+    FocusRing* ring = ring_.Get();
+    if (!ring || ring->GetScene() != scene) {
+        ring = FocusRing::Create(*scene);
+        ring_ = ring;
+    }
+    GameObject* o = ring->GetGameObject();
+    // Whatever was made after it would be drawn over it.
+    if (!scene->Roots().empty() && scene->Roots().back().get() != o) o->SetAsLastSibling();
+    o->SetActive(true);
+    Candidate c;
+    ring->target = EnsureFocus(c) ? c.object : nullptr;
+    ring->Update(0);
+}
+
+void FocusManager::PointerUsed() {
+    if (!ringShown_) return;
+    ringShown_ = false;
+    held_ = NavAction::None;
+    if (FocusRing* ring = ring_.Get()) ring->GetGameObject()->SetActive(false);
+}
+
+void FocusManager::Press(NavAction action, bool repeat, bool padHold) {
+    if (action == NavAction::None) return;
+    if (!ShortcutName(action).empty()) {
+        if (repeat) return;
+        PressShortcut(action);
+        ShowRing();
+        return;
+    }
+    if (action == NavAction::Submit) {
+        if (repeat || pressing_) return; // a held press is held, not repeated
+        const bool wasShown = ringShown_;
+        ShowRing();
+        Candidate c;
+        if (!wasShown || !EnsureFocus(c)) return;
+        if (InputField* typing = input_.FocusedField(); typing && typing == c.handler) {
+            input_.Submit();
+            return;
+        }
+        pressing_ = true;
+        pressPoint_ = c.tapPoint;
+        input_.PointerDown(pressPoint_);
+        return;
+    }
+    if (!repeat) {
+        held_ = action;
+        heldRepeats_ = padHold;
+        heldFor_ = 0;
+        nextRepeat_ = kRepeatDelay;
+    }
+    if (!ringShown_) {
+        ShowRing();
+        return;
+    }
+    if (action == NavAction::Next || action == NavAction::Previous) Step(action == NavAction::Next ? 1 : -1);
+    else Move(action);
+}
+
+void FocusManager::Release(NavAction action) {
+    if (action == held_) held_ = NavAction::None;
+    if (action != NavAction::Submit || !pressing_) return;
+    pressing_ = false;
+    input_.PointerUp(pressPoint_);
+}
+
+void FocusManager::Update(float dt) {
+    if (held_ != NavAction::None && heldRepeats_) {
+        heldFor_ += dt;
+        if (heldFor_ >= nextRepeat_) {
+            nextRepeat_ += kRepeatEvery;
+            Move(held_);
+        }
+    }
+    if (!ringShown_ || pressing_) return;
+    if (FocusRing* ring = ring_.Get(); !ring || ring->GetScene() != engine_.ActiveScene()) {
+        ShowRing(); // a new scene: the ring goes with the old one
+        return;
+    }
+    Candidate c;
+    if (!Reach(focused_.Get(), c) && EnsureFocus(c)) ring_->target = c.object;
+}
+
+void FocusManager::Move(NavAction direction) {
+    Candidate from;
+    if (!EnsureFocus(from)) return;
+    if (auto* slider = dynamic_cast<Slider*>(from.handler);
+        slider && (direction == NavAction::Left || direction == NavAction::Right)) {
+        slider->SetNormalizedValue(slider->NormalizedValue() + (direction == NavAction::Right ? 0.1f : -0.1f));
+        return;
+    }
+    if (GameObject* next = AuthoredNeighbour(from.handler, direction).Get(); next && SetFocus(next)) return;
+    const Vec2 dir = DirectionOf(direction);
+    const std::vector<Candidate> all = Candidates();
+    for (const bool strict : {true, false}) {
+        const Candidate* best = nullptr;
+        float bestScore = 0;
+        for (const Candidate& c : all) {
+            if (c.handler == from.handler || !IsAhead(from.rect, c.rect, dir, strict)) continue;
+            const float score = MoveScore(from.rect, c.rect, dir);
+            if (!best || score < bestScore) best = &c, bestScore = score;
+        }
+        if (best) {
+            Focus(*best);
+            return;
+        }
+    }
+}
+
+void FocusManager::Step(int by) {
+    Candidate from;
+    if (!EnsureFocus(from)) return;
+    const std::vector<Candidate> all = Candidates();
+    const auto at = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.handler == from.handler; });
+    if (at == all.end()) return;
+    const long n = long(all.size());
+    Focus(all[size_t((at - all.begin() + by + n) % n)]);
+}
+
+void FocusManager::PressShortcut(NavAction action) {
+    Scene* scene = engine_.ActiveScene();
+    if (!scene) return;
+    const std::string name = ShortcutName(action);
+    // The last one in drawing order is the one on top.
+    Candidate hit;
+    bool found = false;
+    for (Shortcut* s : scene->FindAll<Shortcut>()) {
+        if (std::find(s->actions.begin(), s->actions.end(), name) == s->actions.end()) continue;
+        std::vector<GameObject*> targets;
+        for (const auto& t : s->targets)
+            if (GameObject* o = t.Get()) targets.push_back(o);
+        if (s->targets.empty()) targets.push_back(s->GetGameObject());
+        for (GameObject* t : targets) {
+            Candidate c;
+            if (Reach(PressTarget(t), c)) {
+                hit = c;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) input_.Tap(hit.tapPoint);
+}
+
+} // namespace bakery
