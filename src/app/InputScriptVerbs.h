@@ -16,6 +16,9 @@ struct ScriptStep;
 //   hold-button NAME SECONDS
 //   focus PATH              puts the focus (and its ring) on the control there
 //   expect-focus PATH       the control there has the focus
+//   walk-focus PATH keys|pad  every control that can take the focus lies within
+//                           PATH, and Tab and Shift+Tab (keys) or the d-pad (pad)
+//                           reach each of them
 namespace InputScriptVerbs {
 
 struct Verb {

@@ -161,8 +161,10 @@ bool FocusManager::Reach(Component* handler, Candidate& out) const {
     if (r.w < 1 || r.h < 1) return false;
     const Rect screen = RectTransform::kRootRect;
     const ScrollRect* scroll = EnclosingScroll(o);
-    // The middle first: that is where a script's tap lands too.
-    static constexpr Vec2 kPoints[] = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}};
+    // The middle first: that is where a script's tap lands too. Then further
+    // out, round a badge or a bubble sitting on the control.
+    static constexpr Vec2 kPoints[] = {{0.5f, 0.5f},  {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f},
+                                       {0.5f, 0.1f},  {0.5f, 0.9f},  {0.1f, 0.5f},  {0.9f, 0.5f}};
     for (const Vec2 at : kPoints) {
         const Vec2 p{r.x + r.w * at.x, r.y + r.h * at.y};
         if (scroll) {
@@ -170,13 +172,13 @@ bool FocusManager::Reach(Component* handler, Candidate& out) const {
             if (!view.Contains(p)) {
                 // Scrolled out of sight: reachable once the view, itself reachable, brings it in.
                 if (!IsWithin(input_.ElementAt(Clamp(p, view)), scroll->GetGameObject())) continue;
-                out = {handler, o, r, r.Center()};
+                out = {handler, o, r, r.Center(), scroll};
                 return true;
             }
         }
         if (!screen.Contains(p)) continue;
         if (PressTarget(input_.ElementAt(p)) != handler) continue;
-        out = {handler, o, r, p};
+        out = {handler, o, r, p, nullptr};
         return true;
     }
     return false;
@@ -217,6 +219,7 @@ bool FocusManager::SetFocus(GameObject* object) {
 void FocusManager::Focus(const Candidate& c) {
     focused_ = c.handler;
     focusedPath_ = c.object->Path();
+    provisional_ = false;
     // Typing ends when the focus leaves the field.
     if (InputField* typing = input_.FocusedField(); typing && typing != c.handler) input_.Focus(nullptr);
     FollowFocus();
@@ -242,16 +245,7 @@ bool FocusManager::EnsureFocus(Candidate& out) {
             Focus(out);
             return true;
         }
-    // Back to where the player was before the layer that has gone; what was
-    // focused after that went with the layer.
-    for (size_t i = history_.size(); i-- > 0;) {
-        Component* back = history_[i].control.Get();
-        if (!back && scene) back = PressTarget(scene->Find(history_[i].path));
-        if (!Reach(back, out)) continue;
-        history_.erase(history_.begin() + long(i), history_.end());
-        Focus(out);
-        return true;
-    }
+    if (Restore(out)) return true;
     // A new layer on top: the focus under it is kept to go back to.
     const std::vector<Candidate> all = Candidates();
     if (all.empty()) return false;
@@ -261,7 +255,23 @@ bool FocusManager::EnsureFocus(Candidate& out) {
     }
     out = all.front();
     Focus(out);
+    provisional_ = true;
     return true;
+}
+
+bool FocusManager::Restore(Candidate& out) {
+    // Back to where the player was before the layer that has gone; what was
+    // focused after that went with the layer.
+    Scene* scene = engine_.ActiveScene();
+    for (size_t i = history_.size(); i-- > 0;) {
+        Component* back = history_[i].control.Get();
+        if (!back && scene) back = PressTarget(scene->Find(history_[i].path));
+        if (!Reach(back, out)) continue;
+        history_.erase(history_.begin() + long(i), history_.end());
+        Focus(out);
+        return true;
+    }
+    return false;
 }
 
 void FocusManager::ShowRing() {
@@ -346,8 +356,11 @@ void FocusManager::Update(float dt) {
         ShowRing(); // a new scene: the ring goes with the old one
         return;
     }
+    // A focus the player did not choose gives way as soon as the one before the
+    // layer is back: a closing popup leaves it for a frame or two first.
     Candidate c;
-    if (!Reach(focused_.Get(), c) && EnsureFocus(c)) ring_->target = c.object;
+    if (!Reach(focused_.Get(), c)) EnsureFocus(c);
+    else if (provisional_) Restore(c);
 }
 
 void FocusManager::Move(NavAction direction) {
@@ -366,6 +379,7 @@ void FocusManager::Move(NavAction direction) {
         float bestScore = 0;
         for (const Candidate& c : all) {
             if (c.handler == from.handler || !IsAhead(from.rect, c.rect, dir, strict)) continue;
+            if (c.hiddenIn && c.hiddenIn != EnclosingScroll(from.object)) continue;
             const float score = MoveScore(from.rect, c.rect, dir);
             if (!best || score < bestScore) best = &c, bestScore = score;
         }

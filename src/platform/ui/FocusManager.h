@@ -56,6 +56,8 @@ public:
         GameObject* object = nullptr;
         Rect rect;      // in root layout units
         Vec2 tapPoint;  // where a tap reaches it
+        // Scrolled out of its view: the arrows reach it only from within that view.
+        const Component* hiddenIn = nullptr;
     };
     // The controls that can take focus now, in reading order.
     std::vector<Candidate> Candidates() const;
@@ -77,6 +79,8 @@ private:
     bool Reach(Component* handler, Candidate& out) const;
     // The focused candidate, moving the focus first when it is gone.
     bool EnsureFocus(Candidate& out);
+    // The focus from before the layer that has gone, when it can be reached again.
+    bool Restore(Candidate& out);
     void Focus(const Candidate& c);
     void Move(NavAction direction);
     void Step(int by);
@@ -87,6 +91,7 @@ private:
     UIInput& input_;
     Ref<Component> focused_;
     std::string focusedPath_;
+    bool provisional_ = false; // chosen for a new layer, not by the player
     // Where the focus was before each popup took it, to go back to once it
     // closes; by path too, for a list that was built anew meanwhile.
     struct Earlier {

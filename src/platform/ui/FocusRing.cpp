@@ -37,7 +37,7 @@ FocusRing* FocusRing::Create(Scene& scene) {
     o->rect.SetAnchorMax({0, 0});
     o->rect.SetPivot({0, 0});
     for (int side = 0; side < 4; ++side) AddSide(*o, side, 0, kWidth, kEdge);
-    for (int side = 0; side < 4; ++side) AddSide(*o, side, 1.5f, kWidth - 2.5f, kBand);
+    for (int side = 0; side < 4; ++side) AddSide(*o, side, 1.5f, kWidth - 3, kBand);
     auto* ring = o->AddComponent<FocusRing>();
     o->SetActive(false);
     return ring;

@@ -23,7 +23,7 @@ public:
 
     // Layout units the ring stands out round its target, and its band's width.
     static constexpr float kMargin = 3;
-    static constexpr float kWidth = 6;
+    static constexpr float kWidth = 7;
 
 private:
     void ShowPieces(bool on);
