@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/storage/PreferenceStore.h"
+#include "support/PngPixels.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+using bakery::test::PngPixels;
 using bakery::test::ProgramRun;
 using bakery::test::TempDir;
 
@@ -41,9 +45,30 @@ ProgramRun Play(const std::string& name, const std::map<std::string, std::string
 
 } // namespace
 
-TEST(FocusPlay, AFirstDayIsPlayedWithTheKeyboardAlone) {
-    const ProgramRun r = Play("keys_first_day.txt");
-    EXPECT_EQ(r.code, 0) << r.output;
+// Pixels of the focus frame's gold band in a picture of the screen.
+size_t RingPixels(const fs::path& png) {
+    const std::string bytes = Slurp(png);
+    std::string error;
+    const auto pixels = PngPixels::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
+    EXPECT_TRUE(pixels) << png << ": " << error;
+    if (!pixels) return 0;
+    size_t n = 0;
+    const auto& rgba = pixels->Bytes();
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        n += std::abs(rgba[i] - 255) <= 2 && std::abs(rgba[i + 1] - 201) <= 2 && std::abs(rgba[i + 2] - 74) <= 2;
+    return n;
+}
+
+TEST(FocusPlay, AFirstDayIsPlayedWithTheKeyboardAloneTheRingOnEachScreen) {
+    // $BAKERY_SHOTS keeps the pictures (scripts/screenshots), else the run's folder does.
+    TempDir dir;
+    const char* kept = std::getenv("BAKERY_SHOTS");
+    const fs::path shots = kept ? fs::path(kept) : dir.Path();
+    const ProgramRun r = Play("keys_first_day.txt", {{"SHOTS", shots.string()}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    // A frame round a control of at least 40 x 40 units, its band 4 units wide.
+    for (const char* picture : {"focus-shop.png", "focus-cookbook.png", "focus-popup.png"})
+        EXPECT_GT(RingPixels(shots / picture), 500u) << picture;
 }
 
 TEST(FocusPlay, AFirstDayIsPlayedWithAGamepadAlone) {
