@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PadGlyphs.h"
 #include "platform/ui/PressHandler.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shortcut.h"
@@ -297,10 +298,12 @@ void FocusManager::PointerUsed() {
     ringShown_ = false;
     held_ = NavAction::None;
     if (FocusRing* ring = ring_.Get()) ring->GetGameObject()->SetActive(false);
+    ShowGlyphs();
 }
 
 void FocusManager::Press(NavAction action, bool repeat, bool padHold) {
     if (action == NavAction::None) return;
+    usingPad_ = padHold;
     if (!ShortcutName(action).empty()) {
         if (repeat) return;
         PressShortcut(action);
@@ -361,6 +364,7 @@ void FocusManager::Update(float dt) {
     Candidate c;
     if (!Reach(focused_.Get(), c)) EnsureFocus(c);
     else if (provisional_) Restore(c);
+    ShowGlyphs();
 }
 
 void FocusManager::Move(NavAction direction) {
@@ -400,29 +404,53 @@ void FocusManager::Step(int by) {
     Focus(all[size_t((at - all.begin() + by + n) % n)]);
 }
 
-void FocusManager::PressShortcut(NavAction action) {
-    Scene* scene = engine_.ActiveScene();
-    if (!scene) return;
+bool FocusManager::ShortcutTarget(const std::vector<Shortcut*>& shortcuts, NavAction action, Candidate& out) const {
     const std::string name = ShortcutName(action);
     // The last one in drawing order is the one on top.
-    Candidate hit;
     bool found = false;
-    for (Shortcut* s : scene->FindAll<Shortcut>()) {
+    for (Shortcut* s : shortcuts) {
         if (std::find(s->actions.begin(), s->actions.end(), name) == s->actions.end()) continue;
         std::vector<GameObject*> targets;
         for (const auto& t : s->targets)
             if (GameObject* o = t.Get()) targets.push_back(o);
         if (s->targets.empty()) targets.push_back(s->GetGameObject());
-        for (GameObject* t : targets) {
-            Candidate c;
-            if (Reach(PressTarget(t), c)) {
-                hit = c;
+        for (GameObject* t : targets)
+            if (Reach(PressTarget(t), out)) {
                 found = true;
                 break;
             }
-        }
     }
-    if (found) input_.Tap(hit.tapPoint);
+    return found;
+}
+
+void FocusManager::PressShortcut(NavAction action) {
+    Scene* scene = engine_.ActiveScene();
+    Candidate hit;
+    if (scene && ShortcutTarget(scene->FindAll<Shortcut>(), action, hit)) input_.Tap(hit.tapPoint);
+}
+
+void FocusManager::ShowGlyphs() {
+    Scene* scene = engine_.ActiveScene();
+    PadGlyphs* glyphs = glyphs_.Get();
+    if (!ringShown_ || !usingPad_ || !scene) {
+        if (glyphs) glyphs->Show({});
+        return;
+    }
+    if (!glyphs || glyphs->GetScene() != scene) {
+        glyphs = PadGlyphs::Create(*scene);
+        glyphs_ = glyphs;
+    }
+    if (scene->Roots().back().get() != glyphs->GetGameObject()) glyphs->GetGameObject()->SetAsLastSibling();
+    std::vector<PadGlyphs::Badge> badges;
+    if (GameObject* f = FocusedObject()) badges.push_back({f, "A"});
+    const std::vector<Shortcut*> shortcuts = scene->FindAll<Shortcut>();
+    static constexpr std::pair<NavAction, const char*> kButtons[] = {
+        {NavAction::Cancel, "B"}, {NavAction::PreviousPage, "LB"}, {NavAction::NextPage, "RB"}};
+    for (const auto& [action, text] : kButtons) {
+        Candidate c;
+        if (ShortcutTarget(shortcuts, action, c)) badges.push_back({c.object, text});
+    }
+    glyphs->Show(badges);
 }
 
 } // namespace bakery

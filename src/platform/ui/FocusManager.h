@@ -12,6 +12,8 @@ class Component;
 class Engine;
 class FocusRing;
 class GameObject;
+class PadGlyphs;
+class Shortcut;
 class UIInput;
 
 // One focused control at a time, for a player with a keyboard or a gamepad and
@@ -31,7 +33,8 @@ class UIInput;
 // a hold repeats as a held finger does and a once-per-showing guard still holds.
 // Cancel, the pages and the menu press the target of a Shortcut listing them.
 //
-// The ring shows from the first action on and goes at the next pointer move;
+// With a pad, badges name the buttons: A on the focus, B, LB and RB on what
+// those shortcuts press. The ring shows from the first action on and goes at the next pointer move;
 // while it is hidden, a move or a press only brings it back, so the player sees
 // what would be pressed before anything is.
 class FocusManager {
@@ -84,7 +87,12 @@ private:
     void Focus(const Candidate& c);
     void Move(NavAction direction);
     void Step(int by);
+    // The control a Shortcut listing `action` would press now: the last such
+    // shortcut in drawing order with a target that can be reached.
+    bool ShortcutTarget(const std::vector<Shortcut*>& shortcuts, NavAction action, Candidate& out) const;
     void PressShortcut(NavAction action);
+    // The pad's badges, while a pad is what the player uses.
+    void ShowGlyphs();
     void FollowFocus();
 
     Engine& engine_;
@@ -100,6 +108,8 @@ private:
     };
     std::vector<Earlier> history_;
     Ref<FocusRing> ring_;
+    Ref<PadGlyphs> glyphs_;
+    bool usingPad_ = false;
     bool ringShown_ = false;
     bool pressing_ = false;
     Vec2 pressPoint_;
