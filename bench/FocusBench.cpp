@@ -77,3 +77,17 @@ static void BM_FocusFrameCheckAgainstATapsHitTest(benchmark::State& state) {
     timer.Report(state);
 }
 BENCHMARK(BM_FocusFrameCheckAgainstATapsHitTest);
+
+// The same with a pad in use: the badges follow the focus and the shortcuts.
+static void BM_FocusPadFrameAgainstATapsHitTest(benchmark::State& state) {
+    OpenKitchen k;
+    k.focus.Press(NavAction::Down, false, true);
+    k.focus.Release(NavAction::Down);
+    PairedTimer timer;
+    for (auto _ : state) {
+        timer.Game([&] { k.focus.Update(1.0f / 60); });
+        timer.Baseline([&] { benchmark::DoNotOptimize(k.input.ElementAt({400, 240})); });
+    }
+    timer.Report(state);
+}
+BENCHMARK(BM_FocusPadFrameAgainstATapsHitTest);

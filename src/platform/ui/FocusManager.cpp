@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/runtime/Engine.h"
+#include "platform/scene/DrawnState.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusGeometry.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PadGlyphs.h"
@@ -79,76 +81,22 @@ Ref<GameObject> AuthoredNeighbour(const Component* focused, NavAction a) {
     }
 }
 
-// Lower is nearer: the gap between the edges along the move counts, a miss
-// across it counts double, and of two equal ones the better lined up wins.
-float MoveScore(const Rect& from, const Rect& to, Vec2 dir) {
-    const Vec2 d = to.Center() - from.Center();
-    const bool vertical = dir.x == 0;
-    const float along = vertical ? d.y * dir.y : d.x * dir.x;
-    const float across = std::fabs(vertical ? d.x : d.y);
-    const float alongExtent = vertical ? (from.h + to.h) / 2 : (from.w + to.w) / 2;
-    const float acrossExtent = vertical ? (from.w + to.w) / 2 : (from.h + to.h) / 2;
-    const float gap = std::max(0.0f, along - alongExtent);
-    const float miss = std::max(0.0f, across - acrossExtent);
-    return gap + 2 * miss + 0.25f * across;
-}
-
-// Strictly: the middle of `to` lies past the far edge of `from`, so a control
-// mostly beside this one is not taken for one below it. Loosely: its middle is
-// further that way at all, for when nothing is strictly there.
-bool IsAhead(const Rect& from, const Rect& to, Vec2 dir, bool strict) {
-    const Vec2 d = to.Center() - from.Center();
-    const float along = dir.x == 0 ? d.y * dir.y : d.x * dir.x;
-    const float halfExtent = dir.x == 0 ? from.h / 2 : from.w / 2;
-    return along > (strict ? halfExtent : 0.5f);
-}
-
-// Row numbers for rects: rows from the top, a rect joining the row above when
-// their middles are within half the smaller height.
-std::vector<int> Rows(const std::vector<Rect>& rects) {
-    std::vector<size_t> byTop(rects.size());
-    for (size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
-    std::stable_sort(byTop.begin(), byTop.end(),
-                     [&](size_t a, size_t b) { return rects[a].Center().y > rects[b].Center().y; });
-    std::vector<int> row(rects.size());
-    int current = -1;
-    float rowY = 0, rowH = 0;
-    for (size_t i : byTop) {
-        const Rect& r = rects[i];
-        if (current < 0 || std::fabs(rowY - r.Center().y) > std::min(rowH, r.h) / 2) {
-            ++current;
-            rowY = r.Center().y;
-            rowH = r.h;
-        }
-        row[i] = current;
-    }
-    return row;
-}
-
 // Reading order: rows from the top, each from the left. A scroll view's
 // controls stay together, placed where the view is, so Tab reads one list to
 // its end before the next.
 void SortReadingOrder(std::vector<FocusManager::Candidate>& list) {
     std::vector<Rect> own, block;
-    std::vector<const GameObject*> group;
+    std::vector<const void*> group;
     for (const auto& c : list) {
         const ScrollRect* outer = nullptr;
         for (const ScrollRect* s = EnclosingScroll(c.object); s; s = EnclosingScroll(s->GetGameObject())) outer = s;
         own.push_back(c.rect);
         block.push_back(outer ? Normalized(outer->ClipRect()) : c.rect);
-        group.push_back(outer ? outer->GetGameObject() : c.object);
+        group.push_back(outer ? static_cast<const void*>(outer) : c.object);
     }
-    const std::vector<int> ownRow = Rows(own), blockRow = Rows(block);
-    std::vector<size_t> order(list.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (group[a] != group[b])
-            return blockRow[a] != blockRow[b] ? blockRow[a] < blockRow[b] : block[a].x < block[b].x;
-        return ownRow[a] != ownRow[b] ? ownRow[a] < ownRow[b] : own[a].x < own[b].x;
-    });
     std::vector<FocusManager::Candidate> sorted;
     sorted.reserve(list.size());
-    for (size_t i : order) sorted.push_back(list[i]);
+    for (size_t i : focus_geometry::ReadingOrder(own, block, group)) sorted.push_back(list[i]);
     list.swap(sorted);
 }
 
@@ -285,8 +233,10 @@ void FocusManager::ShowRing() {
         ring_ = ring;
     }
     GameObject* o = ring->GetGameObject();
-    // Whatever was made after it would be drawn over it.
-    if (!scene->Roots().empty() && scene->Roots().back().get() != o) o->SetAsLastSibling();
+    // Whatever was made after it would be drawn over it; the pad's badges go over it.
+    const GameObject* last = scene->Roots().back().get();
+    const PadGlyphs* glyphs = glyphs_.Get();
+    if (last != o && !(glyphs && last == glyphs->GetGameObject())) o->SetAsLastSibling();
     o->SetActive(true);
     Candidate c;
     ring->target = EnsureFocus(c) ? c.object : nullptr;
@@ -382,9 +332,9 @@ void FocusManager::Move(NavAction direction) {
         const Candidate* best = nullptr;
         float bestScore = 0;
         for (const Candidate& c : all) {
-            if (c.handler == from.handler || !IsAhead(from.rect, c.rect, dir, strict)) continue;
+            if (c.handler == from.handler || !focus_geometry::IsAhead(from.rect, c.rect, dir, strict)) continue;
             if (c.hiddenIn && c.hiddenIn != EnclosingScroll(from.object)) continue;
-            const float score = MoveScore(from.rect, c.rect, dir);
+            const float score = focus_geometry::MoveScore(from.rect, c.rect, dir);
             if (!best || score < bestScore) best = &c, bestScore = score;
         }
         if (best) {
@@ -434,6 +384,7 @@ void FocusManager::ShowGlyphs() {
     PadGlyphs* glyphs = glyphs_.Get();
     if (!ringShown_ || !usingPad_ || !scene) {
         if (glyphs) glyphs->Show({});
+        glyphsSeen_ = {};
         return;
     }
     if (!glyphs || glyphs->GetScene() != scene) {
@@ -441,6 +392,10 @@ void FocusManager::ShowGlyphs() {
         glyphs_ = glyphs;
     }
     if (scene->Roots().back().get() != glyphs->GetGameObject()) glyphs->GetGameObject()->SetAsLastSibling();
+    // Where the badges go changes only with what is drawn or with the focus: an
+    // idle screen keeps them, for a glance at two numbers.
+    const Seen now{scene->StructureVersion(), DrawnState::Version(), focused_.GetHandle()};
+    if (now == glyphsSeen_) return;
     std::vector<PadGlyphs::Badge> badges;
     if (GameObject* f = FocusedObject()) badges.push_back({f, "A"});
     const std::vector<Shortcut*> shortcuts = scene->FindAll<Shortcut>();
@@ -451,6 +406,7 @@ void FocusManager::ShowGlyphs() {
         if (ShortcutTarget(shortcuts, action, c)) badges.push_back({c.object, text});
     }
     glyphs->Show(badges);
+    glyphsSeen_ = {scene->StructureVersion(), DrawnState::Version(), focused_.GetHandle()};
 }
 
 } // namespace bakery

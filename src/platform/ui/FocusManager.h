@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,12 @@ private:
     std::vector<Earlier> history_;
     Ref<FocusRing> ring_;
     Ref<PadGlyphs> glyphs_;
+    struct Seen {
+        uint64_t structure = 0, drawn = 0;
+        Handle focus;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen glyphsSeen_; // the scene as the badges were last placed
     bool usingPad_ = false;
     bool ringShown_ = false;
     bool pressing_ = false;

@@ -5,6 +5,8 @@
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PadGlyphs.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/Slider.h"
@@ -307,4 +309,33 @@ TEST(FocusManager, KeysAndPadButtonsMeanTheActionsTheControlsTableGives) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.pad ? ActionForButton(c.name) : ActionForKey(c.name, c.shift), c.action) << c.name;
+}
+
+TEST(FocusManager, WithAPadBadgesNameTheButtonsAndGoWithTheKeyboardOrThePointer) {
+    Screen t;
+    auto* back = t.back->AddComponent<Shortcut>();
+    back->actions = {"cancel"};
+    back->targets = {t.e->GetGameObject()};
+    t.Pad(pad::kDown);
+    const PadGlyphs* glyphs = t.scene.FindFirst<PadGlyphs>(true);
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_EQ(t.scene.Roots().back().get(), glyphs->GetGameObject()) << "drawn over the ring too";
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (const auto& b : glyphs->GetGameObject()->Children())
+            if (b->ActiveSelf()) out.push_back(b->GetComponentInChildren<Label>(true)->GetText());
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A", "B"}));
+    const Rect badge = glyphs->GetGameObject()->Child(1)->rect.WorldRect();
+    EXPECT_TRUE(badge.Contains({700, 200})) << "on the top right corner of E";
+
+    t.Press(keys::kDown);
+    EXPECT_TRUE(shown().empty()) << "the keyboard has no such buttons";
+    t.Pad(pad::kDown);
+    EXPECT_EQ(shown().size(), 2u);
+    InputEvent move;
+    move.type = InputEventType::PointerMove;
+    t.router.Route(move);
+    EXPECT_TRUE(shown().empty());
 }
