@@ -54,9 +54,18 @@ bool IsWithin(const GameObject* o, const GameObject* ancestor) {
     return false;
 }
 
-Vec2 Clamp(Vec2 p, const Rect& r) {
-    return {std::clamp(p.x, r.x + 1, std::max(r.x + 1, r.x + r.w - 1)),
-            std::clamp(p.y, r.y + 1, std::max(r.y + 1, r.y + r.h - 1))};
+// Whether `a` is drawn after all of `b` and what `b` holds (a later sibling of
+// `b` or of one of its parents, or something inside one).
+bool DrawnAfter(const GameObject* a, const GameObject* b) {
+    std::vector<const GameObject*> up;
+    for (const GameObject* p = b; p; p = p->Parent()) up.push_back(p);
+    for (const GameObject* x = a; x; x = x->Parent()) {
+        const GameObject* parent = x->Parent();
+        const auto below = std::find_if(up.begin(), up.end(), [&](const GameObject* y) { return y->Parent() == parent; });
+        if (below == up.end()) continue;
+        return *below != x && x->SiblingIndex() > (*below)->SiblingIndex();
+    }
+    return false;
 }
 
 Vec2 DirectionOf(NavAction a) {
@@ -102,7 +111,7 @@ void SortReadingOrder(std::vector<FocusManager::Candidate>& list) {
 
 } // namespace
 
-bool FocusManager::Reach(Component* handler, Candidate& out) const {
+bool FocusManager::Reach(Component* handler, Candidate& out, ViewCache* views) const {
     GameObject* o = handler ? handler->GetGameObject() : nullptr;
     if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) return false;
     if (auto* h = dynamic_cast<PressHandler*>(handler); !h || !h->AcceptsPress()) return false;
@@ -120,27 +129,45 @@ bool FocusManager::Reach(Component* handler, Candidate& out) const {
             const Rect view = Normalized(scroll->ClipRect());
             if (!view.Contains(p)) {
                 // Scrolled out of sight: reachable once the view, itself reachable, brings it in.
-                if (!IsWithin(input_.ElementAt(Clamp(p, view)), scroll->GetGameObject())) continue;
+                if (!ViewReachable(*scroll, views)) return false;
                 out = {handler, o, r, r.Center(), scroll};
                 return true;
             }
         }
         if (!screen.Contains(p)) continue;
-        if (PressTarget(input_.ElementAt(p)) != handler) continue;
-        out = {handler, o, r, p, nullptr};
-        return true;
+        GameObject* hit = input_.ElementAt(p);
+        if (PressTarget(hit) == handler) {
+            out = {handler, o, r, p, nullptr};
+            return true;
+        }
+        // Covered whole by something drawn over it (a popup's overlay): no other point will do.
+        if (hit && Normalized(hit->rect.WorldRect()).Contains(r.Min()) && Normalized(hit->rect.WorldRect()).Contains(r.Max()) &&
+            DrawnAfter(hit, o))
+            return false;
     }
     return false;
+}
+
+bool FocusManager::ViewReachable(const ScrollRect& scroll, ViewCache* views) const {
+    if (views)
+        for (const auto& [seen, reachable] : *views)
+            if (seen == &scroll) return reachable;
+    const Rect view = Normalized(scroll.ClipRect());
+    const bool reachable = IsWithin(input_.ElementAt(view.Center()), scroll.GetGameObject());
+    if (views) views->emplace_back(&scroll, reachable);
+    return reachable;
 }
 
 std::vector<FocusManager::Candidate> FocusManager::Candidates() const {
     std::vector<Candidate> out;
     Scene* scene = engine_.ActiveScene();
     if (!scene) return out;
+    // A long list has many rows out of sight, all behind the one view.
+    ViewCache views;
     scene->Walk(false, [&](GameObject* o) {
         if (Component* h = FirstPressHandler(*o)) {
             Candidate c;
-            if (Reach(h, c)) out.push_back(c);
+            if (Reach(h, c, &views)) out.push_back(c);
         }
         return true;
     });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input/NavAction.h"
@@ -14,6 +15,7 @@ class Engine;
 class FocusRing;
 class GameObject;
 class PadGlyphs;
+class ScrollRect;
 class Shortcut;
 class UIInput;
 
@@ -80,7 +82,11 @@ public:
     static constexpr float kRepeatEvery = 0.12f;
 
 private:
-    bool Reach(Component* handler, Candidate& out) const;
+    // Whether a tap could reach `handler` now, and where; `views` remembers, for
+    // one look over the scene, which scroll views a tap reaches.
+    using ViewCache = std::vector<std::pair<const ScrollRect*, bool>>;
+    bool Reach(Component* handler, Candidate& out, ViewCache* views = nullptr) const;
+    bool ViewReachable(const ScrollRect& scroll, ViewCache* views) const;
     // The focused candidate, moving the focus first when it is gone.
     bool EnsureFocus(Candidate& out);
     // The focus from before the layer that has gone, when it can be reached again.

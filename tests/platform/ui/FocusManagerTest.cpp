@@ -66,6 +66,12 @@ struct Screen : UiTest {
         return o ? o->name : "none";
     }
     FocusRing* Ring() const { return scene.FindFirst<FocusRing>(true); }
+    // Escape and b on `layer` press `target`.
+    void CancelOn(GameObject* layer, Button* target) {
+        auto* s = layer->AddComponent<Shortcut>();
+        s->actions = {"cancel"};
+        s->targets = {target->GetGameObject()};
+    }
     // A popup: a dimming overlay over everything, with two buttons.
     GameObject* Popup(int* clicks) {
         GameObject* p = ImageBox("popup", nullptr, {0, 0, 800, 480});
@@ -201,9 +207,7 @@ TEST(FocusManager, OnlyThePopupOnTopCanTakeTheFocusAndClosingItGoesBack) {
 
 TEST(FocusManager, EscapePressesTheShortcutOfTheTopLayerOnly) {
     Screen t;
-    auto* screenBack = t.back->AddComponent<Shortcut>();
-    screenBack->actions = {"cancel"};
-    screenBack->targets = {t.d->GetGameObject()};
+    t.CancelOn(t.back, t.d);
     t.Press(keys::kEscape);
     EXPECT_EQ(t.clicks[4], 1) << "a shortcut acts at once, ring or not";
 
@@ -313,9 +317,7 @@ TEST(FocusManager, KeysAndPadButtonsMeanTheActionsTheControlsTableGives) {
 
 TEST(FocusManager, WithAPadBadgesNameTheButtonsAndGoWithTheKeyboardOrThePointer) {
     Screen t;
-    auto* back = t.back->AddComponent<Shortcut>();
-    back->actions = {"cancel"};
-    back->targets = {t.e->GetGameObject()};
+    t.CancelOn(t.back, t.e);
     t.Pad(pad::kDown);
     const PadGlyphs* glyphs = t.scene.FindFirst<PadGlyphs>(true);
     ASSERT_NE(glyphs, nullptr);
