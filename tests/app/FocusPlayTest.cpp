@@ -27,7 +27,7 @@ std::string Slurp(const fs::path& path) {
 // Plays tests/scripts/NAME in a fresh save seeded with `save`, the words of `fill`
 // replaced first.
 ProgramRun Play(const std::string& name, const std::map<std::string, std::string>& fill = {},
-                const std::map<std::string, int>& save = {}) {
+                const std::map<std::string, int>& save = {}, const std::string& options = "") {
     TempDir dir;
     dir.Write("data/config/settings.json", R"({"serverUrl": "http://127.0.0.1:1"})");
     if (!save.empty()) {
@@ -39,8 +39,8 @@ ProgramRun Play(const std::string& name, const std::map<std::string, std::string
         for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + value.size()))
             text.replace(at, word.size(), value);
     const fs::path file = dir.Write("play-" + name, text);
-    return bakery::test::Bakery("--headless --seed 7 --data-dir " + (dir.Path() / "data").string() + " --script " +
-                                file.string());
+    return bakery::test::Bakery("--headless --seed 7" + options + " --data-dir " + (dir.Path() / "data").string() +
+                                " --script " + file.string());
 }
 
 } // namespace
@@ -87,6 +87,17 @@ TEST(FocusPlay, EveryPopupIsWalkedAndLeftWithKeysAndWithThePad) {
     for (const auto& d : devices) {
         const ProgramRun r = Play("focus_popup_walk.txt", {{"DEVICE", d.device}, {"CLOSE", d.close}, {"PRESS", d.press}, {"HOLD", d.hold}},
                                   {{"PlayerUpgradesnack_fridge", 1}, {"PlayerLevel", 5}, {"PlayerExperience", 200}});
+        EXPECT_EQ(r.code, 0) << d.device << ":\n" << r.output;
+    }
+}
+
+TEST(FocusPlay, TheSignInIsWalkedWithKeysAndWithThePad) {
+    const struct {
+        const char *device, *press, *next;
+    } devices[] = {{"keys", "key Return", "key Tab"}, {"pad", "button a", "button dpdown"}};
+    for (const auto& d : devices) {
+        const ProgramRun r =
+            Play("focus_login_walk.txt", {{"DEVICE", d.device}, {"PRESS", d.press}, {"NEXT", d.next}}, {}, " --login");
         EXPECT_EQ(r.code, 0) << d.device << ":\n" << r.output;
     }
 }
