@@ -86,7 +86,8 @@ TEST(FocusPlay, EveryPopupIsWalkedAndLeftWithKeysAndWithThePad) {
                    {"pad", "button b", "button a", "hold-button a"}};
     for (const auto& d : devices) {
         const ProgramRun r = Play("focus_popup_walk.txt", {{"DEVICE", d.device}, {"CLOSE", d.close}, {"PRESS", d.press}, {"HOLD", d.hold}},
-                                  {{"PlayerUpgradesnack_fridge", 1}, {"PlayerLevel", 5}, {"PlayerExperience", 200}});
+                                  {{"PlayerUpgradesnack_fridge", 1}, {"PlayerLevel", 5}, {"PlayerExperience", 200},
+                                   {"PlayerNumberOfAdsWatched", 1}});
         EXPECT_EQ(r.code, 0) << d.device << ":\n" << r.output;
     }
 }
