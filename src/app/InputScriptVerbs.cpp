@@ -61,7 +61,8 @@ std::string WalkWithKeys(ScriptHost& host, FocusManager& focus, const std::vecto
         Tap(host, tab);
         seen.push_back(focus.FocusedObject());
     }
-    if (seen.back() != seen.front()) return "Tab went round to " + Described(seen.back()) + ", not back to " + Described(seen.front());
+    if (seen.back() != seen.front())
+        return "Tab went round to " + Described(seen.back()) + ", not back to " + Described(seen.front());
     for (const GameObject* o : all)
         if (std::find(seen.begin(), seen.end(), o) == seen.end()) return "Tab never reached " + o->Path();
     for (size_t i = all.size(); i-- > 0;) {
@@ -102,7 +103,8 @@ std::string WalkWithPad(ScriptHost& host, FocusManager& focus, const std::vector
         }
     }
     for (const GameObject* o : all)
-        if (std::find(reached.begin(), reached.end(), o) == reached.end()) return "the d-pad never reached " + o->Path();
+        if (std::find(reached.begin(), reached.end(), o) == reached.end())
+            return "the d-pad never reached " + o->Path();
     return {};
 }
 
@@ -137,9 +139,8 @@ bool WalkFocus(const ScriptStep& s, ScriptHost& host, FocusManager& focus, std::
 } // namespace
 
 const std::vector<Verb>& All() {
-    static const std::vector<Verb> verbs{{"key", 1},         {"button", 1}, {"hold-key", 2},
-                                         {"hold-button", 2}, {"focus", 1},  {"expect-focus", 1},
-                                         {"walk-focus", 2}};
+    static const std::vector<Verb> verbs{{"key", 1},   {"button", 1},       {"hold-key", 2},  {"hold-button", 2},
+                                         {"focus", 1}, {"expect-focus", 1}, {"walk-focus", 2}};
     return verbs;
 }
 
@@ -157,7 +158,8 @@ std::string Check(const ScriptStep& s) {
         return s.verb + ": \"" + s.args[0] + "\" is not " + (IsKeyVerb(s.verb) ? "a key name" : "a pad button name");
     double n = 0;
     if (s.args.size() > 1 && !Seconds(s.args[1], n))
-        return s.verb + ": \"" + s.args[1] + "\" is not a number of seconds from 0 to " + std::to_string(int(kMaxHoldSeconds));
+        return s.verb + ": \"" + s.args[1] + "\" is not a number of seconds from 0 to " +
+               std::to_string(int(kMaxHoldSeconds));
     return {};
 }
 

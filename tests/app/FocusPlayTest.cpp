@@ -85,8 +85,11 @@ TEST(FocusPlay, EveryPopupIsWalkedAndLeftWithKeysAndWithThePad) {
     } devices[] = {{"keys", "key Escape", "key Return", "hold-key Return"},
                    {"pad", "button b", "button a", "hold-button a"}};
     for (const auto& d : devices) {
-        const ProgramRun r = Play("focus_popup_walk.txt", {{"DEVICE", d.device}, {"CLOSE", d.close}, {"PRESS", d.press}, {"HOLD", d.hold}},
-                                  {{"PlayerUpgradesnack_fridge", 1}, {"PlayerLevel", 5}, {"PlayerExperience", 200},
+        const ProgramRun r = Play("focus_popup_walk.txt",
+                                  {{"DEVICE", d.device}, {"CLOSE", d.close}, {"PRESS", d.press}, {"HOLD", d.hold}},
+                                  {{"PlayerUpgradesnack_fridge", 1},
+                                   {"PlayerLevel", 5},
+                                   {"PlayerExperience", 200},
                                    {"PlayerNumberOfAdsWatched", 1}});
         EXPECT_EQ(r.code, 0) << d.device << ":\n" << r.output;
     }
@@ -97,8 +100,8 @@ TEST(FocusPlay, TheSignInIsWalkedWithKeysAndWithThePad) {
         const char *device, *press, *next;
     } devices[] = {{"keys", "key Return", "key Tab"}, {"pad", "button a", "button dpdown"}};
     for (const auto& d : devices) {
-        const ProgramRun r =
-            Play("focus_login_walk.txt", {{"DEVICE", d.device}, {"PRESS", d.press}, {"NEXT", d.next}}, {}, " --login");
+        const ProgramRun r = Play("focus_login_walk.txt", {{"DEVICE", d.device}, {"PRESS", d.press}, {"NEXT", d.next}},
+                                  {}, " --login");
         EXPECT_EQ(r.code, 0) << d.device << ":\n" << r.output;
     }
 }

@@ -68,7 +68,8 @@ void SdlGamepads::Close(int instanceId, std::vector<InputEvent>& out) {
     // A pad pulled out while held lets go of what it held.
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
         if (SDL_GameControllerGetButton(pad.controller, SDL_GameControllerButton(b)))
-            if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(b))) out.push_back(Button(false, n));
+            if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(b)))
+                out.push_back(Button(false, n));
     if (pad.stickX) out.push_back(Button(false, pad.stickX));
     if (pad.stickY) out.push_back(Button(false, pad.stickY));
     Log::Info("Game controller disconnected: " + pad.name);

@@ -14,6 +14,6 @@ bool IsAhead(const Rect& from, const Rect& to, Vec2 dir, bool strict);
 // Indices of rects in reading order. `block[i]` is where rect i counts as
 // standing among rects of other groups; within one group its own rect counts.
 std::vector<std::size_t> ReadingOrder(const std::vector<Rect>& own, const std::vector<Rect>& block,
-                                 const std::vector<const void*>& group);
+                                      const std::vector<const void*>& group);
 
 } // namespace bakery::focus_geometry

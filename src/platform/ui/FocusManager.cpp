@@ -61,7 +61,8 @@ bool DrawnAfter(const GameObject* a, const GameObject* b) {
     for (const GameObject* p = b; p; p = p->Parent()) up.push_back(p);
     for (const GameObject* x = a; x; x = x->Parent()) {
         const GameObject* parent = x->Parent();
-        const auto below = std::find_if(up.begin(), up.end(), [&](const GameObject* y) { return y->Parent() == parent; });
+        const auto below = std::find_if(up.begin(), up.end(),
+                                        [&](const GameObject* y) { return y->Parent() == parent; });
         if (below == up.end()) continue;
         return *below != x && x->SiblingIndex() > (*below)->SiblingIndex();
     }
@@ -121,8 +122,8 @@ bool FocusManager::Reach(Component* handler, Candidate& out, ViewCache* views) c
     const ScrollRect* scroll = EnclosingScroll(o);
     // The middle first: that is where a script's tap lands too. Then further
     // out, round a badge or a bubble sitting on the control.
-    static constexpr Vec2 kPoints[] = {{0.5f, 0.5f},  {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f},
-                                       {0.5f, 0.1f},  {0.5f, 0.9f},  {0.1f, 0.5f},  {0.9f, 0.5f}};
+    static constexpr Vec2 kPoints[] = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f},
+                                       {0.5f, 0.1f}, {0.5f, 0.9f},  {0.1f, 0.5f},  {0.9f, 0.5f}};
     for (const Vec2 at : kPoints) {
         const Vec2 p{r.x + r.w * at.x, r.y + r.h * at.y};
         if (scroll) {
@@ -141,8 +142,8 @@ bool FocusManager::Reach(Component* handler, Candidate& out, ViewCache* views) c
             return true;
         }
         // Covered whole by something drawn over it (a popup's overlay): no other point will do.
-        if (hit && Normalized(hit->rect.WorldRect()).Contains(r.Min()) && Normalized(hit->rect.WorldRect()).Contains(r.Max()) &&
-            DrawnAfter(hit, o))
+        if (hit && Normalized(hit->rect.WorldRect()).Contains(r.Min()) &&
+            Normalized(hit->rect.WorldRect()).Contains(r.Max()) && DrawnAfter(hit, o))
             return false;
     }
     return false;

@@ -60,8 +60,8 @@ public:
     struct Candidate {
         Component* handler = nullptr;
         GameObject* object = nullptr;
-        Rect rect;      // in root layout units
-        Vec2 tapPoint;  // where a tap reaches it
+        Rect rect;     // in root layout units
+        Vec2 tapPoint; // where a tap reaches it
         // Scrolled out of its view: the arrows reach it only from within that view.
         const Component* hiddenIn = nullptr;
     };

@@ -8,8 +8,8 @@
 namespace bakery {
 namespace {
 
-const Color kEdge{0.35f, 0.18f, 0.07f, 1};  // the bars' dark brown
-const Color kBand{1.0f, 0.79f, 0.29f, 1};   // warm gold, bright on every theme
+const Color kEdge{0.35f, 0.18f, 0.07f, 1}; // the bars' dark brown
+const Color kBand{1.0f, 0.79f, 0.29f, 1};  // warm gold, bright on every theme
 
 // One side of a frame `inset` in from the ring's edge and `width` wide.
 void AddSide(GameObject& ring, int side, float inset, float width, Color color) {

@@ -51,8 +51,7 @@ std::vector<InputEvent> Drain(SdlGamepads& pads) {
 
 std::vector<std::string> Names(const std::vector<InputEvent>& events) {
     std::vector<std::string> out;
-    for (const auto& e : events)
-        out.push_back((e.type == InputEventType::ButtonDown ? "+" : "-") + e.text);
+    for (const auto& e : events) out.push_back((e.type == InputEventType::ButtonDown ? "+" : "-") + e.text);
     return out;
 }
 
@@ -78,9 +77,13 @@ TEST(SdlGamepads, APadPluggedInSendsItsButtonsAndTheStickAsTheDpadAndLetsGoWhenP
         Sint16 x, y;
         std::vector<std::string> events;
     } stick[] = {
-        {20000, 0, {"+dpright"}},     {12000, 0, {}}, {9000, 0, {"-dpright"}},
-        {-32768, 0, {"+dpleft"}},     {32767, 0, {"-dpleft", "+dpright"}},
-        {32767, -20000, {"+dpup"}},   {0, 0, {"-dpright", "-dpup"}},
+        {20000, 0, {"+dpright"}},
+        {12000, 0, {}},
+        {9000, 0, {"-dpright"}},
+        {-32768, 0, {"+dpleft"}},
+        {32767, 0, {"-dpleft", "+dpright"}},
+        {32767, -20000, {"+dpup"}},
+        {0, 0, {"-dpright", "-dpup"}},
     };
     for (const auto& s : stick) {
         SDL_JoystickSetVirtualAxis(pad.joystick, SDL_CONTROLLER_AXIS_LEFTX, s.x);
@@ -113,10 +116,14 @@ TEST(SdlKeys, ScriptNamesBecomeTheEventsTheWindowSends) {
         const char* key;
         bool shift, ctrl;
     } cases[] = {
-        {"Return", true, "Enter", false, false},  {"Escape", true, "Escape", false, false},
-        {"Shift+Tab", true, "Tab", true, false},  {"Ctrl+Q", true, "Q", false, true},
-        {"PageDown", true, "PageDown", false, false}, {"Up", true, "Up", false, false},
-        {"+", true, "+", false, false},           {"Hyper+Tab", false, "", false, false},
+        {"Return", true, "Enter", false, false},
+        {"Escape", true, "Escape", false, false},
+        {"Shift+Tab", true, "Tab", true, false},
+        {"Ctrl+Q", true, "Q", false, true},
+        {"PageDown", true, "PageDown", false, false},
+        {"Up", true, "Up", false, false},
+        {"+", true, "+", false, false},
+        {"Hyper+Tab", false, "", false, false},
         {"NoSuchKey", false, "", false, false},
     };
     for (const auto& c : cases) {

@@ -89,10 +89,18 @@ TEST(FocusManager, ArrowsGoToTheNearestControlThatWayAndStopAtTheEdge) {
         const char* key;
         const char* to;
     } cases[] = {
-        {"A", keys::kRight, "s"}, {"s", keys::kRight, "B"}, {"B", keys::kRight, "C"}, {"C", keys::kRight, "C"},
+        {"A", keys::kRight, "s"},
+        {"s", keys::kRight, "B"},
+        {"B", keys::kRight, "C"},
+        {"C", keys::kRight, "C"},
         // s lies beside A more than below it: Down skips it for the row below.
-        {"A", keys::kDown, "D"},  {"C", keys::kDown, "E"},  {"E", keys::kLeft, "D"},  {"D", keys::kUp, "A"},
-        {"E", keys::kUp, "C"},    {"D", keys::kDown, "D"},  {"B", keys::kLeft, "s"},
+        {"A", keys::kDown, "D"},
+        {"C", keys::kDown, "E"},
+        {"E", keys::kLeft, "D"},
+        {"D", keys::kUp, "A"},
+        {"E", keys::kUp, "C"},
+        {"D", keys::kDown, "D"},
+        {"B", keys::kLeft, "s"},
     };
     for (const auto& c : cases) {
         Screen t;
@@ -233,7 +241,8 @@ TEST(FocusManager, TheListFollowsTheFocusAndTheArrowsEnterItOnlyWhereItShows) {
     GameObject* content = t.Box("content", view, {0, -400, 200, 500});
     scroll->content = content;
     int rowClicks[5] = {};
-    for (int i = 0; i < 5; ++i) t.ButtonBox(("row" + std::to_string(i)).c_str(), content, {0, 400.f - 100 * i, 200, 100}, &rowClicks[i]);
+    for (int i = 0; i < 5; ++i)
+        t.ButtonBox(("row" + std::to_string(i)).c_str(), content, {0, 400.f - 100 * i, 200, 100}, &rowClicks[i]);
     t.Frame();
     t.focus.SetFocus(t.d->GetGameObject());
     t.focus.ShowRing();
@@ -303,13 +312,13 @@ TEST(FocusManager, KeysAndPadButtonsMeanTheActionsTheControlsTableGives) {
         bool pad;
         NavAction action;
     } cases[] = {
-        {"Up", false, false, NavAction::Up},          {"Tab", true, false, NavAction::Previous},
-        {"Tab", false, false, NavAction::Next},       {"Enter", false, false, NavAction::Submit},
-        {"Escape", false, false, NavAction::Cancel},  {"PageUp", false, false, NavAction::PreviousPage},
-        {"Space", false, false, NavAction::None},     {"dpleft", false, true, NavAction::Left},
-        {"a", false, true, NavAction::Submit},        {"b", false, true, NavAction::Cancel},
-        {"back", false, true, NavAction::Cancel},     {"rightshoulder", false, true, NavAction::NextPage},
-        {"start", false, true, NavAction::Menu},      {"x", false, true, NavAction::None},
+        {"Up", false, false, NavAction::Up},         {"Tab", true, false, NavAction::Previous},
+        {"Tab", false, false, NavAction::Next},      {"Enter", false, false, NavAction::Submit},
+        {"Escape", false, false, NavAction::Cancel}, {"PageUp", false, false, NavAction::PreviousPage},
+        {"Space", false, false, NavAction::None},    {"dpleft", false, true, NavAction::Left},
+        {"a", false, true, NavAction::Submit},       {"b", false, true, NavAction::Cancel},
+        {"back", false, true, NavAction::Cancel},    {"rightshoulder", false, true, NavAction::NextPage},
+        {"start", false, true, NavAction::Menu},     {"x", false, true, NavAction::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.pad ? ActionForButton(c.name) : ActionForKey(c.name, c.shift), c.action) << c.name;
