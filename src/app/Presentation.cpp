@@ -95,7 +95,9 @@ struct Presentation::Impl {
 
 Presentation::Presentation(Game& game) : impl_(std::make_unique<Impl>(game)) {}
 
-Presentation::~Presentation() { ScreenCapture::Install({}); }
+Presentation::~Presentation() {
+    ScreenCapture::Install({});
+}
 
 bool Presentation::OpenWindow(std::string& error, bool vsync) {
     WindowOptions options;

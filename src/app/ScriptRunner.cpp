@@ -28,12 +28,12 @@ struct Shape {
 
 const std::map<std::string, Shape>& Verbs() {
     static std::map<std::string, Shape> verbs{
-        {"wait", {1, false}},       {"frames", {1, false}},        {"tap", {1, false}},
-        {"press", {1, false}},      {"release", {1, false}},       {"hold", {2, false}},
-        {"drag", {3, false}},       {"type", {1, true}},           {"expect-text", {1, true}},
-        {"wait-text", {2, true}},   {"expect-active", {2, false}}, {"expect-pref", {1, true}},
-        {"expect-log", {0, true}},  {"expect-no-log", {0, true}},  {"state", {0, false}},
-        {"screenshot", {1, false}},
+        {"wait", {1, false}},       {"frames", {1, false}},     {"tap", {1, false}},
+        {"press", {1, false}},      {"release", {1, false}},    {"hold", {2, false}},
+        {"drag", {3, false}},       {"type", {1, true}},        {"expect-text", {1, true}},
+        {"wait-text", {2, true}},
+        {"expect-active", {2, false}}, {"expect-pref", {1, true}}, {"expect-log", {0, true}},   {"expect-no-log", {0, true}},
+        {"state", {0, false}},      {"screenshot", {1, false}},
     };
     static const bool withInput = [] {
         for (const auto& v : InputScriptVerbs::All()) verbs.emplace(v.name, Shape{v.words, false});
@@ -65,10 +65,9 @@ std::string CheckNumbers(const ScriptStep& step) {
     const auto& a = step.args;
     double n = 0;
     auto seconds = [&](const std::string& v) {
-        return ToNumber(v, n) && n >= 0 && n <= kMaxScriptSeconds
-                   ? std::string()
-                   : step.verb + ": \"" + Shown(v) + "\" is not a number of seconds from 0 to " +
-                         std::to_string(int(kMaxScriptSeconds));
+        return ToNumber(v, n) && n >= 0 && n <= kMaxScriptSeconds ? std::string()
+               : step.verb + ": \"" + Shown(v) + "\" is not a number of seconds from 0 to " +
+                     std::to_string(int(kMaxScriptSeconds));
     };
     if (step.verb == "wait") return seconds(a[0]);
     if (step.verb == "hold") return seconds(a[1]);
@@ -95,16 +94,14 @@ Result<std::vector<ScriptStep>> ScriptRunner::Load(const std::string& path) {
     // file of bounded size is a script.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status))
-        return Steps::Fail("cannot read the script " + path + ": not a file");
+    if (ec || !std::filesystem::is_regular_file(status)) return Steps::Fail("cannot read the script " + path + ": not a file");
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxScriptBytes)
         return Steps::Fail("the script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
     std::ifstream in(path, std::ios::binary);
     std::string text;
     text.resize(size);
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-        return Steps::Fail("cannot read the script " + path);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return Steps::Fail("cannot read the script " + path);
     Steps steps = Parse(text);
     if (!steps) return Steps::Fail(path + ": " + steps.Error());
     return steps;
@@ -141,9 +138,8 @@ Result<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& source) {
             return Steps::Fail(At(line) + "too many arguments for " + step.verb);
         }
         const size_t wanted = size_t(verb->second.words) + (verb->second.text ? 1 : 0);
-        if (step.args.size() != wanted ||
-            (verb->second.text && step.verb != "expect-log" && step.verb != "expect-no-log" && step.verb != "type" &&
-             step.verb != "expect-text" && step.verb != "wait-text" && step.args.back().empty())) {
+        if (step.args.size() != wanted || (verb->second.text && step.verb != "expect-log" && step.verb != "expect-no-log" && step.verb != "type" &&
+                                           step.verb != "expect-text" && step.verb != "wait-text" && step.args.back().empty())) {
             return Steps::Fail(At(line) + step.verb + " needs " + std::to_string(wanted) + " argument(s)");
         }
         if (std::string bad = CheckNumbers(step); !bad.empty()) return Steps::Fail(At(line) + bad);

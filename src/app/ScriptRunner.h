@@ -45,8 +45,7 @@ struct ScriptStep {
 // Plays a list of steps, one a line:
 //   wait SECONDS | frames N | tap PATH | press PATH | release PATH | hold PATH SECONDS |
 //   drag PATH DX DY | type PATH TEXT | expect-text PATH TEXT | expect-active PATH on|off |
-//   wait-text SECONDS PATH TEXT | expect-pref KEY VALUE | expect-log TEXT | expect-no-log TEXT | state | screenshot
-//   FILE
+//   wait-text SECONDS PATH TEXT | expect-pref KEY VALUE | expect-log TEXT | expect-no-log TEXT | state | screenshot FILE
 // and the key and pad steps of InputScriptVerbs. Blank lines and lines starting with # are skipped.
 class ScriptRunner {
 public:
