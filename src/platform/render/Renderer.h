@@ -33,7 +33,8 @@ public:
     virtual void DestroyTexture(TextureHandle texture) = 0;
     // Zero for a handle that is not (or no longer) a texture.
     virtual PixelSize TextureSize(TextureHandle texture) const = 0;
-    // One opaque white pixel, for images that have a colour but no picture.
+    // One opaque white pixel, for images that have a colour but no picture; drawn
+    // whole it fills its rectangle with the tint, however a clip cuts it.
     virtual TextureHandle WhiteTexture() = 0;
     // True when every pixel of the texture is fully opaque: drawn untinted it
     // hides whatever is under it.
@@ -43,6 +44,15 @@ public:
     // the layout need not be cleared first (the bars still are).
     virtual void BeginFrame(Color clear, bool layoutCovered = false) = 0;
     virtual void EndFrame() = 0;
+    // Whether the output keeps its picture from one frame to the next, so that a
+    // frame may redraw only what changed.
+    virtual bool KeepsFrame() const = 0;
+    // A frame that redraws only some areas of the one on the output (when it
+    // KeepsFrame): each DrawArea clears its area to `clear` (unless an opaque draw
+    // covers the layout) and clips the draws after it to the area, until the next
+    // DrawArea or EndFrame, which shows only the areas.
+    virtual void BeginPartialFrame() = 0;
+    virtual void DrawArea(const PixelBox& area, Color clear, bool layoutCovered = false) = 0;
     // Counts BeginFrame calls; caches use it to know what the current frame still needs.
     virtual uint64_t FrameNumber() const = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/RectMath.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
@@ -95,8 +97,30 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
         return false;
     }
     Cull(next_);
-    renderer_.BeginFrame(clear, next_.Covers(RectTransform::kRootRect));
-    Make(next_);
+    const bool covered = next_.Covers(RectTransform::kRootRect);
+    // The same screen kept on the output changes only where its draws did; a
+    // new scene, a window event or another size redraws everything.
+    if (sameScreen && !newScene && renderer_.KeepsFrame()) {
+        const FrameDamage damage(renderer_.Mapping(), [this](const DrawList::Command& c) { return CutsExactly(c); });
+        lastAreas_ = damage.Between(shown_, next_);
+        if (lastAreas_.empty()) {
+            std::swap(shown_, next_);
+            ++framesSkipped_;
+            return false;
+        }
+        renderer_.BeginPartialFrame();
+        for (const PixelBox& area : lastAreas_) {
+            renderer_.DrawArea(area, clear, covered);
+            Make(next_, [&](const Rect& shows) {
+                const PixelBox box = damage.Touched(shows);
+                return box.x0 < area.x1 && area.x0 < box.x1 && box.y0 < area.y1 && area.y0 < box.y1;
+            });
+        }
+    } else {
+        lastAreas_.assign(1, FrameDamage(renderer_.Mapping(), {}).Touched(RectTransform::kRootRect));
+        renderer_.BeginFrame(clear, covered);
+        Make(next_);
+    }
     renderer_.EndFrame();
     std::swap(shown_, next_);
     if (shownScene_ != &scene || shownSceneName_ != scene.Name()) {
@@ -130,8 +154,8 @@ void SceneDrawer::Cull(DrawList& list) {
     list.Cull([this](TextureHandle t) { return renderer_.TextureOpaque(t); }, pixel);
 }
 
-void SceneDrawer::Make(DrawList& list) {
-    list.Replay(renderer_);
+void SceneDrawer::Make(DrawList& list, const DrawList::AreaTest& shows) {
+    list.Replay(renderer_, shows);
     culled_ = static_cast<int>(list.HiddenCount());
     drawn_ = 0;
     for (const DrawList::Command& c : list.Commands())
@@ -191,6 +215,25 @@ void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list)
     if (scroll) list.PushClip(scrollClip);
     for (const auto& child : o.Children()) RecordObject(*child, inner, list);
     if (scroll) list.PopClip();
+}
+
+bool SceneDrawer::CutsExactly(const DrawList::Command& c) {
+    const LayoutMapping& mapping = renderer_.Mapping();
+    switch (c.kind) {
+    case DrawList::Kind::Text: return std::fabs(c.text.scale - mapping.Scale()) < 1e-3f;
+    case DrawList::Kind::Texture: {
+        if (c.fill && c.fill->amount < 1) return false;
+        // A plain colour is filled; a picture is copied pixel for pixel only at its own size.
+        if (c.texture == renderer_.WhiteTexture()) return true;
+        const PixelSize size = renderer_.TextureSize(c.texture);
+        const PixelRect p = mapping.ToPixel(c.rect);
+        return p.w > 0 && p.h > 0 && int(p.w) == size.w && int(p.h) == size.h;
+    }
+    case DrawList::Kind::Rect:
+    case DrawList::Kind::PushClip:
+    case DrawList::Kind::PopClip: break;
+    }
+    return true;
 }
 
 SceneDrawer::Role SceneDrawer::RoleOf(const Component& c) {

@@ -31,7 +31,9 @@ class TextCache;
 // screen nothing is drawn or presented: an idle game costs no rasterised screen.
 // Draws hidden under opaque ones are left out. What the recording read from the
 // scene is kept too (DrawInputs): while none of it changed, the frame is not
-// even written down again, so an idle frame costs a pass over flat lists.
+// even written down again, so an idle frame costs a pass over flat lists. On an
+// output that keeps its picture, a frame that differs redraws only the areas
+// where it differs (FrameDamage).
 class SceneDrawer {
 public:
     SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets);
@@ -57,12 +59,18 @@ public:
     uint64_t FramesUnrecorded() const { return framesUnrecorded_; }
     const DrawInputs& Inputs() const { return inputs_; }
     const DrawList& LastFrame() const { return shown_; }
+    // The output areas the last drawn frame redrew: one over the layout when it
+    // was drawn whole.
+    const std::vector<PixelBox>& LastAreas() const { return lastAreas_; }
 
 private:
     // `inputs`, when given, notes what the walk reads.
     void Record(Scene& scene, DrawList& list, DrawInputs* inputs = nullptr);
     void Cull(DrawList& list);
-    void Make(DrawList& list);
+    // `shows`, when given, says which draws (by where they show) the area drawn needs.
+    void Make(DrawList& list, const DrawList::AreaTest& shows = {});
+    // Whether a draw cut by an area's edge gives the pixels it gives whole.
+    bool CutsExactly(const DrawList::Command& c);
     // `parentAlpha` is what the canvas groups above multiply opacity by: carried
     // down the walk instead of looked up from every graphic. `clip` is where
     // anything can show (the layout, narrowed by scroll views): a picture wholly
@@ -107,6 +115,7 @@ private:
     // The frame on screen and the one being built; swapped, so neither is reallocated.
     DrawList shown_, next_;
     DrawInputs inputs_;
+    std::vector<PixelBox> lastAreas_;
     Color shownClear_;
     PixelSize shownOutput_;
     // A new scene may be made where the last one was freed; its name tells them apart.

@@ -253,7 +253,8 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
              window->SetActive(false);
              s.panel->AddComponent<ScrollRect>()->SetViewport(window);
          },
-         [](Screen& s) { s.engine.ActiveScene()->Find("Window")->rect.SetInset(200, 100, 500, 100); }},
+         // Narrowed until it cuts into the price: a clip that cuts nothing changes no pixel.
+         [](Screen& s) { s.engine.ActiveScene()->Find("Window")->rect.SetInset(200, 100, 570, 100); }},
     };
     for (const auto& c : cases) {
         Screen s;
