@@ -32,7 +32,8 @@ public:
     Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) override;
     // The software renderer's pictures are decoded straight into their textures;
     // others' go through a buffer per picture, a bounded amount at a time.
-    std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs) override;
+    std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
+                                                              std::span<const PixelSize> fit = {}) override;
     Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) override;
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
