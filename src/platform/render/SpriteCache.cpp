@@ -39,8 +39,9 @@ TextureHandle SpriteCache::Get(const std::string& name, PixelSize shown, bool pr
         const PixelSize made = renderer_.TextureSize(it->second.texture);
         if (made.w > 0) {
             // Shown larger than it was made (by more than rounding), and the file has more to give.
+            // A showing of no known size (scaled to nothing) takes what is there.
             const PixelSize fit = Fit(it->second.own, shown, preserveAspect);
-            if (fit.w > made.w + 1 || fit.h > made.h + 1) want();
+            if (shown.w > 0 && shown.h > 0 && (fit.w > made.w + 1 || fit.h > made.h + 1)) want();
             return it->second.texture;
         }
     }
