@@ -24,7 +24,7 @@ constexpr size_t kBufferedBytesPerRound = size_t(48) << 20;
 struct Job {
     std::span<const uint8_t> png;
     PngShape shape;
-    PixelSize made; // the texture's size: the picture's own, or smaller
+    PixelSize made; // the texture's size: the picture's own, or the size it is shown at
     SDL_Texture* texture = nullptr;
     uint8_t* rows = nullptr;
     int pitch = 0;
@@ -94,7 +94,7 @@ std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span
         job.shape = *shape;
         job.made = {job.shape.width, job.shape.height};
         if (i < fit.size() && fit[i].w > 0 && fit[i].h > 0)
-            job.made = {std::min(fit[i].w, job.made.w), std::min(fit[i].h, job.made.h)};
+            job.made = {std::min(fit[i].w, kPngMaxSide), std::min(fit[i].h, kPngMaxSide)};
     }
     // The largest first, so no core is left with a big one at the end.
     std::vector<size_t> order(jobs.size());

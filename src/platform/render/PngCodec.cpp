@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/AreaScaler.h"
+#include "platform/render/Resample.h"
 
 namespace bakery {
 namespace {
@@ -231,9 +232,16 @@ Status DecodePngBgra(std::span<const uint8_t> png, const PngShape& shape, uint8_
 
 Status DecodePngBgraScaled(std::span<const uint8_t> png, const PngShape& shape, int width, int height, uint8_t* rows,
                            size_t pitch) {
-    if (width <= 0 || height <= 0 || width > shape.width || height > shape.height)
-        return Status::Fail("a picture is only made smaller");
+    if (width <= 0 || height <= 0 || width > kPngMaxSide || height > kPngMaxSide)
+        return Status::Fail("no picture is made " + std::to_string(width) + " x " + std::to_string(height));
     if (pitch < size_t(width) * 4) return Status::Fail("the rows are too narrow for the picture");
+    if (width > shape.width || height > shape.height) {
+        // Larger on some side: made from the whole picture, which is then the smaller one.
+        std::vector<uint8_t> whole(size_t(shape.width) * 4 * size_t(shape.height));
+        if (Status decoded = DecodePngBgra(png, shape, whole.data(), size_t(shape.width) * 4); !decoded) return decoded;
+        Resample(whole.data(), shape.width, shape.height, size_t(shape.width) * 4, rows, width, height, pitch);
+        return {};
+    }
     MemoryReader reader(png);
     if (!reader.Ready()) return Status::Fail(reader.failure.message);
     std::vector<uint8_t> row(size_t(shape.width) * 4), whole;

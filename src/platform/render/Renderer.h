@@ -26,9 +26,9 @@ public:
 
     virtual Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) = 0;
     // Several pictures at once, decoded side by side on the machine's cores: one
-    // result per file, in the same order. `fit`, when given, has a size for each:
-    // a picture larger than that is made at that size (each side at most its
-    // own), shrunk by area averaging as it is decoded; a zero size keeps its own.
+    // result per file, in the same order. `fit`, when given, has a size for each
+    // to make the picture at (shrunk by area averaging as it is decoded, or
+    // enlarged by linear interpolation); a zero size keeps its own.
     virtual std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
                                                                       std::span<const PixelSize> fit = {}) = 0;
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, not premultiplied.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <vector>
+#include <tuple>
 
 #include "platform/content/AssetStore.h"
 #include "platform/render/PngCodec.h"
@@ -17,68 +17,88 @@ std::span<const uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-// The size a picture of `own` pixels is made at to be shown in `box`.
+// The size a picture of `own` pixels is made at to be shown in `box`: larger
+// too, since a picture stretched in every frame can be neither copied pixel for
+// pixel nor redrawn in part.
 PixelSize Fit(PixelSize own, PixelSize box, bool preserveAspect) {
     if (box.w <= 0 || box.h <= 0 || own.w <= 0 || own.h <= 0) return own;
     if (preserveAspect) {
         const float s = std::min(float(box.w) / float(own.w), float(box.h) / float(own.h));
         box = {std::max(1, int(float(own.w) * s)), std::max(1, int(float(own.h) * s))};
     }
-    return {std::min(box.w, own.w), std::min(box.h, own.h)};
+    return box;
 }
+
+long long Area(PixelSize s) { return (long long)s.w * s.h; }
 
 } // namespace
 
 TextureHandle SpriteCache::Get(const std::string& name, PixelSize shown, bool preserveAspect) {
-    auto want = [&] {
-        Wanted& w = wanted_[name];
-        w.shown = {std::max(w.shown.w, shown.w), std::max(w.shown.h, shown.h)};
-        w.preserveAspect = w.preserveAspect || preserveAspect;
-    };
-    if (auto it = sprites_.find(name); it != sprites_.end()) {
-        const PixelSize made = renderer_.TextureSize(it->second.texture);
-        if (made.w > 0) {
-            // Shown larger than it was made (by more than rounding), and the file has more to give.
-            // A showing of no known size (scaled to nothing) takes what is there.
-            const PixelSize fit = Fit(it->second.own, shown, preserveAspect);
-            if (shown.w > 0 && shown.h > 0 && (fit.w > made.w + 1 || fit.h > made.h + 1)) want();
-            return it->second.texture;
+    const bool sized = shown.w > 0 && shown.h > 0;
+    auto it = sprites_.find(name);
+    // Textures another renderer frame destroyed (a dropped scene) no longer count.
+    if (it != sprites_.end())
+        std::erase_if(it->second, [&](const Made& m) { return renderer_.TextureSize(m.texture).w <= 0; });
+    const Made* largest = nullptr;
+    if (it != sprites_.end())
+        for (const Made& m : it->second) {
+            if (sized && m.box == shown && m.preserveAspect == preserveAspect) return m.texture;
+            if (!largest || Area(renderer_.TextureSize(m.texture)) > Area(renderer_.TextureSize(largest->texture)))
+                largest = &m;
         }
-    }
-    if (!missing_.count(name)) want();
-    return {};
+    if (largest && !sized) return largest->texture;
+    if (missing_.count(name)) return largest ? largest->texture : TextureHandle{};
+    // Past the sizes a picture may have, only a showing larger than all of them makes another.
+    const bool room = !largest || it->second.size() < kSizesPerPicture;
+    const PixelSize made = largest ? renderer_.TextureSize(largest->texture) : PixelSize{};
+    if (room || shown.w > made.w + 1 || shown.h > made.h + 1) wanted_[name].insert({shown, preserveAspect});
+    return largest ? largest->texture : TextureHandle{};
 }
 
 bool SpriteCache::LoadWanted() {
     if (wanted_.empty()) return false;
-    std::vector<std::string> names;
+    struct Job {
+        std::string name;
+        Wanted wanted;
+        size_t file;
+    };
+    std::vector<Job> jobs;
     std::vector<AssetStore::Bytes> files;
-    std::vector<PixelSize> sizes, own;
-    for (auto& [name, wanted] : wanted_) {
+    std::vector<PixelSize> sizes;
+    for (auto& [name, all] : wanted_) {
         auto png = assets_.Read("textures/" + name + ".png");
         if (!png) {
             NoteMissing(name, "");
             continue;
         }
         const Result<PngShape> shape = ReadPngShape(Bytes(*png));
-        const PixelSize size = shape ? PixelSize{shape->width, shape->height} : PixelSize{};
+        const PixelSize own = shape ? PixelSize{shape->width, shape->height} : PixelSize{};
         files.push_back(std::move(*png));
-        names.push_back(name);
-        own.push_back(size);
-        sizes.push_back(Fit(size, wanted.shown, wanted.preserveAspect));
+        for (const Wanted& w : all) {
+            jobs.push_back({name, w, files.size() - 1});
+            sizes.push_back(Fit(own, w.box, w.preserveAspect));
+        }
     }
     wanted_.clear();
     std::vector<std::span<const uint8_t>> pngs;
-    for (const AssetStore::Bytes& file : files) pngs.push_back(Bytes(file));
+    for (const Job& job : jobs) pngs.push_back(Bytes(files[job.file]));
     std::vector<Result<TextureHandle>> made = renderer_.CreateTexturesFromPngs(pngs, sizes);
-    for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
         if (!made[i]) {
-            NoteMissing(names[i], made[i].Error());
+            NoteMissing(job.name, made[i].Error());
             continue;
         }
-        auto [it, added] = sprites_.try_emplace(names[i]);
-        if (!added) renderer_.DestroyTexture(it->second.texture);
-        it->second = {*made[i], own[i]};
+        std::vector<Made>& all = sprites_[job.name];
+        // Full: the smallest makes room.
+        if (all.size() >= kSizesPerPicture) {
+            auto smallest = std::min_element(all.begin(), all.end(), [&](const Made& a, const Made& b) {
+                return Area(renderer_.TextureSize(a.texture)) < Area(renderer_.TextureSize(b.texture));
+            });
+            renderer_.DestroyTexture(smallest->texture);
+            all.erase(smallest);
+        }
+        all.push_back({job.wanted.box, job.wanted.preserveAspect, *made[i]});
     }
     return true;
 }
@@ -91,12 +111,12 @@ void SpriteCache::SetScale(float scale) {
 
 void SpriteCache::Drop(const std::function<bool(const std::string&, TextureHandle)>& keep) {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (keep(it->first, it->second.texture)) {
-            ++it;
-            continue;
-        }
-        renderer_.DestroyTexture(it->second.texture);
-        it = sprites_.erase(it);
+        std::erase_if(it->second, [&](const Made& m) {
+            if (keep(it->first, m.texture)) return false;
+            renderer_.DestroyTexture(m.texture);
+            return true;
+        });
+        it = it->second.empty() ? sprites_.erase(it) : std::next(it);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <tuple>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderTypes.h"
 
@@ -13,16 +16,21 @@ class Renderer;
 
 // The pictures a drawer shows, read from the loaded archives on first use and
 // made at the size they are shown at: a picture made for a larger screen is
-// shrunk once, as it is decoded, instead of in every frame it is drawn. Shown
-// larger later, it is made again at the larger size; a new output scale makes
-// them all again.
+// shrunk once, as it is decoded, instead of in every frame it is drawn (a
+// smaller one enlarged once), and a picture copied at its own size can be
+// redrawn in part. One picture shown at
+// a few sizes (a button sprite behind buttons of several widths) is made at
+// each; past kSizesPerPicture the largest made serves the others. A new output
+// scale makes them all again.
 class SpriteCache {
 public:
+    static constexpr size_t kSizesPerPicture = 12;
+
     SpriteCache(Renderer& renderer, AssetStore& assets) : renderer_(renderer), assets_(assets) {}
 
-    // The texture of a picture made before, or none for now: the picture is
-    // noted as wanted at `shown` output pixels (zero: its own size); with
-    // `preserveAspect` it keeps its shape inside that box.
+    // The texture of the picture made for `shown` output pixels (zero: any
+    // size), or the closest made so far while that one is noted as wanted, or
+    // none for now; with `preserveAspect` it keeps its shape inside that box.
     TextureHandle Get(const std::string& name, PixelSize shown, bool preserveAspect);
     // Makes the pictures wanted since the last call, decoded side by side: a new
     // screen names dozens in its first frame. True when there were any.
@@ -33,20 +41,24 @@ public:
     void Drop(const std::function<bool(const std::string& name, TextureHandle texture)>& keep);
 
 private:
-    struct Sprite {
+    struct Made {
+        PixelSize box; // what it was asked for
+        bool preserveAspect = false;
         TextureHandle texture;
-        PixelSize own; // the picture's size in its file
     };
     struct Wanted {
-        PixelSize shown;
+        PixelSize box;
         bool preserveAspect = false;
+        bool operator<(const Wanted& o) const {
+            return std::tie(box.w, box.h, preserveAspect) < std::tie(o.box.w, o.box.h, o.preserveAspect);
+        }
     };
     void NoteMissing(const std::string& name, const std::string& error);
 
     Renderer& renderer_;
     AssetStore& assets_;
-    std::unordered_map<std::string, Sprite> sprites_;
-    std::unordered_map<std::string, Wanted> wanted_;
+    std::unordered_map<std::string, std::vector<Made>> sprites_;
+    std::map<std::string, std::set<Wanted>> wanted_;
     std::set<std::string> missing_;
     float scale_ = 0;
 };

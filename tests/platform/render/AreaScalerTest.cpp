@@ -7,6 +7,7 @@
 
 #include "platform/render/AreaScaler.h"
 #include "platform/render/PngCodec.h"
+#include "platform/render/Resample.h"
 
 using namespace bakery;
 
@@ -78,7 +79,37 @@ TEST(AreaScaler, AShrunkDecodeEqualsShrinkingTheWholeDecode) {
     for (int y = 0; y < h; ++y) scaler.AddRow(whole.data() + size_t(y) * w * 4);
     ASSERT_TRUE(DecodePngBgraScaled(png, *shape, dw, dh, got.data(), size_t(dw) * 4));
     EXPECT_EQ(got, expected);
-    EXPECT_FALSE(DecodePngBgraScaled(png, *shape, w + 1, h, got.data(), size_t(w + 1) * 4)) << "made larger";
+    // Larger on one side: the whole picture through Resample.
+    std::vector<uint8_t> wide(size_t(w + 9) * dh * 4), wideExpected(wide.size());
+    Resample(whole.data(), w, h, size_t(w) * 4, wideExpected.data(), w + 9, dh, size_t(w + 9) * 4);
+    ASSERT_TRUE(DecodePngBgraScaled(png, *shape, w + 9, dh, wide.data(), size_t(w + 9) * 4));
+    EXPECT_EQ(wide, wideExpected);
     EXPECT_FALSE(DecodePngBgraScaled(std::span(png).first(png.size() / 2), *shape, dw, dh, got.data(), size_t(dw) * 4))
         << "a cut file";
+}
+
+TEST(Resample, EnlargingInterpolatesBetweenPixelCentresAndShrinkingAverages) {
+    const Pixel red{200, 0, 0, 255}, blue{0, 0, 100, 255}, clear{0, 0, 0, 0};
+    const struct {
+        const char* name;
+        int sw, sh, dw, dh;
+        std::vector<Pixel> src, expected;
+    } cases[] = {
+        {"one pixel everywhere", 1, 1, 3, 2, {red}, {red, red, red, red, red, red}},
+        // Centres at 0.25 and 0.75 of the way: the outer quarters keep the end colours.
+        {"doubled", 2, 1, 4, 1, {red, blue}, {red, {150, 0, 25, 255}, {50, 0, 75, 255}, blue}},
+        {"doubled down", 1, 2, 1, 4, {red, blue}, {red, {150, 0, 25, 255}, {50, 0, 75, 255}, blue}},
+        // The clear side lends its transparency, not its black.
+        {"edge enlarged", 2, 1, 4, 1, {clear, red}, {clear, {200, 0, 0, 64}, {200, 0, 0, 191}, red}},
+        {"wider, shorter", 2, 2, 4, 1, {red, blue, red, blue}, {red, {150, 0, 25, 255}, {50, 0, 75, 255}, blue}},
+        {"halved", 4, 1, 2, 1, {red, red, blue, blue}, {red, blue}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Pixel> got(size_t(c.dw) * size_t(c.dh), Pixel{1, 2, 3, 4});
+        Resample(c.src[0].data(), c.sw, c.sh, size_t(c.sw) * 4, got[0].data(), c.dw, c.dh, size_t(c.dw) * 4);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(got[i][size_t(k)], c.expected[i][size_t(k)], 1) << c.name << " pixel " << i << " channel " << k;
+    }
 }

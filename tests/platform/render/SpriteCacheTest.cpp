@@ -35,21 +35,37 @@ struct Pictures {
 
 } // namespace
 
-TEST(SpriteCache, APictureIsMadeAtTheSizeItIsShownAtAndAgainWhenShownLarger) {
+TEST(SpriteCache, APictureIsMadeAtEachSizeItIsShownAtUpToAFew) {
     Pictures p;
     ASSERT_TRUE(p.renderer) << p.error;
     EXPECT_EQ(p.Shown({16, 8}), (PixelSize{16, 8}));
     EXPECT_EQ(p.renderer->TextureBytes(), 16u * 8 * 4);
-    // Smaller, or larger by a rounding pixel: kept as made.
-    EXPECT_EQ(p.Shown({8, 4}), (PixelSize{16, 8}));
-    EXPECT_EQ(p.Shown({17, 9}), (PixelSize{16, 8}));
-    EXPECT_EQ(p.Shown({40, 20}), (PixelSize{40, 20}));
-    EXPECT_EQ(p.renderer->TextureBytes(), 40u * 20 * 4) << "the smaller texture was not destroyed";
-    // Never larger than the file, never out of its shape when that is asked for.
-    EXPECT_EQ(p.Shown({200, 100}), (PixelSize{64, 32}));
+    EXPECT_EQ(p.Shown({16, 8}), (PixelSize{16, 8}));
+    EXPECT_EQ(p.Shown({8, 4}), (PixelSize{8, 4}));
+    // Larger than the file too: enlarged once, not stretched in every frame.
+    EXPECT_EQ(p.Shown({100, 50}), (PixelSize{100, 50}));
+    EXPECT_EQ(p.renderer->TextureBytes(), (16u * 8 + 8 * 4 + 100 * 50) * 4);
+    // A showing of no known size takes the largest made.
+    EXPECT_EQ(p.Shown({0, 0}), (PixelSize{100, 50}));
+
     Pictures q;
-    EXPECT_EQ(q.Shown({30, 30}, true), (PixelSize{30, 15}));
-    EXPECT_EQ(q.Shown({0, 0}), (PixelSize{30, 15})) << "an unknown size takes what is there";
+    EXPECT_EQ(q.Shown({30, 30}, true), (PixelSize{30, 15})) << "out of its shape";
+    EXPECT_EQ(q.Shown({0, 0}), (PixelSize{30, 15}));
+}
+
+TEST(SpriteCache, PastAFewSizesASmallerShowingTakesTheLargestAndALargerTheSmallestsPlace) {
+    Pictures p;
+    ASSERT_TRUE(p.renderer) << p.error;
+    uint64_t bytes = 0;
+    for (int w = 20; w < 20 + 2 * int(SpriteCache::kSizesPerPicture); w += 2) {
+        EXPECT_EQ(p.Shown({w, w / 2}), (PixelSize{w, w / 2}));
+        bytes += uint64_t(w) * uint64_t(w / 2) * 4;
+    }
+    const int largest = 20 + 2 * int(SpriteCache::kSizesPerPicture) - 2;
+    EXPECT_EQ(p.Shown({11, 5}), (PixelSize{largest, largest / 2}));
+    EXPECT_EQ(p.renderer->TextureBytes(), bytes) << "a size past the few was made";
+    EXPECT_EQ(p.Shown({96, 48}), (PixelSize{96, 48}));
+    EXPECT_EQ(p.renderer->TextureBytes(), bytes - 20 * 10 * 4 + 96 * 48 * 4) << "the smallest stayed";
 }
 
 TEST(SpriteCache, ANewScaleMakesEveryPictureAgain) {
