@@ -74,7 +74,7 @@ SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets
 
 bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
     const PixelSize output = renderer_.OutputSize();
-    sprites_.SetScale(renderer_.Mapping().Scale());
+    sprites_.BeginFrame(renderer_.OutputSize(), renderer_.Mapping().Scale());
     const bool sameScreen = valid_ && clear == shownClear_ && output == shownOutput_;
     if (sameScreen && inputs_.Unchanged(scene)) {
         ++framesSkipped_;
@@ -137,7 +137,7 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
 }
 
 void SceneDrawer::Draw(Scene& scene) {
-    sprites_.SetScale(renderer_.Mapping().Scale());
+    sprites_.BeginFrame(renderer_.OutputSize(), renderer_.Mapping().Scale());
     DrawList list;
     Record(scene, list);
     if (sprites_.LoadWanted()) Record(scene, list);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/content/AssetStore.h"
 #include "platform/render/PngCodec.h"
@@ -39,13 +41,17 @@ TextureHandle SpriteCache::Get(const std::string& name, PixelSize shown, bool pr
     // Textures another renderer frame destroyed (a dropped scene) no longer count.
     if (it != sprites_.end())
         std::erase_if(it->second, [&](const Made& m) { return renderer_.TextureSize(m.texture).w <= 0; });
-    const Made* largest = nullptr;
+    Made* largest = nullptr;
     if (it != sprites_.end())
-        for (const Made& m : it->second) {
-            if (sized && m.box == shown && m.preserveAspect == preserveAspect) return m.texture;
+        for (Made& m : it->second) {
+            if (sized && m.box == shown && m.preserveAspect == preserveAspect) {
+                m.usedInFrame = frame_;
+                return m.texture;
+            }
             if (!largest || Area(renderer_.TextureSize(m.texture)) > Area(renderer_.TextureSize(largest->texture)))
                 largest = &m;
         }
+    if (largest) largest->usedInFrame = frame_;
     if (largest && !sized) return largest->texture;
     if (missing_.count(name)) return largest ? largest->texture : TextureHandle{};
     // Past the sizes a picture may have, only a showing larger than all of them makes another.
@@ -98,15 +104,40 @@ bool SpriteCache::LoadWanted() {
             renderer_.DestroyTexture(smallest->texture);
             all.erase(smallest);
         }
-        all.push_back({job.wanted.box, job.wanted.preserveAspect, *made[i]});
+        all.push_back({job.wanted.box, job.wanted.preserveAspect, *made[i], frame_});
     }
+    Trim();
     return true;
 }
 
-void SpriteCache::SetScale(float scale) {
+void SpriteCache::BeginFrame(PixelSize output, float scale) {
+    ++frame_;
+    budgetBytes_ = kBudgetScreens * uint64_t(std::max(output.w, 1)) * uint64_t(std::max(output.h, 1)) * 4;
     if (scale == scale_) return;
     scale_ = scale;
     Drop([](const std::string&, TextureHandle) { return false; });
+}
+
+void SpriteCache::Trim() {
+    uint64_t held = 0;
+    std::vector<std::pair<uint64_t, Made*>> byUse;
+    for (auto& [name, all] : sprites_)
+        for (Made& m : all) {
+            held += uint64_t(Area(renderer_.TextureSize(m.texture))) * 4;
+            if (m.usedInFrame < frame_) byUse.emplace_back(m.usedInFrame, &m);
+        }
+    if (held <= budgetBytes_) return;
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, m] : byUse) {
+        if (held <= budgetBytes_) break;
+        held -= uint64_t(Area(renderer_.TextureSize(m->texture))) * 4;
+        renderer_.DestroyTexture(m->texture);
+        m->texture = {};
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        std::erase_if(it->second, [](const Made& m) { return !m.texture.Valid(); });
+        it = it->second.empty() ? sprites_.erase(it) : std::next(it);
+    }
 }
 
 void SpriteCache::Drop(const std::function<bool(const std::string&, TextureHandle)>& keep) {

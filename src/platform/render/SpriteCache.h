@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -20,11 +21,13 @@ class Renderer;
 // smaller one enlarged once), and a picture copied at its own size can be
 // redrawn in part. One picture shown at
 // a few sizes (a button sprite behind buttons of several widths) is made at
-// each; past kSizesPerPicture the largest made serves the others. A new output
-// scale makes them all again.
+// each; past kSizesPerPicture the largest made serves the others. What they
+// hold together is kept within kBudgetScreens outputs' worth of pixels. A new
+// output scale makes them all again.
 class SpriteCache {
 public:
     static constexpr size_t kSizesPerPicture = 12;
+    static constexpr uint64_t kBudgetScreens = 8;
 
     SpriteCache(Renderer& renderer, AssetStore& assets) : renderer_(renderer), assets_(assets) {}
 
@@ -35,8 +38,9 @@ public:
     // Makes the pictures wanted since the last call, decoded side by side: a new
     // screen names dozens in its first frame. True when there were any.
     bool LoadWanted();
-    // The output's layout scale: pictures made for another go.
-    void SetScale(float scale);
+    // Before each frame is written down: the output's size (pictures made for
+    // another scale go) and the frame's count, so the pictures it uses are known.
+    void BeginFrame(PixelSize output, float scale);
     // Destroys the pictures `keep` says no to.
     void Drop(const std::function<bool(const std::string& name, TextureHandle texture)>& keep);
 
@@ -45,6 +49,7 @@ private:
         PixelSize box; // what it was asked for
         bool preserveAspect = false;
         TextureHandle texture;
+        uint64_t usedInFrame = 0;
     };
     struct Wanted {
         PixelSize box;
@@ -54,6 +59,9 @@ private:
         }
     };
     void NoteMissing(const std::string& name, const std::string& error);
+    // Past the budget, the pictures used longest ago go (never one the frame uses):
+    // every size of every picture of every screen seen would add up.
+    void Trim();
 
     Renderer& renderer_;
     AssetStore& assets_;
@@ -61,6 +69,8 @@ private:
     std::map<std::string, std::set<Wanted>> wanted_;
     std::set<std::string> missing_;
     float scale_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t budgetBytes_ = 0;
 };
 
 } // namespace bakery

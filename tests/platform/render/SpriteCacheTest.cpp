@@ -25,8 +25,9 @@ struct Pictures {
         EXPECT_TRUE(WritePngFile((dir.Path() / "sign.png").string(), 64, 32, rgba, 64 * 4));
         EXPECT_TRUE(assets.MountFolder("textures", dir.Path().string()));
     }
-    // The picture's texture size once the cache has made what was asked for.
-    PixelSize Shown(PixelSize box, bool preserveAspect = false) {
+    // The picture's texture size once the cache has made what was asked for, in a frame of its own.
+    PixelSize Shown(PixelSize box, bool preserveAspect = false, PixelSize output = {800, 480}) {
+        cache.BeginFrame(output, 1);
         TextureHandle t = cache.Get("sign", box, preserveAspect);
         if (cache.LoadWanted()) t = cache.Get("sign", box, preserveAspect);
         return renderer->TextureSize(t);
@@ -71,13 +72,31 @@ TEST(SpriteCache, PastAFewSizesASmallerShowingTakesTheLargestAndALargerTheSmalle
 TEST(SpriteCache, ANewScaleMakesEveryPictureAgain) {
     Pictures p;
     ASSERT_TRUE(p.renderer) << p.error;
-    p.cache.SetScale(1);
+    p.cache.BeginFrame({800, 480}, 1);
     EXPECT_EQ(p.Shown({16, 8}), (PixelSize{16, 8}));
-    p.cache.SetScale(1);
+    p.cache.BeginFrame({800, 480}, 1);
     EXPECT_TRUE(p.cache.Get("sign", {16, 8}, false).Valid());
-    p.cache.SetScale(2);
+    p.cache.BeginFrame({800, 480}, 2);
     EXPECT_FALSE(p.cache.Get("sign", {32, 16}, false).Valid());
     EXPECT_EQ(p.renderer->TextureBytes(), 0u);
     EXPECT_TRUE(p.cache.LoadWanted());
     EXPECT_EQ(p.renderer->TextureSize(p.cache.Get("sign", {32, 16}, false)), (PixelSize{32, 16}));
+}
+
+TEST(SpriteCache, WhatThePicturesHoldStaysWithinTheBudgetButNeverTakesAFramesOwn) {
+    Pictures p;
+    ASSERT_TRUE(p.renderer) << p.error;
+    // An output of 10 x 10 allows pictures of that many screens' pixels.
+    const PixelSize output{10, 10};
+    const uint64_t budget = SpriteCache::kBudgetScreens * 10 * 10 * 4;
+    for (int w = 20; w <= 30; w += 2) {
+        EXPECT_EQ(p.Shown({w, 10}, false, output), (PixelSize{w, 10}));
+        EXPECT_LE(p.renderer->TextureBytes(), budget + uint64_t(w) * 10 * 4);
+    }
+    // The longest unused went first: the last ones shown are still there.
+    p.cache.BeginFrame(output, 1);
+    EXPECT_TRUE(p.cache.Get("sign", {30, 10}, false).Valid());
+    EXPECT_EQ(p.renderer->TextureSize(p.cache.Get("sign", {28, 10}, false)), (PixelSize{28, 10}));
+    // One picture larger than the whole budget is still made for the frame that shows it.
+    EXPECT_EQ(p.Shown({60, 60}, false, output), (PixelSize{60, 60}));
 }
