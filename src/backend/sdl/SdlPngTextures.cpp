@@ -1,4 +1,7 @@
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -121,6 +124,11 @@ std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span
         from = to;
     }
 
+    // The decoding threads' buffers (whole pictures on their way to another size)
+    // go back to the system: left in each thread's heap, they held tens of MB.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     std::vector<Result<TextureHandle>> made;
     made.reserve(jobs.size());
     for (Job& job : jobs) {

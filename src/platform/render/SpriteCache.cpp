@@ -86,6 +86,10 @@ bool SpriteCache::LoadWanted() {
         }
     }
     wanted_.clear();
+    // Room is made before the new ones are decoded, so the two are never held at once.
+    uint64_t incoming = 0;
+    for (const PixelSize& size : sizes) incoming += uint64_t(Area(size)) * 4;
+    Trim(incoming);
     std::vector<std::span<const uint8_t>> pngs;
     for (const Job& job : jobs) pngs.push_back(Bytes(files[job.file]));
     std::vector<Result<TextureHandle>> made = renderer_.CreateTexturesFromPngs(pngs, sizes);
@@ -106,7 +110,6 @@ bool SpriteCache::LoadWanted() {
         }
         all.push_back({job.wanted.box, job.wanted.preserveAspect, *made[i], frame_});
     }
-    Trim();
     return true;
 }
 
@@ -118,7 +121,7 @@ void SpriteCache::BeginFrame(PixelSize output, float scale) {
     Drop([](const std::string&, TextureHandle) { return false; });
 }
 
-void SpriteCache::Trim() {
+void SpriteCache::Trim(uint64_t incoming) {
     uint64_t held = 0;
     std::vector<std::pair<uint64_t, Made*>> byUse;
     for (auto& [name, all] : sprites_)
@@ -126,10 +129,11 @@ void SpriteCache::Trim() {
             held += uint64_t(Area(renderer_.TextureSize(m.texture))) * 4;
             if (m.usedInFrame < frame_) byUse.emplace_back(m.usedInFrame, &m);
         }
-    if (held <= budgetBytes_) return;
+    const uint64_t keep = budgetBytes_ > incoming ? budgetBytes_ - incoming : 0;
+    if (held <= keep) return;
     std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [used, m] : byUse) {
-        if (held <= budgetBytes_) break;
+        if (held <= keep) break;
         held -= uint64_t(Area(renderer_.TextureSize(m->texture))) * 4;
         renderer_.DestroyTexture(m->texture);
         m->texture = {};

@@ -59,9 +59,10 @@ private:
         }
     };
     void NoteMissing(const std::string& name, const std::string& error);
-    // Past the budget, the pictures used longest ago go (never one the frame uses):
-    // every size of every picture of every screen seen would add up.
-    void Trim();
+    // Past the budget less `incoming` bytes about to be made, the pictures used
+    // longest ago go (never one the frame uses): every size of every picture of
+    // every screen seen would add up.
+    void Trim(uint64_t incoming);
 
     Renderer& renderer_;
     AssetStore& assets_;
