@@ -22,12 +22,12 @@ class Renderer;
 // redrawn in part. One picture shown at
 // a few sizes (a button sprite behind buttons of several widths) is made at
 // each; past kSizesPerPicture the largest made serves the others. What they
-// hold together is kept within kBudgetScreens outputs' worth of pixels. A new
+// hold together is kept within kBudgetScreens outputs' worth of pixels (at 1280 x 768, 20 MB). A new
 // output scale makes them all again.
 class SpriteCache {
 public:
     static constexpr size_t kSizesPerPicture = 12;
-    static constexpr uint64_t kBudgetScreens = 8;
+    static constexpr uint64_t kBudgetScreens = 5;
 
     SpriteCache(Renderer& renderer, AssetStore& assets) : renderer_(renderer), assets_(assets) {}
 
