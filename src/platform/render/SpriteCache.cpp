@@ -91,6 +91,7 @@ bool SpriteCache::LoadWanted() {
     for (const PixelSize& size : sizes) incoming += uint64_t(Area(size)) * 4;
     Trim(incoming);
     std::vector<std::span<const uint8_t>> pngs;
+    pngs.reserve(jobs.size());
     for (const Job& job : jobs) pngs.push_back(Bytes(files[job.file]));
     std::vector<Result<TextureHandle>> made = renderer_.CreateTexturesFromPngs(pngs, sizes);
     for (size_t i = 0; i < jobs.size(); ++i) {
