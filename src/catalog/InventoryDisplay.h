@@ -11,7 +11,7 @@ namespace bakery {
 
 class GameObject;
 class InventorySystem;
-struct InventoryItem;
+class InventoryItem;
 class ScrollRect;
 
 // A scrolling list of one inventory: a row per stack, then one filler entry,

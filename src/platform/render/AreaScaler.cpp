@@ -6,7 +6,7 @@
 namespace bakery {
 
 AreaScaler::AreaScaler(int srcW, int srcH, int dstW, int dstH, uint8_t* out, size_t pitch)
-    : srcW_(srcW), srcH_(srcH), dstW_(std::clamp(dstW, 1, std::max(srcW, 1))),
+    : srcH_(srcH), dstW_(std::clamp(dstW, 1, std::max(srcW, 1))),
       dstH_(std::clamp(dstH, 1, std::max(srcH, 1))), out_(out), pitch_(pitch),
       ratioY_(double(srcH) / double(dstH_)), row_(size_t(dstW_) * 4), sum_(size_t(dstW_) * 4, 0.0f) {
     const double ratioX = double(srcW) / double(dstW_);

@@ -23,7 +23,7 @@ public:
 private:
     void Emit();
 
-    int srcW_, srcH_, dstW_, dstH_;
+    int srcH_, dstW_, dstH_;
     uint8_t* out_;
     size_t pitch_;
     double ratioY_;
