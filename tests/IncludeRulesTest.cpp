@@ -32,7 +32,7 @@ const std::set<std::string> kGameFolders = {"core",     "catalog",       "kitche
 // folders: they hold values and the session's accessor, and include only each other.
 const std::set<std::string> kLeafHeaders = {"core/Money.h",       "core/Level.h",     "core/GamePrefs.h",
                                             "core/EnumName.h",    "bakery/SlotType.h", "core/GameController.h",
-                                            "core/PopupRequest.h", "core/Statistics.h"};
+                                            "core/PopupRequest.h", "core/Statistics.h", "core/PendingGrants.h"};
 
 std::string TopFolder(const std::string& path) {
     const size_t slash = path.find('/');

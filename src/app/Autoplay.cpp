@@ -13,6 +13,7 @@
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
 #include "core/GameStateReport.h"
+#include "core/Statistics.h"
 #include "kitchen/Oven.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/runtime/Engine.h"
@@ -108,6 +109,19 @@ std::string Autoplay::OwnedState() {
                 ovens.push_back(item ? item->hashName : std::string());
             }
     j["ovens"] = ovens;
+    // Units sold so far, by product: with the shelves and the open receipt they add up
+    // to everything ever put on sale.
+    nlohmann::json sold = nlohmann::json::object();
+    for (const RecipeDayFigures& r : Statistics::BestSellers(Statistics::LastDays(Statistics::CurrentDay()), SIZE_MAX))
+        if (r.unitsSold > 0) sold[r.hashName] = r.unitsSold;
+    j["sold"] = sold;
+    // The experience of every level climbed plus the current one's, which a level-up
+    // moves but never changes.
+    if (const GameController* controller = GameController::SharedInstance()) {
+        int64_t earned = controller->playerLevel.experience;
+        for (int32_t l = 2; l <= controller->playerLevel.level; ++l) earned += Level::xpCap(l);
+        j["experienceEarned"] = earned;
+    }
     return j.dump();
 }
 

@@ -10,6 +10,7 @@
 #include "bakery/GuideIndicator.h"
 #include "bakery/OrderCompletePopup.h"
 #include "bakery/OrderLines.h"
+#include "bakery/OpenReceiptSave.h"
 #include "bakery/ReceiptIcon.h"
 #include "bakery/SlotManager.h"
 #include "catalog/BakedItem.h"
@@ -140,7 +141,10 @@ void OrderReceipt::UpdateOrder() {
                 if (available && taken) {
                     available = TakeSnack(*line);
                     *taken = available;
-                    if (available) ++numberOfItemsCollected;
+                    if (available) {
+                        ++numberOfItemsCollected;
+                        SaveTaken();
+                    }
                 }
             }
         }
@@ -209,6 +213,7 @@ bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inve
     if (!removed) return false;
     *taken = true;
     ++numberOfItemsCollected;
+    SaveTaken();
     if (GameController* game = GameController::SharedInstance()) game->SetCashRegisterDisplay(*line);
     if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("buy");
     UpdateOrder();
@@ -225,6 +230,8 @@ void OrderReceipt::ConfirmCompleteOrder() {
     if (!OrderReady || OrderFinalized) return;
     OrderFinalized = true;
     GamePrefs().SetInt(ORDER_NUMBER_KEY, orderNumber);
+    // Sold now: the goods leave the receipt's entry as the payment enters the save.
+    OpenReceiptSave::Write({});
     // The customer pays for what left the stock, whatever came back into stock since
     // the last redraw.
     moneyTotal = TakenTotal();
@@ -259,6 +266,14 @@ void OrderReceipt::ForEachTaken(const std::function<void(const InventoryItem&, c
         const Money price = baked ? baked->getPriceWithMarkup(true) : line->item->basePrice;
         visit(*line, price.getMultipliedValue(line->quantity));
     }
+}
+
+void OrderReceipt::SaveTaken() {
+    std::vector<OpenReceiptSave::TakenLine> taken;
+    ForEachTaken([&taken](const InventoryItem& line, const Money&) {
+        taken.push_back({line.item->hashName, line.quantity, OrderLines::IsSnack(line)});
+    });
+    OpenReceiptSave::Write(taken);
 }
 
 Money OrderReceipt::TakenTotal() {
@@ -316,6 +331,7 @@ void OrderReceipt::ConfirmCancelOrder() {
             allBack = false;
         }
     }
+    SaveTaken();
     if (!allBack) {
         Log::Warning("The receipt stays open: the stock has no room for what it would give back");
         UpdateOrder();

@@ -84,6 +84,8 @@ private:
     bool* CollectedAt(size_t position) { return position < SHOWN_LINES ? Collected()[position] : nullptr; }
     bool TakeSnack(InventoryItem& line);
     Money TakenTotal();
+    // The taken lines into the save, in the frame they change.
+    void SaveTaken();
     // Each taken line of the order with what it costs the customer.
     void ForEachTaken(const std::function<void(const InventoryItem&, const Money&)>& visit);
     // The books: what this order sold, its tip and one more customer served.

@@ -46,6 +46,7 @@ void GameController::LoadData() {
     tipJar.cents = prefs.GetInt("PlayerTipJarCents", 0);
     playerLevel.level = prefs.GetInt("PlayerLevel", 1);
     playerLevel.experience = prefs.GetInt("PlayerExperience", 0);
+    pendingGrants.Forget();
 
     if (Inventory* inventories = Inventory::SharedInstance()) inventories->LoadInventories();
     else Log::Error("GameController: no Inventory in the scene; nothing was loaded into the inventories");
@@ -55,6 +56,7 @@ void GameController::LoadData() {
             oven->LoadOvenData();
             oven->Init();
         }
+    SettleInFlight();
 
     UnlockedRecipeCountCheck();
     numberOfAdsWatched = prefs.GetInt("PlayerNumberOfAdsWatched", 0);
