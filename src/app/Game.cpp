@@ -13,6 +13,7 @@
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
 #include "core/GamePrefs.h"
+#include "core/SaveRanges.h"
 #include "online/account/MasterController.h"
 #include "online/StartScenes.h"
 #include "platform/system/Browser.h"
@@ -81,6 +82,12 @@ bool Game::Init(std::string& error) {
         error = "cannot create the data folder " + dataDir;
         return false;
     }
+    // Before anything is read or written there: a second game, or an import or export
+    // while one plays, would mix two sessions in one save.
+    if (Status locked = folderLock_.Take(dataDir); !locked) {
+        error = locked.Error();
+        return false;
+    }
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
@@ -98,8 +105,11 @@ bool Game::Init(std::string& error) {
     PreferenceStore::SetCurrent(prefs_.get());
     // "PlayerNewGame" is 1 in every store where a game was set up.
     backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", "PlayerNewGame");
+    backups_->SetValueCheck(CheckSaveRanges);
     SaveBackups::SetCurrent(backups_.get());
-    backups_->TakeAtStart();
+    // A transfer keeps its own backup, taken only once a file has passed its checks:
+    // a refused import changes nothing, not even the backups.
+    if (options_.exportSave.empty() && options_.importSave.empty()) backups_->TakeAtStart();
 
     HttpSettings httpSettings;
     httpSettings.connectTimeoutSeconds = Settings::Current().httpConnectTimeoutSeconds;
