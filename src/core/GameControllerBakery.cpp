@@ -66,6 +66,8 @@ bool GameController::BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii
         popups->Display(Theme::None, Theme::Normal, "", "OKAY", nullptr, ClearSelection, item.itemName,
                         ItemDetailsText(CountIn(Inventory::Snacks(), *ii), item.basePrice), item.icon);
     }
+    // The register shows what the tapped stack is worth, as it does for a rung-up line.
+    SetCashRegisterDisplay(*ii);
     return true;
 }
 

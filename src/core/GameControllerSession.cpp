@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include "bakery/TreeLemon.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
@@ -68,6 +69,8 @@ void GameController::SetupNewGame() {
     Log::Info("New game detected! - setting up game...");
     PreferenceStore& prefs = GamePrefs();
     prefs.SetInt("PlayerNewGame", 1);
+    // The tree's growth lives for the run of the program; a new game's tree is a new one.
+    TreeLemon::ResetGrowth();
 
     const Catalog* catalog = Catalog::SharedInstance();
     if (!catalog) {

@@ -38,11 +38,11 @@ void ReportGameState(nlohmann::json& out) {
         out["pending"] = {{"cashCents", due.Sum(PendingGrants::Kind::Money)},
                           {"tipCents", due.Sum(PendingGrants::Kind::Tip)},
                           {"experience", due.Sum(PendingGrants::Kind::Experience)}};
+        nlohmann::json receipt = nlohmann::json::array();
+        for (const OpenReceiptSave::TakenLine& line : OpenReceiptSave::Read())
+            receipt.push_back({{"hashName", line.hashName}, {"quantity", line.quantity}, {"snack", line.snack}});
+        out["openReceipt"] = receipt;
     }
-    nlohmann::json receipt = nlohmann::json::array();
-    for (const OpenReceiptSave::TakenLine& line : OpenReceiptSave::Read())
-        receipt.push_back({{"hashName", line.hashName}, {"quantity", line.quantity}, {"snack", line.snack}});
-    out["openReceipt"] = receipt;
     if (!Inventory::SharedInstance()) return;
     nlohmann::json inventories = nlohmann::json::object();
     const std::pair<const char*, InventorySystem*> systems[] = {
