@@ -7,6 +7,7 @@
 
 #include "app/AutoplayScene.h"
 #include "app/Game.h"
+#include "bakery/CounterPanels.h"
 #include "bakery/Customer.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
@@ -480,6 +481,9 @@ bool Autoplay::ServeCustomers() {
         return false;
     }
     if (game_.GetEngine().Clock().time < nextCustomerTap_) return false;
+    // While the queue has stepped aside for an order screen, its customers take no taps.
+    GameObject* queue = Find(std::string(kCounter) + "/Queue");
+    if (!queue || !CounterPanels::QueueShown(Ref<GameObject>(queue))) return false;
     for (int i = 1; i <= kQueuePlaces; ++i) {
         const std::string place = std::string(kCounter) + "/Queue/Places/Customer" + std::to_string(i);
         if (OnScreen(place)) return Tap(place + "/Figure/Body");
@@ -539,6 +543,8 @@ bool Autoplay::LevelUp() {
     // the price editor only need closing.
     static constexpr const char* kCategories[] = {"Cake", "Cookie", "Muffin", "Cupcake",
                                                   "Donut", "Bread", "Pies", "Specialty"};
+    // A level that owes no step offers no choice, only its OKAY.
+    if (OnScreen("Main/LevelUp/Panel/NoStep/Okay")) return Tap("Main/LevelUp/Panel/NoStep/Okay");
     if (OnScreen("Main/LevelUp/Panel"))
         return Tap(std::string("Main/LevelUp/Panel/") + kCategories[levelUpChoices_++ % std::size(kCategories)]);
     if (OnScreen("Main/NewRecipe/Panel")) return Tap("Main/NewRecipe/Panel/Okay");
