@@ -7,6 +7,11 @@
 #include "platform/storage/PreferenceStore.h"
 
 namespace bakery {
+namespace {
+
+constexpr int64_t kMostAmount = 100'000'000'000;
+
+} // namespace
 
 uint32_t PendingGrants::Add(Kind kind, int64_t amount) {
     const uint32_t id = nextId_++;
@@ -67,8 +72,9 @@ std::vector<PendingGrants::Grant> PendingGrants::Decode(std::string_view text) {
         if (kind != char(Kind::Money) && kind != char(Kind::Experience) && kind != char(Kind::Tip)) continue;
         int64_t amount = 0;
         const auto [ptr, ec] = std::from_chars(word.data() + 1, word.data() + word.size(), amount);
-        // A grant is never negative; a part that is, or that is not a number, was not written by us.
-        if (ec != std::errc() || ptr != word.data() + word.size() || amount <= 0) continue;
+        // A grant is never negative, and no sale or batch comes near a billion dollars: a
+        // part that is, or that is not a number, was not written by us.
+        if (ec != std::errc() || ptr != word.data() + word.size() || amount <= 0 || amount > kMostAmount) continue;
         grants.push_back({Kind(kind), amount, 0});
     }
     return grants;

@@ -159,7 +159,7 @@ TEST(InFlightSave, SavedTextsThatWeDidNotWriteAreReadAsNothing) {
     const struct {
         const char* text;
         size_t grants;
-    } grants[] = {{"m100 x40 t5", 3}, {"", 0}, {"m-5 x0 q3 m 12 mabc m99999999999999999999", 0}, {"  m7  ", 1}};
+    } grants[] = {{"m100 x40 t5", 3}, {"", 0}, {"m-5 x0 q3 m 12 mabc m99999999999999999999 m100000000001", 0}, {"m100000000000", 1}, {"  m7  ", 1}};
     for (const auto& g : grants) EXPECT_EQ(PendingGrants::Decode(g.text).size(), g.grants) << g.text;
     const struct {
         const char* text;
