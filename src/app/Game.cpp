@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScriptHost.h"
 #include "app/ScriptRunner.h"
+#include "core/SessionKeys.h"
 #include "platform/system/ScreenCapture.h"
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
@@ -103,8 +104,7 @@ bool Game::Init(std::string& error) {
 
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
-    // "PlayerNewGame" is 1 in every store where a game was set up.
-    backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", "PlayerNewGame");
+    backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", SessionKeys::NewGame.key);
     backups_->SetValueCheck(CheckSaveRanges);
     SaveBackups::SetCurrent(backups_.get());
     // A transfer keeps its own backup, taken only once a file has passed its checks:

@@ -14,11 +14,6 @@ CanvasGroup& GroupOf(GameObject& panel) {
 
 } // namespace
 
-bool OnScreen(const Ref<GameObject>& object) {
-    const GameObject* o = object.Get();
-    return o && o->ActiveInHierarchy();
-}
-
 bool QueueShown(const Ref<GameObject>& queue) {
     GameObject* panel = queue.Get();
     if (!panel || !panel->ActiveInHierarchy()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Ref.h"
+#include "platform/ui/ShowHide.h"
 
 namespace bakery {
 
@@ -11,7 +12,6 @@ class GameObject;
 // but is faded out and lets the pointer through.
 namespace CounterPanels {
 
-bool OnScreen(const Ref<GameObject>& object);
 // On screen and not stepped aside.
 bool QueueShown(const Ref<GameObject>& queue);
 // "Show" false and "Hide" set, once per showing of the panel.

@@ -2,8 +2,8 @@
 
 #include "bakery/OrderReceipt.h"
 #include "catalog/BakedItem.h"
-#include "core/GameController.h"
 #include "core/Level.h"
+#include "core/SessionKeys.h"
 #include "platform/storage/SaveFiles.h"
 
 namespace bakery {
@@ -18,13 +18,13 @@ struct Range {
     int64_t low, high;
 };
 constexpr Range kRanges[] = {
-    {"PlayerMoneyDollars", "cash", -kMostDollars, kMostDollars},
-    {"PlayerMoneyCents", "cash (cents)", 0, 99},
-    {"PlayerTipJarDollars", "tip jar", 0, kMostDollars},
-    {"PlayerTipJarCents", "tip jar (cents)", 0, 99},
-    {"PlayerLevel", "level", 1, Level::MAX_LEVEL},
+    {SessionKeys::MoneyDollars.key, "cash", -kMostDollars, kMostDollars},
+    {SessionKeys::MoneyCents.key, "cash (cents)", 0, 99},
+    {SessionKeys::TipJarDollars.key, "tip jar", 0, kMostDollars},
+    {SessionKeys::TipJarCents.key, "tip jar (cents)", 0, 99},
+    {SessionKeys::PlayerLevel.key, "level", 1, Level::MAX_LEVEL},
     {OrderReceipt::ORDER_NUMBER_KEY, "order number", 0, 99'999'999},
-    {"PlayerNumberOfAdsWatched", "number of videos watched", 0, 1'000'000},
+    {SessionKeys::AdsWatched.key, "number of videos watched", 0, 1'000'000},
 };
 constexpr int32_t kMostStars = 3;
 
@@ -38,7 +38,7 @@ Status OutOfRange(const std::string& what, int64_t value, int64_t low, int64_t h
 Status CheckSaveRanges(const std::string& path) {
     std::vector<std::string> keys;
     for (const Range& r : kRanges) keys.emplace_back(r.key);
-    keys.emplace_back("PlayerExperience");
+    keys.emplace_back(SessionKeys::Experience.key);
     Result<SaveFiles::IntegerEntries> values = SaveFiles::ReadIntegers(path, keys);
     if (!values) return Status::Fail(values.Error());
     for (const Range& r : kRanges) {
@@ -47,10 +47,10 @@ Status CheckSaveRanges(const std::string& path) {
             return OutOfRange(r.what, it->second, r.low, r.high);
     }
     // Experience stays short of the next level's need; the top level gathers none.
-    const auto level = values->find("PlayerLevel");
+    const auto level = values->find(SessionKeys::PlayerLevel.key);
     const int32_t at = level == values->end() ? 1 : int32_t(level->second);
     const int64_t most = at >= Level::MAX_LEVEL ? 0 : Level::xpCap(at + 1) - 1;
-    if (const auto xp = values->find("PlayerExperience"); xp != values->end() && (xp->second < 0 || xp->second > most))
+    if (const auto xp = values->find(SessionKeys::Experience.key); xp != values->end() && (xp->second < 0 || xp->second > most))
         return OutOfRange("experience at level " + std::to_string(at), xp->second, 0, most);
 
     Result<SaveFiles::IntegerEntries> stars = SaveFiles::ReadIntegersWithPrefix(path, BakedItem::RECIPE_LEVEL_PREFIX);

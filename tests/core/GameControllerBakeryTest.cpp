@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bakery/ShelfFixture.h"
+#include "core/TextFormat.h"
 #include "platform/ui/Image.h"
 
 using namespace bakery;
@@ -55,7 +56,7 @@ TEST(BakeryItemSelected, OpensTheDetailsOfTheTappedStack) {
         }
         EXPECT_EQ(t.Text("ButtonR/Label"), c.right);
         // The register prices the tapped stack alone: its pieces at the price of one.
-        EXPECT_EQ(cashRegister->GetText(), GameController::FormatF2(price.getMoneyValue() * float(limit))) << c.hash;
+        EXPECT_EQ(cashRegister->GetText(), FormatF2(price.getMoneyValue() * float(limit))) << c.hash;
         // Either way out of the popup forgets the stack.
         ButtonAt(t.Panel(), "ButtonR")->Click();
         EXPECT_EQ(t.controller->selectedItem, nullptr) << c.hash;
