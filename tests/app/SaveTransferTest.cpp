@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,49 +130,76 @@ TEST(SaveTransfer, ValuesOutOfRangeAndAViewAreRefusedWithTheReasonAndNoBackup) {
     EXPECT_EQ(Backups(dir.Path()), backups + 1) << "the game it replaced";
 }
 
+// Whether some process holds an advisory lock on `file`: /proc/locks names the locked
+// files by device and inode. Read from outside, so looking cannot take the lock away
+// from a game that is starting.
+bool LockHeld(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    return false;
+}
+
+bool WaitForLock(const fs::path& file, pid_t holder) {
+    for (int i = 0; i < 2000; ++i) {
+        if (LockHeld(file)) return true;
+        if (waitpid(holder, nullptr, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 // One game per data folder: while one holds it, a second start, an import and an
 // export all say so and change nothing.
 TEST(SaveTransfer, WhileAGameRunsOnTheFolderNoOtherRunTouchesIt) {
     TempDir dir;
     const std::string data = " --data-dir '" + dir.Path().string() + "'";
     const fs::path save = dir.Path() / "save.sqlite";
+    const fs::path lock = dir.Path() / "bakery.lock";
     ASSERT_EQ(Bakery("--headless --seconds 9" + data).code, 0);
     const fs::path file = dir.Path() / "out.sqlite";
     ASSERT_EQ(Bakery("--export-save '" + file.string() + "'" + data).code, 0);
-    const std::string rows = StoreRows(save.string());
     const size_t backups = Backups(dir.Path());
-
-    // A real game holds the folder for its run (headless game time runs far faster than
-    // the clock: the bot's ten hours take most of a minute); the lock is taken before its
-    // first frame.
-    const pid_t running = StartQuietly({std::string(BAKERY_BINARY_DIR) + "/bakery", "--headless", "--autoplay", "600",
-                                        "--data-dir", dir.Path().string()});
-    ASSERT_GT(running, 0);
-    // Its log says it started once it holds the folder. (Probing the lock from here
-    // would hold it for a moment and could turn that game away.)
-    auto starts = [&] {
-        std::ifstream log(dir.Path() / "bakery.log");
-        const std::string text((std::istreambuf_iterator<char>(log)), {});
-        size_t n = 0;
-        for (size_t at = text.find("starting, data in"); at != std::string::npos; at = text.find("starting, data in", at + 1)) ++n;
-        return n;
-    };
-    const size_t before = starts();
-    for (int i = 0; i < 1000 && starts() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::string args[] = {"--headless --seconds 1", "--import-save '" + file.string() + "'",
-                                "--export-save '" + (dir.Path() / "again.sqlite").string() + "'"};
-    for (const std::string& a : args) {
-        const ProgramRun second = Bakery(a + data);
-        EXPECT_NE(second.code, 0) << a;
+    const auto refused = [&](const std::string& args) {
+        const ProgramRun second = Bakery(args + data);
+        EXPECT_NE(second.code, 0) << args;
         EXPECT_NE(second.output.find("another game is running on the data folder " + dir.Path().string()),
                   std::string::npos)
-            << a << ": " << second.output;
-    }
-    kill(running, SIGKILL);
-    waitpid(running, nullptr, 0);
+            << args << ": " << second.output;
+    };
+
+    // A real game holds the folder for its run; the lock is taken before its first frame.
+    // (Headless game time runs far faster than the clock: the bot's day lasts seconds.)
+    const pid_t running = StartQuietly({std::string(BAKERY_BINARY_DIR) + "/bakery", "--headless", "--autoplay", "1440",
+                                        "--seed", "7", "--data-dir", dir.Path().string()});
+    ASSERT_GT(running, 0);
+    ASSERT_TRUE(WaitForLock(lock, running)) << "the game never held its folder";
+    refused("--headless --seconds 1");
+    Stop(running);
+
+    // The transfers, against a holder that stays as long as they take: the same lock on
+    // the same file, as any game takes it.
+    // One process, the sleep itself, holds it: stopping that process frees the folder.
+    const pid_t holder =
+        StartQuietly({"sh", "-c", "exec 9>\"$0\" && flock -x 9 && exec sleep 60", lock.string()});
+    ASSERT_GT(holder, 0);
+    ASSERT_TRUE(WaitForLock(lock, holder));
+    const std::string rows = StoreRows(save.string());
+    refused("--import-save '" + file.string() + "'");
+    refused("--export-save '" + (dir.Path() / "again.sqlite").string() + "'");
+    Stop(holder);
+    EXPECT_EQ(StoreRows(save.string()), rows);
     EXPECT_FALSE(fs::exists(dir.Path() / "again.sqlite"));
     EXPECT_EQ(Backups(dir.Path()), backups + 1) << "only the running game's start backup";
-    // The folder is free again once that game is gone, however it ended.
+    // The folder is free again once its holder is gone, however it ended.
     EXPECT_EQ(Bakery("--export-save '" + (dir.Path() / "again.sqlite").string() + "'" + data).code, 0);
 }
 
