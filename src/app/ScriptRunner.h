@@ -33,15 +33,14 @@ public:
 struct ScriptStep {
     int line = 0;
     std::string verb;
-    std::vector<std::string> args; // the last argument keeps its spaces for texts
+    std::vector<std::string> args; // quoted texts already unescaped
     std::string text;              // the whole line
+    // An argument that the parse checked is a number.
+    double Number(std::size_t i) const;
 };
 
-// Plays a list of steps, one a line:
-//   wait SECONDS | frames N | tap PATH | press PATH | release PATH | hold PATH SECONDS |
-//   drag PATH DX DY | type PATH TEXT | expect-text PATH TEXT | expect-active PATH on|off |
-//   wait-text SECONDS PATH TEXT | expect-pref KEY VALUE | expect-log TEXT | expect-no-log TEXT | state | screenshot FILE
-// Blank lines and lines starting with # are skipped.
+// Plays a list of steps, one a line; ScriptVerbs.cpp holds the table of verbs, what
+// each takes and what it does. Blank lines and lines starting with # are skipped.
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptHost& host) : host_(host) {}
@@ -51,15 +50,25 @@ public:
     // Reads and parses a script file: a regular file of at most kMaxScriptBytes.
     static Result<std::vector<ScriptStep>> Load(const std::string& path);
     static constexpr std::size_t kMaxScriptBytes = 1 << 20;
+    // A quoted text ("a\nb \"c\" \\") read into what it stands for; false with the
+    // reason when it is not one. `rest` gets what follows the closing quote.
+    static bool Unquote(const std::string& quoted, std::string& out, std::string& rest, std::string& error);
 
     // Runs every step; false at the first failed step, with `failure` saying the
     // line, the path and what was found.
     bool Run(const std::vector<ScriptStep>& steps, std::string& failure);
 
-private:
-    bool RunStep(const ScriptStep& step, std::string& failure);
+    // For the verbs.
+    ScriptHost& Host() { return host_; }
+    // The object at the path, or null with `failure` set.
     GameObject* Resolve(const ScriptStep& step, const std::string& path, std::string& failure);
+    // As Resolve, and the object must be on screen.
+    GameObject* ResolveShown(const ScriptStep& step, const std::string& path, std::string& failure);
     void Wait(double seconds);
+    // Sets `failure` to the line and the verb's words; returns false for the caller to return.
+    static bool Fail(const ScriptStep& step, const std::string& what, std::string& failure);
+
+private:
     ScriptHost& host_;
 };
 
