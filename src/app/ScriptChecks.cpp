@@ -1,10 +1,15 @@
 #include "app/ScriptChecks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "app/ScriptRunner.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Log.h"
+#include "platform/ui/Image.h"
 
 namespace bakery::script_checks {
 namespace {
@@ -81,6 +86,118 @@ bool ExpectNoLog(ScriptRunner&, const ScriptStep& s, std::string& failure) {
     if (!Log::Contains(s.args[0])) return true;
     failure = "line " + std::to_string(s.line) + ": expect-no-log: a log line contains \"" + s.args[0] + "\"";
     return false;
+}
+
+} // namespace bakery::script_checks
+
+namespace bakery::script_checks {
+namespace {
+
+std::string Number(double n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", n);
+    return text;
+}
+
+// What the clips of the last step were, for a failure to show.
+std::string Listed(const std::vector<std::string>& clips) {
+    if (clips.empty()) return "none";
+    std::string list;
+    for (const auto& c : clips) list += (list.empty() ? "" : ", ") + c;
+    return list;
+}
+
+} // namespace
+
+bool ExpectTextContains(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    std::string shown;
+    if (!Shows(r, s, s.args[0], shown, failure)) return false;
+    if (shown.find(s.args[1]) != std::string::npos) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected a text containing " + Quoted(s.args[1]) + ", found " + Quoted(shown),
+                              failure);
+}
+
+bool ExpectEqual(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    std::string a, b;
+    if (!Shows(r, s, s.args[0], a, failure) || !Shows(r, s, s.args[1], b, failure)) return false;
+    if (a == b) return true;
+    return ScriptRunner::Fail(s, s.args[0] + " shows " + Quoted(a) + " but " + s.args[1] + " shows " + Quoted(b), failure);
+}
+
+bool ExpectNoPref(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    bool found = false;
+    const std::string value = r.Host().PreferenceText(s.args[0], found);
+    if (!r.Host().HasPreference(s.args[0])) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected no such key, found " + (found ? value : "an entry"), failure);
+}
+
+bool ExpectPrefPresent(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    if (r.Host().HasPreference(s.args[0])) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": no such key", failure);
+}
+
+bool ExpectFill(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    GameObject* o = r.Resolve(s, s.args[0], failure);
+    if (!o) return false;
+    const Image* image = o->GetComponent<Image>();
+    if (!image) return ScriptRunner::Fail(s, s.args[0] + ": the object has no image", failure);
+    const double fill = image->GetFillAmount();
+    // To the thousandth: what a timer's ring shows, not its float rounding.
+    if (std::abs(fill - s.Number(1)) <= 0.0005) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected a fill of " + s.args[1] + ", found " + Number(fill), failure);
+}
+
+bool ExpectSprite(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    GameObject* o = r.Resolve(s, s.args[0], failure);
+    if (!o) return false;
+    const Image* image = o->GetComponent<Image>();
+    if (!image) return ScriptRunner::Fail(s, s.args[0] + ": the object has no image", failure);
+    if (image->sprite == s.args[1]) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected the sprite " + Quoted(s.args[1]) + ", found " +
+                                     Quoted(image->sprite.str()),
+                              failure);
+}
+
+bool ExpectCount(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    GameObject* o = r.Resolve(s, s.args[0], failure);
+    if (!o) return false;
+    long active = 0;
+    for (const auto& child : o->Children()) active += child->ActiveSelf() ? 1 : 0;
+    if (active == long(s.Number(1))) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected " + s.args[1] + " active children, found " + std::to_string(active),
+                              failure);
+}
+
+bool ExpectIndex(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    GameObject* o = r.Resolve(s, s.args[0], failure);
+    if (!o) return false;
+    if (o->SiblingIndex() == int(s.Number(1))) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected to be child " + s.args[1] + ", found child " +
+                                     std::to_string(o->SiblingIndex()),
+                              failure);
+}
+
+bool ExpectSize(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    GameObject* o = r.Resolve(s, s.args[0], failure);
+    if (!o) return false;
+    const Vec2 size = o->rect.Size();
+    // Layout units to the hundredth: anchors and scaling leave float crumbs.
+    if (std::abs(size.x - s.Number(1)) <= 0.005 && std::abs(size.y - s.Number(2)) <= 0.005) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": expected " + s.args[1] + " x " + s.args[2] + ", found " + Number(size.x) +
+                                     " x " + Number(size.y),
+                              failure);
+}
+
+bool ExpectSound(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    const std::vector<std::string> clips = r.SoundsOfLastStep();
+    if (std::find(clips.begin(), clips.end(), s.args[0]) != clips.end()) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": not played by the last step (it played " + Listed(clips) + ")", failure);
+}
+
+bool ExpectNoSound(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    const std::vector<std::string> clips = r.SoundsOfLastStep();
+    if (std::find(clips.begin(), clips.end(), s.args[0]) == clips.end()) return true;
+    return ScriptRunner::Fail(s, s.args[0] + ": played by the last step", failure);
 }
 
 } // namespace bakery::script_checks

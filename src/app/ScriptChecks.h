@@ -16,6 +16,17 @@ bool ExpectActive(ScriptRunner& r, const ScriptStep& s, std::string& failure);
 bool ExpectPref(ScriptRunner& r, const ScriptStep& s, std::string& failure);
 bool ExpectLog(ScriptRunner& r, const ScriptStep& s, std::string& failure);
 bool ExpectNoLog(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectTextContains(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectEqual(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectNoPref(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectPrefPresent(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectFill(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectSprite(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectCount(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectIndex(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectSize(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectSound(ScriptRunner& r, const ScriptStep& s, std::string& failure);
+bool ExpectNoSound(ScriptRunner& r, const ScriptStep& s, std::string& failure);
 
 } // namespace script_checks
 } // namespace bakery

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,15 +77,60 @@ bool NextWord(std::string& rest, std::string& word, std::string& error) {
 
 std::string Usage(const ScriptVerb& verb) {
     static const char* const kNames[] = {"WORD", "SECONDS", "FRAMES", "NUMBER", "N", "F", "SIZE", "on|off",
-                                         "TEXT", "TEXT", "VALUE"};
+                                         "TEXT", "TEXT", "VALUE", "VALUE"};
     std::string usage;
     for (ScriptArg a : verb.args) usage += (usage.empty() ? "" : " ") + std::string(kNames[int(a)]);
     return usage.empty() ? "nothing" : usage;
 }
 
+// A stored value's type from how it is written; empty type with `error` set when
+// it is a number no entry can hold.
+std::string TypeOf(const std::string& value, std::string& error) {
+    const bool whole = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos;
+    if (whole) {
+        int32_t n = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec == std::errc() && p == value.data() + value.size()) return "int";
+        error = "\"" + Shown(value) + "\" is not a whole number an entry can hold";
+        return "";
+    }
+    double d = 0;
+    if (ToNumber(value, d)) {
+        if (std::abs(d) <= 3.4e38) return "float";
+        error = "\"" + Shown(value) + "\" is not a number an entry can hold";
+        return "";
+    }
+    return "text";
+}
+
+bool ReadTyped(const std::string& rest, ScriptStep& step, std::string& error) {
+    std::string value = rest, type = "text";
+    if (!rest.empty() && rest[0] == '"') {
+        std::string after;
+        if (!ScriptRunner::Unquote(rest, value, after, error)) return false;
+        if (!Trim(after).empty()) {
+            error = "a quoted text is followed by \"" + Shown(Trim(after)) + "\"";
+            return false;
+        }
+    } else {
+        type = TypeOf(rest, error);
+        if (type.empty()) {
+            error = step.verb + ": " + error;
+            return false;
+        }
+    }
+    step.args.push_back(value);
+    step.args.push_back(type);
+    return true;
+}
+
 bool ReadStep(const ScriptVerb& verb, std::string rest, ScriptStep& step, std::string& error) {
     for (size_t i = 0; i < verb.args.size(); ++i) {
         const ScriptArg kind = verb.args[i];
+        if (kind == ScriptArg::Typed) {
+            if (rest.empty()) break;
+            return ReadTyped(rest, step, error);
+        }
         if (kind == ScriptArg::Rest || kind == ScriptArg::Value) {
             if (kind == ScriptArg::Value && rest.empty()) break;
             step.args.push_back(rest);
@@ -112,7 +158,7 @@ bool ReadStep(const ScriptVerb& verb, std::string rest, ScriptStep& step, std::s
         }
         step.args.push_back(word);
     }
-    if (step.args.size() != verb.args.size()) {
+    if (step.args.size() < verb.args.size()) {
         error = step.verb + " takes " + Usage(verb);
         return false;
     }
@@ -210,6 +256,13 @@ void ScriptRunner::Wait(double seconds) {
     while (host_.GetEngine().Clock().time < end) host_.Frame();
 }
 
+std::vector<std::string> ScriptRunner::SoundsOfLastStep() {
+    const std::vector<std::string>& played = host_.PlayedClips();
+    // A restart begins a new sound system with an empty trace.
+    if (soundsBefore_ > played.size()) soundsBefore_ = 0;
+    return {played.begin() + std::ptrdiff_t(soundsBefore_), played.end()};
+}
+
 bool ScriptRunner::Fail(const ScriptStep& step, const std::string& what, std::string& failure) {
     failure = At(step.line) + step.verb + " " + what;
     return false;
@@ -235,6 +288,8 @@ bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& failur
     for (const auto& s : steps) {
         const ScriptVerb* verb = FindScriptVerb(s.verb);
         if (!verb || verb->setup) continue;
+        // Expectations look back at the step that played before them.
+        if (!s.verb.starts_with("expect-")) soundsBefore_ = host_.PlayedClips().size();
         if (!verb->run(*this, s, failure)) return false;
     }
     return true;

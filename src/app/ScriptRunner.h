@@ -25,9 +25,19 @@ public:
     // Focuses the input field on the object and types into it; false when there is none.
     virtual bool TypeInto(GameObject& object, const std::string& text) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    // A key "secure:NAME" stands for the enciphered entry NAME, as the game stores it.
     virtual std::string PreferenceText(const std::string& key, bool& found) = 0;
+    virtual bool HasPreference(const std::string& key) = 0;
+    // Every clip the sound system has started in this game, oldest first.
+    virtual const std::vector<std::string>& PlayedClips() = 0;
     virtual std::string StateJson() = 0;
     virtual float FrameStep() const = 0;
+    // Ends the game as a quit does and starts it again on the same save; false with
+    // the reason when it cannot.
+    virtual bool Restart(std::string& error) {
+        error = "this run cannot restart";
+        return false;
+    }
 };
 
 struct ScriptStep {
@@ -65,11 +75,16 @@ public:
     // As Resolve, and the object must be on screen.
     GameObject* ResolveShown(const ScriptStep& step, const std::string& path, std::string& failure);
     void Wait(double seconds);
+    // The clips started since the step before the current expectations began.
+    std::vector<std::string> SoundsOfLastStep();
+    // After a restart the trace begins again from nothing.
+    void SoundsRestarted() { soundsBefore_ = 0; }
     // Sets `failure` to the line and the verb's words; returns false for the caller to return.
     static bool Fail(const ScriptStep& step, const std::string& what, std::string& failure);
 
 private:
     ScriptHost& host_;
+    std::size_t soundsBefore_ = 0;
 };
 
 } // namespace bakery

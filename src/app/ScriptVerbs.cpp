@@ -4,6 +4,7 @@
 
 #include "app/ScriptChecks.h"
 #include "app/ScriptRunner.h"
+#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace bakery {
@@ -89,6 +90,24 @@ bool Frames(ScriptRunner& r, const ScriptStep& s, std::string&) {
     return true;
 }
 
+bool SwitchScene(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    if (!r.Host().GetEngine().HasScene(s.args[0])) return ScriptRunner::Fail(s, s.args[0] + ": no such scene", failure);
+    r.Host().GetEngine().LoadScene(s.args[0]);
+    // The switch happens at the end of a frame.
+    r.Host().Frame();
+    return true;
+}
+
+bool Restart(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    std::string error;
+    if (!r.Host().Restart(error)) return ScriptRunner::Fail(s, "failed: " + error, failure);
+    r.SoundsRestarted();
+    return true;
+}
+
+// Setup lines are read before the game starts (ScriptSession); a run passes over them.
+bool Setup(ScriptRunner&, const ScriptStep&, std::string&) { return true; }
+
 bool State(ScriptRunner& r, const ScriptStep&, std::string&) {
     std::fputs((r.Host().StateJson() + "\n").c_str(), stdout);
     std::fflush(stdout);
@@ -120,6 +139,22 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"expect-pref", {A::Word, A::Value}, ExpectPref},
         {"expect-log", {A::Rest}, ExpectLog},
         {"expect-no-log", {A::Rest}, ExpectNoLog},
+        {"expect-text-contains", {A::Word, A::Text}, ExpectTextContains},
+        {"expect-equal", {A::Word, A::Word}, ExpectEqual},
+        {"expect-no-pref", {A::Word}, ExpectNoPref},
+        {"expect-pref-present", {A::Word}, ExpectPrefPresent},
+        {"expect-fill", {A::Word, A::Fill}, ExpectFill},
+        {"expect-sprite", {A::Word, A::Word}, ExpectSprite},
+        {"expect-count", {A::Word, A::Whole}, ExpectCount},
+        {"expect-index", {A::Word, A::Whole}, ExpectIndex},
+        {"expect-size", {A::Word, A::Size, A::Size}, ExpectSize},
+        {"expect-sound", {A::Word}, ExpectSound},
+        {"expect-no-sound", {A::Word}, ExpectNoSound},
+        {"scene", {A::Word}, SwitchScene},
+        {"restart", {}, Restart},
+        {"set-pref", {A::Word, A::Typed}, Setup, true},
+        {"server-code", {A::Word, A::Word}, Setup, true},
+        {"server-account", {A::Word, A::Word, A::Text}, Setup, true},
         {"state", {}, State},
         {"screenshot", {A::Word}, Screenshot},
     };

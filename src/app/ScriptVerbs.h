@@ -21,10 +21,13 @@ enum class ScriptArg {
     OnOff,   // on or off
     Text,    // the rest of the line: a quoted text with \n \" \\, or the words as they stand
     Rest,    // the rest of the line as it stands, possibly empty
-    Value,   // the rest of the line, not empty; quoted keeps it a text
+    Value,   // the rest of the line, not empty
+    Typed,   // the rest of the line as a stored value: a quoted text, a whole number
+             // (int), a number with a point or exponent (float), or else a text. It
+             // gives two words: the value, then "int", "float" or "text".
 };
 
-// One verb: its name, its words in order (a Text, Rest or Value comes last), and
+// One verb: its name, its words in order (a Text, Rest, Value or Typed comes last), and
 // what it does. A setup verb states how the run begins (the save, the server): it
 // comes before the first step that plays, and Run passes over it.
 struct ScriptVerb {
