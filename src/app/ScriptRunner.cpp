@@ -83,6 +83,15 @@ std::string Usage(const ScriptVerb& verb) {
     return usage.empty() ? "nothing" : usage;
 }
 
+// The rest of a line that is one quoted text and nothing after it.
+bool WholeQuoted(const std::string& rest, std::string& out, std::string& error) {
+    std::string after;
+    if (!ScriptRunner::Unquote(rest, out, after, error)) return false;
+    if (Trim(after).empty()) return true;
+    error = "a quoted text is followed by \"" + Shown(Trim(after)) + "\"";
+    return false;
+}
+
 // A stored value's type from how it is written; empty type with `error` set when
 // it is a number no entry can hold.
 std::string TypeOf(const std::string& value, std::string& error) {
@@ -106,12 +115,7 @@ std::string TypeOf(const std::string& value, std::string& error) {
 bool ReadTyped(const std::string& rest, ScriptStep& step, std::string& error) {
     std::string value = rest, type = "text";
     if (!rest.empty() && rest[0] == '"') {
-        std::string after;
-        if (!ScriptRunner::Unquote(rest, value, after, error)) return false;
-        if (!Trim(after).empty()) {
-            error = "a quoted text is followed by \"" + Shown(Trim(after)) + "\"";
-            return false;
-        }
+        if (!WholeQuoted(rest, value, error)) return false;
     } else {
         type = TypeOf(rest, error);
         if (type.empty()) {
@@ -138,14 +142,7 @@ bool ReadStep(const ScriptVerb& verb, std::string rest, ScriptStep& step, std::s
         }
         if (kind == ScriptArg::Text) {
             std::string text = rest;
-            if (!rest.empty() && rest[0] == '"') {
-                std::string after;
-                if (!ScriptRunner::Unquote(rest, text, after, error)) return false;
-                if (!Trim(after).empty()) {
-                    error = "a quoted text is followed by \"" + Shown(Trim(after)) + "\"";
-                    return false;
-                }
-            }
+            if (!rest.empty() && rest[0] == '"' && !WholeQuoted(rest, text, error)) return false;
             step.args.push_back(text);
             return true;
         }

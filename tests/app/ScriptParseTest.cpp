@@ -50,3 +50,33 @@ TEST(ScriptParse, QuotedTextsKeepSpacesAndLineBreaks) {
     EXPECT_DOUBLE_EQ((*steps)[2].Number(0), 2.5);
     EXPECT_EQ((*steps)[3].args[1], "\"as typed\"") << "typing takes the line as it stands";
 }
+
+TEST(ScriptParse, SetPrefTypesItsValueAsWritten) {
+    const struct {
+        const char* line;
+        const char* value;
+        const char* type;
+    } cases[] = {
+        {"set-pref PlayerLevel 49", "49", "int"},
+        {"set-pref PlayerLevel -7", "-7", "int"},
+        {"set-pref PlayerMusicVolume 0.25", "0.25", "float"},
+        {"set-pref PlayerMusicVolume 1e-2", "1e-2", "float"},
+        {"set-pref Theme \"49\"", "49", "text"},
+        {"set-pref Theme sugar cookies", "sugar cookies", "text"},
+        {"set-pref secure:DeviceID \"a \\\"b\\\"\"", "a \"b\"", "text"},
+    };
+    for (const auto& c : cases) {
+        auto steps = ScriptRunner::Parse(c.line);
+        ASSERT_TRUE(steps) << c.line << ": " << steps.Error();
+        ASSERT_EQ((*steps)[0].args.size(), 3u) << c.line;
+        EXPECT_EQ((*steps)[0].args[1], c.value) << c.line;
+        EXPECT_EQ((*steps)[0].args[2], c.type) << c.line;
+    }
+    EXPECT_EQ(ParseError("set-pref PlayerLevel 99999999999"),
+              "line 1: set-pref: \"99999999999\" is not a whole number an entry can hold");
+    EXPECT_EQ(ParseError("set-pref PlayerLevel 1e39"), "line 1: set-pref: \"1e39\" is not a number an entry can hold");
+    EXPECT_EQ(ParseError("set-pref PlayerLevel"), "line 1: set-pref takes WORD VALUE");
+    EXPECT_EQ(ParseError("expect-fill A 1.5"), "line 1: expect-fill: \"1.5\" is not a number from 0 to 1");
+    EXPECT_EQ(ParseError("expect-count A -1"), "line 1: expect-count: \"-1\" is not a whole number from 0 to 1000000");
+    EXPECT_EQ(ParseError("expect-size A 10"), "line 1: expect-size takes WORD SIZE SIZE");
+}
