@@ -56,7 +56,7 @@ TEST(ScriptVerbs, AScriptRedeemsACodeAndSignsInAgainstItsOwnServer) {
 
     const ProgramRun without = Play(dir, "data2", "server_redeem.txt");
     EXPECT_EQ(without.code, 2);
-    EXPECT_NE(without.output.find("line 3: server-code is for the script's own server: run it with --server"),
+    EXPECT_NE(without.output.find("line 4: server-code is for the script's own server: run it with --server"),
               std::string::npos)
         << without.output;
     const auto refused = dir.Write("refused.txt", "server-code GIFT NOT_A_REWARD\nwait 1\n");
