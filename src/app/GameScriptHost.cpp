@@ -61,10 +61,14 @@ std::string GameScriptHost::StoredKey(const std::string& key) {
 bool GameScriptHost::HasPreference(const std::string& key) { return game_->prefs().HasKey(StoredKey(key)); }
 
 const std::vector<std::string>& GameScriptHost::PlayedClips() {
-    clips_.clear();
-    // Only the headless sound system keeps a trace; a window's plays are heard.
-    if (const auto* audio = dynamic_cast<const NullAudio*>(game_->audio()))
-        for (const PlayRecord& play : audio->Plays()) clips_.push_back(play.clip);
+    // Only the headless sound system keeps a trace; a window's plays are heard. The
+    // trace only grows, so each call copies what is new since the last.
+    const auto* audio = dynamic_cast<const NullAudio*>(game_->audio());
+    const std::vector<PlayRecord> none;
+    const std::vector<PlayRecord>& plays = audio ? audio->Plays() : none;
+    if (audio != clipsFrom_ || plays.size() < clips_.size()) clips_.clear();
+    clipsFrom_ = audio;
+    for (size_t i = clips_.size(); i < plays.size(); ++i) clips_.push_back(plays[i].clip);
     return clips_;
 }
 
@@ -86,6 +90,9 @@ bool GameScriptHost::Restart(std::string& error) {
     Game* next = restart_(error);
     if (!next) return false;
     game_ = next;
+    // The new game's sound system keeps a trace of its own.
+    clips_.clear();
+    clipsFrom_ = nullptr;
     return true;
 }
 

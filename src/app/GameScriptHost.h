@@ -6,6 +6,7 @@
 namespace bakery {
 
 class Game;
+class NullAudio;
 class PreferenceStore;
 
 // Scripts drive the real game: the same pointer routing, input fields and
@@ -43,6 +44,7 @@ private:
     Game* game_;
     Restarter restart_;
     std::vector<std::string> clips_;
+    const NullAudio* clipsFrom_ = nullptr;
 };
 
 } // namespace bakery
