@@ -66,6 +66,12 @@ TEST(ScriptVerbs, AScriptRedeemsACodeAndSignsInAgainstItsOwnServer) {
     EXPECT_NE(bad.output.find("line 1: server-code: bakery-server refused it"), std::string::npos) << bad.output;
 }
 
+TEST(ScriptVerbs, ASurveyPutOffToTheNextStartWaitsItsTwoMinutesAgainAfterARestart) {
+    TempDir dir;
+    const ProgramRun r = Play(dir, "data", "survey_next_start.txt", " --server");
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
 TEST(ScriptVerbs, SetupLinesComeBeforeTheFirstStepThatPlays) {
     TempDir dir;
     const auto late = dir.Write("late.txt", "wait 1\nset-pref PlayerLevel 49\n");
