@@ -242,6 +242,8 @@ Result<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& source) {
         std::string error;
         if (!ReadStep(*verb, pos == std::string::npos ? "" : Trim(text.substr(pos)), step, error))
             return Steps::Fail(At(line) + error);
+        if (verb->check) error = verb->check(step);
+        if (!error.empty()) return Steps::Fail(At(line) + error);
         steps.push_back(std::move(step));
     }
     return steps;

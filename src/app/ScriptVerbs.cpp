@@ -108,6 +108,14 @@ bool Restart(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
 // Setup lines are read before the game starts (ScriptSession); a run passes over them.
 bool Setup(ScriptRunner&, const ScriptStep&, std::string&) { return true; }
 
+// The rewards the maker's server hands out for a code.
+std::string CheckReward(const ScriptStep& s) {
+    for (const char* reward : {"ADD_MONEY_10000", "ADD_MONEY_1000", "ADD_MONEY_100", "LEVEL_UP"})
+        if (s.args[1] == reward) return "";
+    return "server-code: \"" + s.args[1].substr(0, 40) +
+           "\" is not a reward (ADD_MONEY_10000, ADD_MONEY_1000, ADD_MONEY_100 or LEVEL_UP)";
+}
+
 bool State(ScriptRunner& r, const ScriptStep&, std::string&) {
     std::fputs((r.Host().StateJson() + "\n").c_str(), stdout);
     std::fflush(stdout);
@@ -153,7 +161,7 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"scene", {A::Word}, SwitchScene},
         {"restart", {}, Restart},
         {"set-pref", {A::Word, A::Typed}, Setup, true},
-        {"server-code", {A::Word, A::Word}, Setup, true},
+        {"server-code", {A::Word, A::Word}, Setup, true, CheckReward},
         {"server-account", {A::Word, A::Word, A::Text}, Setup, true},
         {"state", {}, State},
         {"screenshot", {A::Word}, Screenshot},

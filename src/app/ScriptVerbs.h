@@ -35,6 +35,9 @@ struct ScriptVerb {
     std::vector<ScriptArg> args;
     bool (*run)(ScriptRunner& runner, const ScriptStep& step, std::string& failure);
     bool setup = false;
+    // A check of its own at parse time beyond the kinds of its words (a key's name):
+    // empty when the step is sound, else the reason.
+    std::string (*check)(const ScriptStep& step) = nullptr;
 };
 
 const std::vector<ScriptVerb>& ScriptVerbs();

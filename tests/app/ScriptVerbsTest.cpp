@@ -59,11 +59,17 @@ TEST(ScriptVerbs, AScriptRedeemsACodeAndSignsInAgainstItsOwnServer) {
     EXPECT_NE(without.output.find("line 4: server-code is for the script's own server: run it with --server"),
               std::string::npos)
         << without.output;
-    const auto refused = dir.Write("refused.txt", "server-code GIFT NOT_A_REWARD\nwait 1\n");
+    const auto unknown = dir.Write("unknown.txt", "server-code GIFT NOT_A_REWARD\nwait 1\n");
+    const ProgramRun parse = Bakery("--headless --server --data-dir " + (dir.Path() / "data3").string() + " --script " +
+                                    unknown.string());
+    EXPECT_EQ(parse.code, 2);
+    EXPECT_NE(parse.output.find("line 1: server-code: \"NOT_A_REWARD\" is not a reward"), std::string::npos)
+        << parse.output;
+    const auto twice = dir.Write("twice.txt", "server-code GIFT LEVEL_UP\nserver-code GIFT LEVEL_UP\nwait 1\n");
     const ProgramRun bad = Bakery("--headless --server --data-dir " + (dir.Path() / "data3").string() + " --script " +
-                                  refused.string());
+                                  twice.string());
     EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.output.find("line 1: server-code: bakery-server refused it"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("line 2: server-code: bakery-server refused it"), std::string::npos) << bad.output;
 }
 
 TEST(ScriptVerbs, ASurveyPutOffToTheNextStartWaitsItsTwoMinutesAgainAfterARestart) {
