@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptServer.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/system/Log.h"
 
 namespace bakery {
 namespace {
@@ -69,6 +70,8 @@ int ScriptSession::Run() {
     options_.saveFile.clear();
     GameScriptHost host(*game_, [this](std::string& why) -> Game* {
         EndGame();
+        // As in a new process: expect-log looks at the new start's lines only.
+        Log::Clear();
         return StartGame(nullptr, why) ? game_.get() : nullptr;
     });
     std::string failure;
