@@ -39,6 +39,8 @@ public:
     // "float" or "text"); an enciphered entry goes through the game's own door.
     static void WritePreference(PreferenceStore& store, const std::string& key, const std::string& value,
                                 const std::string& type);
+    void Send(const InputEvent& e) override;
+    FocusManager* Focus() override;
 
 private:
     Game* game_;

@@ -9,7 +9,9 @@
 namespace bakery {
 
 class Engine;
+class FocusManager;
 class GameObject;
+struct InputEvent;
 
 // What a script needs from the running game beyond the engine itself.
 class ScriptHost {
@@ -38,6 +40,9 @@ public:
         error = "this run cannot restart";
         return false;
     }
+    // An event as a keyboard or a pad sends it, and the focus it moves (InputScriptVerbs).
+    virtual void Send(const InputEvent&) {}
+    virtual FocusManager* Focus() { return nullptr; }
 };
 
 struct ScriptStep {

@@ -80,8 +80,10 @@ bool ScriptServer::Admin(const ScriptStep& step, std::string& error) {
     const std::string store = folder_ + "/store.sqlite", log = folder_ + "/admin.log";
     std::vector<std::string> args{program_};
     std::string input;
+    // Secrets go in on standard input, never on a command line others can read.
     if (step.verb == "server-code") {
-        args.insert(args.end(), {"code-add", step.args[0], step.args[1]});
+        args.insert(args.end(), {"code-add", step.args[1]});
+        input = step.args[0] + "\n";
     } else {
         args.insert(args.end(), {"account-add", step.args[0], step.args[1], "--verified", "--hash-iterations",
                                  kHashIterations});

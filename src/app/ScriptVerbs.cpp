@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/InputScriptVerbs.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptRunner.h"
 #include "platform/runtime/Engine.h"
@@ -105,6 +106,10 @@ bool Restart(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     return true;
 }
 
+// The key and pad steps keep their own checks and runs (InputScriptVerbs).
+bool Input(ScriptRunner& r, const ScriptStep& s, std::string& failure) { return InputScriptVerbs::Run(s, r.Host(), failure); }
+std::string CheckInput(const ScriptStep& s) { return InputScriptVerbs::Check(s); }
+
 // Setup lines are read before the game starts (ScriptSession); a run passes over them.
 bool Setup(ScriptRunner&, const ScriptStep&, std::string&) { return true; }
 
@@ -163,6 +168,13 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"set-pref", {A::Word, A::Typed}, Setup, true},
         {"server-code", {A::Word, A::Word}, Setup, true, CheckReward},
         {"server-account", {A::Word, A::Word, A::Text}, Setup, true},
+        {"key", {A::Word}, Input, false, CheckInput},
+        {"button", {A::Word}, Input, false, CheckInput},
+        {"hold-key", {A::Word, A::Seconds}, Input, false, CheckInput},
+        {"hold-button", {A::Word, A::Seconds}, Input, false, CheckInput},
+        {"focus", {A::Word}, Input, false, CheckInput},
+        {"expect-focus", {A::Word}, Input, false, CheckInput},
+        {"walk-focus", {A::Word, A::Word}, Input, false, CheckInput},
         {"state", {}, State},
         {"screenshot", {A::Word}, Screenshot},
     };

@@ -25,6 +25,9 @@ struct HttpRequest {
 
     // Fields become name=value pairs joined by '&', each side percent-encoded.
     static std::string EncodeForm(const HttpFormFields& fields);
+    // A POST of the fields as application/x-www-form-urlencoded, whose answer may be
+    // no larger than maxBodyBytes (0: the client's limit).
+    static HttpRequest FormPost(const std::string& url, const HttpFormFields& fields, std::size_t maxBodyBytes = 0);
 };
 
 } // namespace bakery
