@@ -189,7 +189,8 @@ void HttpClientCore::Finish(const std::shared_ptr<HttpTransfer>& transfer) {
 }
 
 size_t HttpClientCore::Poll() {
-    if (shutDown_) return 0;
+    // Nothing in flight, nothing to drive: most frames ask for nothing.
+    if (shutDown_ || ActiveCount() == 0) return 0;
 
     // Requests that never reached curl end first, in the order they were made.
     std::vector<std::shared_ptr<HttpTransfer>> ending = std::move(failedToStart_);
