@@ -13,6 +13,7 @@
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
 #include "core/GamePrefs.h"
+#include "core/SaveRanges.h"
 #include "online/account/MasterController.h"
 #include "online/StartScenes.h"
 #include "platform/system/Browser.h"
@@ -103,6 +104,12 @@ bool Game::Init(std::string& error) {
         error = "cannot create the data folder " + dataDir;
         return false;
     }
+    // Before anything is read or written there: a second game, or an import or export
+    // while one plays, would mix two sessions in one save.
+    if (Status locked = folderLock_.Take(dataDir); !locked) {
+        error = locked.Error();
+        return false;
+    }
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     if (!options_.saveFile.empty() && !StartFromSave(options_.saveFile, dataDir + "/save.sqlite", error)) return false;
@@ -129,8 +136,11 @@ bool Game::Init(std::string& error) {
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
     backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", SessionKeys::NewGame.key);
+    backups_->SetValueCheck(CheckSaveRanges);
     SaveBackups::SetCurrent(backups_.get());
-    backups_->TakeAtStart();
+    // A transfer keeps its own backup, taken only once a file has passed its checks:
+    // a refused import changes nothing, not even the backups.
+    if (options_.exportSave.empty() && options_.importSave.empty()) backups_->TakeAtStart();
 
     HttpSettings httpSettings;
     httpSettings.connectTimeoutSeconds = Settings::Current().httpConnectTimeoutSeconds;

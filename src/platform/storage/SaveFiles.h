@@ -22,13 +22,16 @@ namespace SaveFiles {
 Status Backup(sqlite3* source, const std::string& target);
 
 // The file is a preference store that holds a started game: it opens, passes SQLite's
-// check, has the store's one table in its shape, every value is of its kind, and the
+// check, has the store's one table (a table, not a view) in its shape, every value is of its kind, and the
 // integer entry `startedKey` is 1. Nothing is written to the file.
 Status Check(const std::string& path, std::string_view startedKey);
 
 using IntegerEntries = std::map<std::string, int64_t, std::less<>>;
 // The integer entries of those keys that the file holds.
 Result<IntegerEntries> ReadIntegers(const std::string& path, const std::vector<std::string>& keys);
+
+// The integer entries whose keys begin with `prefix`.
+Result<IntegerEntries> ReadIntegersWithPrefix(const std::string& path, std::string_view prefix);
 
 // Byte copy, written beside the target and renamed into place.
 Status CopyBytes(const std::string& from, const std::string& to);
