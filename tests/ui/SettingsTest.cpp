@@ -12,7 +12,9 @@
 #include "platform/system/AppInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Browser.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "ui/Accessibility.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -230,4 +232,53 @@ TEST(SettingsScreen, AResetWipesTheSaveAndNothingOfTheOldSessionIsWrittenBack) {
     EXPECT_FALSE(SessionWritesDiscarded()) << "the new session writes to the save again";
     GamePrefs().SetInt("AfterReset", 2);
     EXPECT_EQ(t.store->GetInt("AfterReset"), 2);
+}
+
+// The panel's picture draws a dashed frame inside its border (panel.svg: the
+// dashes' inner edge lies 19 of 256 units in from each side, 19 of 192 from the
+// top and 23 from the bottom). Every picture and text box of the screen stays
+// within it and the rows keep clear of each other, at the smallest and the
+// largest reading aids: grown text never takes more than its box.
+TEST(SettingsScreen, EveryControlStaysInsideThePanelsFrameAtEveryReadingAid) {
+    SettingsSession t;
+    t.Open();
+    GameObject* panel = t.screen->Find("Panel");
+    for (const bool largest : {false, true}) {
+        SCOPED_TRACE(largest ? "200 % and Largest" : "100 % and Normal");
+        for (int i = 0; i < 4; ++i) Accessibility::StepUiScale(largest ? 1 : -1);
+        for (int i = 0; i < 2; ++i) Accessibility::StepTextSize(largest ? 1 : -1);
+        t.engine.RunFor(1, kStep);
+        ASSERT_EQ(Accessibility::UiScalePercent(), largest ? 200 : 100);
+        const Rect p = panel->rect.WorldRect();
+        const float left = p.x + p.w * 19 / 256, right = p.x + p.w * 237 / 256;
+        // Layout y grows upwards: the panel's bottom is p.y.
+        const float bottom = p.y + p.h * 23 / 192, top = p.y + p.h * 173 / 192;
+        std::vector<std::pair<std::string, Rect>> rows;
+        for (const auto& row : panel->Children()) {
+            if (row->name == "TitleBar") continue;
+            bool any = false;
+            Rect box;
+            std::vector<GameObject*> stack{row.get()};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                for (const auto& c : o->Children()) stack.push_back(c.get());
+                if (!o->GetComponent<Graphic>()) continue;
+                const Rect r = o->rect.WorldRect();
+                EXPECT_GE(r.x, left - 0.5f) << o->name << " of " << row->name << " crosses the frame's left side";
+                EXPECT_LE(r.x + r.w, right + 0.5f) << o->name << " of " << row->name << " crosses the right side";
+                EXPECT_GE(r.y, bottom - 0.5f) << o->name << " of " << row->name << " crosses the bottom";
+                EXPECT_LE(r.y + r.h, top + 0.5f) << o->name << " of " << row->name << " crosses the top";
+                if (!any) box = r;
+                const float x0 = std::min(box.x, r.x), y0 = std::min(box.y, r.y);
+                box = {x0, y0, std::max(box.x + box.w, r.x + r.w) - x0, std::max(box.y + box.h, r.y + r.h) - y0};
+                any = true;
+            }
+            if (any) rows.emplace_back(row->name, box);
+        }
+        ASSERT_GE(rows.size(), 9u);
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_LE(rows[i].second.y + rows[i].second.h, rows[i - 1].second.y + 0.5f)
+                << rows[i].first << " reaches into " << rows[i - 1].first;
+    }
 }
