@@ -72,6 +72,12 @@ TEST(Autoplay, TwoHoursFromANewGameKeepEveryRule) { PlayKeepingEveryRule(11, 120
 // its customers waiting while one is served, so fewer come); then the bot stocks it
 // through the + of its empty slots.
 TEST(Autoplay, EightHoursBringTheSnackFridgeAndItsPacks) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Eight hours of play take the sanitizer build past the test's time limit; the
+    // two-hour run above plays the same bot under it, and the snack tests cover the
+    // fridge's own code there.
+    GTEST_SKIP() << "too long for the sanitizer build";
+#endif
     const std::string out = PlayKeepingEveryRule(5, 480);
     EXPECT_GE(Field(out, "snack packs bought (\\d+)"), 1) << out;
 }
