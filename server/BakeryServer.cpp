@@ -2,6 +2,7 @@
 
 #include "AccountBook.h"
 #include "AccountPages.h"
+#include "AccountSavesService.h"
 #include "AccountService.h"
 #include "ArchiveService.h"
 #include "ConnectionThreads.h"
@@ -47,6 +48,7 @@ BakeryServer::BakeryServer(const ServerOptions& options) : options_(options), se
     services_.push_back(std::make_unique<LevelReportService>(*store_));
     services_.push_back(std::make_unique<AccountService>(*accounts_, options_.defaultKey));
     services_.push_back(std::make_unique<AccountPages>(*store_, *hasher_));
+    services_.push_back(std::make_unique<AccountSavesService>(*store_, *accounts_, options_.defaultKey));
     if (!options_.archivesDir.empty())
         services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     for (auto& service : services_) service->Register(*server_);

@@ -13,6 +13,8 @@
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
 #include "core/GamePrefs.h"
+#include "core/SaveSync.h"
+#include "online/account/AccountSaveClient.h"
 #include "online/account/MasterController.h"
 #include "online/StartScenes.h"
 #include "platform/system/Browser.h"
@@ -55,6 +57,7 @@ HouseVideoOptions HouseVideoFromSettings(const Settings& settings) {
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
+    if (engine_ && http_) SaveSync::AtCleanExit(*http_);
     // The scene goes first: its objects may still write to the store as they close.
     input_.reset();
     engine_.reset();
@@ -99,6 +102,7 @@ bool Game::Init(std::string& error) {
     // "PlayerNewGame" is 1 in every store where a game was set up.
     backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", "PlayerNewGame");
     SaveBackups::SetCurrent(backups_.get());
+    backups_->SetMachineKeys(AccountSaveClient::MachineKeys());
     backups_->TakeAtStart();
 
     HttpSettings httpSettings;

@@ -8,6 +8,7 @@
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
 #include "core/SaveBackupsScreen.h"
+#include "core/SaveSync.h"
 #include "core/ScrollButton.h"
 #include "core/UI_Money.h"
 #include "kitchen/Oven.h"
@@ -140,6 +141,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("kitchenScrollRect", &ScrollButton::kitchenScrollRect)
         .Method("ButtonPress", &ScrollButton::ButtonPress);
 
+    Register<SaveSync>(registry, "SaveSync").Field("statusText", &SaveSync::statusText);
     Register<BackupRow>(registry, "BackupRow")
         .Field("dateText", &BackupRow::dateText)
         .Field("levelText", &BackupRow::levelText)

@@ -2,10 +2,9 @@
 
 #include "core/BackupRow.h"
 #include "core/Money.h"
+#include "core/SaveRestart.h"
 #include "platform/anim/Animator.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/SaveFiles.h"
 #include "platform/system/Browser.h"
@@ -202,22 +201,11 @@ void SaveBackupsScreen::ButtonConfirm() {
 }
 
 void SaveBackupsScreen::RestartScene() {
-    Engine* engine = Engine::Current();
-    Scene* leaving = engine ? engine->ActiveScene() : nullptr;
-    if (!leaving || !engine->LoadScene(leaving->Name())) {
-        if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
+    if (!RestartForPendingRestore()) {
         SetStatus("The game cannot restart now; nothing was changed.");
         return;
     }
     restarting_ = true;
-    // Between the scenes nothing holds the old game's values; a switch that failed
-    // leaves the old scene running with them, so then the save stays as it is.
-    engine->AtNextSceneChange([engine, leaving] {
-        SaveBackups* backups = SaveBackups::Current();
-        if (!backups) return;
-        if (engine->ActiveScene() == leaving) backups->CancelRestore();
-        else (void)backups->ApplyPendingRestore();
-    });
 }
 
 void SaveBackupsScreen::ButtonCancel() {

@@ -30,6 +30,18 @@ using IntegerEntries = std::map<std::string, int64_t, std::less<>>;
 // The integer entries of those keys that the file holds.
 Result<IntegerEntries> ReadIntegers(const std::string& path, const std::vector<std::string>& keys);
 
+// Entries that belong to one machine rather than to the game (its identity, its
+// sign-in), each named by a key prefix.
+using KeyPrefixes = std::vector<std::string>;
+
+// Deletes the entries of those prefixes from the file and compacts it, so not even
+// the free pages keep their bytes. For a copy that leaves the machine.
+Status DropEntries(const std::string& path, const KeyPrefixes& prefixes);
+
+// Makes the entries of those prefixes in `to` the ones `from` holds (deleting what
+// `to` had of them), in one transaction: a restored game keeps this machine's own.
+Status CarryEntries(const std::string& from, const std::string& to, const KeyPrefixes& prefixes);
+
 // Byte copy, written beside the target and renamed into place.
 Status CopyBytes(const std::string& from, const std::string& to);
 
