@@ -3,8 +3,7 @@
 #include "FormField.h"
 #include "RequestLog.h"
 #include "ServerStore.h"
-
-#include <httplib.h>
+#include "RouteTable.h"
 
 #include <algorithm>
 #include <utility>
@@ -78,11 +77,11 @@ std::string AccountPages::CheckNewAccount(const std::string& email, const std::s
     return {};
 }
 
-void AccountPages::Register(httplib::Server& server) {
-    server.Get(kJoinPath, [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(JoinForm("", "", ""), "text/html; charset=utf-8");
+void AccountPages::Register(RouteTable& routes) {
+    routes.Get(kJoinPath, [](const ServiceRequest&, ServiceResponse& response) {
+        response.SetContent(JoinForm("", "", ""), "text/html; charset=utf-8");
     });
-    server.Post(kJoinPath, [this](const httplib::Request& request, httplib::Response& response) {
+    routes.Post(kJoinPath, [this](const ServiceRequest& request, ServiceResponse& response) {
         auto email = FormField::Single(request, "email", 254);
         auto screenName = FormField::Single(request, "screenname", 128);
         auto password = FormField::Single(request, "password", 1024);
@@ -94,7 +93,7 @@ void AccountPages::Register(httplib::Server& server) {
             auto made = store_.AddAccount(address, name, hasher_.Hash(*password), false, clock_());
             if (made) {
                 RequestLog::Write("join: account " + std::to_string(*made) + " made, not verified");
-                response.set_content(Page("Welcome, " + name + "!",
+                response.SetContent(Page("Welcome, " + name + "!",
                                           "<p>Your account is made. Once we have checked your e-mail address you "
                                           "can sign in from the game.</p>"),
                                      "text/html; charset=utf-8");
@@ -104,16 +103,16 @@ void AccountPages::Register(httplib::Server& server) {
                                                                         : "The account could not be made; try later.";
         }
         response.status = 400;
-        response.set_content(JoinForm(problem, address, name), "text/html; charset=utf-8");
+        response.SetContent(JoinForm(problem, address, name), "text/html; charset=utf-8");
     });
-    server.Get(kVerifyPath, [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(Page("Verify your e-mail address",
+    routes.Get(kVerifyPath, [](const ServiceRequest&, ServiceResponse& response) {
+        response.SetContent(Page("Verify your e-mail address",
                                   "<p>We check each new account's e-mail address by hand. Once yours is checked, "
                                   "sign in from the game again.</p>"),
                              "text/html; charset=utf-8");
     });
-    server.Get(kForgotPath, [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(Page("Forgotten password",
+    routes.Get(kForgotPath, [](const ServiceRequest&, ServiceResponse& response) {
+        response.SetContent(Page("Forgotten password",
                                   "<p>Write to the bakery's support from the address of your account, and we will "
                                   "set you a new password.</p>"),
                              "text/html; charset=utf-8");

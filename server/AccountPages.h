@@ -19,7 +19,7 @@ public:
     static constexpr const char* kForgotPath = "/account/forgot/";
 
     AccountPages(ServerStore& store, const PasswordHasher& hasher, ServerClock clock = SystemSeconds);
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
     // What a new account must satisfy; the reason it does not, or empty.
     static std::string CheckNewAccount(const std::string& email, const std::string& screenName,

@@ -3,8 +3,7 @@
 #include "FormField.h"
 #include "RequestLog.h"
 #include "ServerCipher.h"
-
-#include <httplib.h>
+#include "RouteTable.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,30 +22,30 @@ bool IsPlainWord(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
-void StoreFailed(httplib::Response& response, const std::string& what, const std::string& error) {
+void StoreFailed(ServiceResponse& response, const std::string& what, const std::string& error) {
     RequestLog::Write(what + ": store failed: " + error);
     response.status = 500;
-    response.set_content("the store failed\n", "text/plain");
+    response.SetContent("the store failed\n", "text/plain");
 }
 
 } // namespace
 
 AccountService::AccountService(AccountBook& book, std::string defaultKey) : book_(book), key_(std::move(defaultKey)) {}
 
-void AccountService::Register(httplib::Server& server) {
-    server.Post(R"(/+AccountScripts/login\.php)",
-                [this](const httplib::Request& request, httplib::Response& response) { Login(request, response); });
-    server.Post(R"(/+AccountScripts/passkeyLogin\.php)",
-                [this](const httplib::Request& request, httplib::Response& response) {
+void AccountService::Register(RouteTable& routes) {
+    routes.Post(R"(/+AccountScripts/login\.php)",
+                [this](const ServiceRequest& request, ServiceResponse& response) { Login(request, response); });
+    routes.Post(R"(/+AccountScripts/passkeyLogin\.php)",
+                [this](const ServiceRequest& request, ServiceResponse& response) {
                     CheckPassKey(request, response, false);
                 });
-    server.Post(R"(/+AccountScripts/logout\.php)",
-                [this](const httplib::Request& request, httplib::Response& response) {
+    routes.Post(R"(/+AccountScripts/logout\.php)",
+                [this](const ServiceRequest& request, ServiceResponse& response) {
                     CheckPassKey(request, response, true);
                 });
 }
 
-void AccountService::Login(const httplib::Request& request, httplib::Response& response) {
+void AccountService::Login(const ServiceRequest& request, ServiceResponse& response) {
     auto email = FormField::Single(request, "email", kMaxCipherField);
     auto password = FormField::Single(request, "password", kMaxCipherField);
     auto device = FormField::Single(request, "device_id", kMaxPlainField);
@@ -68,10 +67,10 @@ void AccountService::Login(const httplib::Request& request, httplib::Response& r
     RequestLog::Write("login: status " + login->status +
                       (login->userId ? " for user " + std::to_string(login->userId) : std::string()));
     auto cipher = ServerCipher::Encrypt(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), key_);
-    response.set_content(cipher ? *cipher : "", "text/plain");
+    response.SetContent(cipher ? *cipher : "", "text/plain");
 }
 
-void AccountService::CheckPassKey(const httplib::Request& request, httplib::Response& response, bool logout) {
+void AccountService::CheckPassKey(const ServiceRequest& request, ServiceResponse& response, bool logout) {
     const char* what = logout ? "logout" : "pass-key check";
     auto user = FormField::Single(request, "user_id", kMaxCipherField);
     auto token = FormField::Single(request, "communication_token", kMaxCipherField);
@@ -87,18 +86,18 @@ void AccountService::CheckPassKey(const httplib::Request& request, httplib::Resp
         auto ended = book_.SignOut(*userId, *token, *device, *product);
         if (!ended) return StoreFailed(response, what, ended.Error());
         RequestLog::Write(std::string(what) + ": user " + std::to_string(*userId) + (*ended ? " signed out" : " refused"));
-        response.set_content(*ended ? "1" : "0", "text/plain");
+        response.SetContent(*ended ? "1" : "0", "text/plain");
         return;
     }
     auto renewed = book_.CheckPassKey(*userId, *token, *device, *product);
     if (!renewed) return StoreFailed(response, what, renewed.Error());
     RequestLog::Write(std::string(what) + ": user " + std::to_string(*userId) + (*renewed ? " valid" : " refused"));
     if (!*renewed) {
-        response.set_content("0", "text/plain");
+        response.SetContent("0", "text/plain");
         return;
     }
     auto cipher = ServerCipher::Encrypt(**renewed, key_);
-    response.set_content(cipher ? "1|" + *cipher : "0", "text/plain");
+    response.SetContent(cipher ? "1|" + *cipher : "0", "text/plain");
 }
 
 } // namespace bakery

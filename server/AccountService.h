@@ -4,12 +4,10 @@
 
 #include <string>
 
-namespace httplib {
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace bakery {
+
+struct ServiceRequest;
+struct ServiceResponse;
 
 // The account scripts the game posts to: login (answered with an enciphered JSON
 // object carrying the status code), the pass-key check every two minutes ("1|" and
@@ -19,11 +17,11 @@ namespace bakery {
 class AccountService : public Service {
 public:
     AccountService(AccountBook& book, std::string defaultKey);
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
 private:
-    void Login(const httplib::Request& request, httplib::Response& response);
-    void CheckPassKey(const httplib::Request& request, httplib::Response& response, bool logout);
+    void Login(const ServiceRequest& request, ServiceResponse& response);
+    void CheckPassKey(const ServiceRequest& request, ServiceResponse& response, bool logout);
 
     AccountBook& book_;
     std::string key_;

@@ -1,8 +1,7 @@
 #include "ArchiveService.h"
 
 #include "ByteRange.h"
-
-#include <httplib.h>
+#include "RouteTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,33 +85,28 @@ ArchiveService::Lookup ArchiveService::Resolve(std::string_view target) const {
     return {200, candidate};
 }
 
-void ArchiveService::Register(httplib::Server& server) {
-    server.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+void ArchiveService::Register(RouteTable& routes) {
+    routes.Get(R"(/.*)", [this](const ServiceRequest& request, ServiceResponse& response) {
         Lookup lookup = Resolve(request.target);
         if (lookup.status != 200) {
             response.status = lookup.status;
-            response.set_content(lookup.status == 400 ? "Bad request\n" : "Not found\n", "text/plain");
+            response.SetContent(lookup.status == 400 ? "Bad request\n" : "Not found\n", "text/plain");
             return;
         }
-        auto file = std::make_shared<std::ifstream>(lookup.file, std::ios::binary);
         std::error_code ec;
         auto size = std::filesystem::file_size(lookup.file, ec);
-        if (!*file || ec) {
+        if (ec) {
             response.status = 404;
-            response.set_content("Not found\n", "text/plain");
+            response.SetContent("Not found\n", "text/plain");
             return;
         }
         const std::uint64_t total = size;
         ByteRange range;
-        if (request.has_header("Range")) range = ByteRange::Parse(request.get_header_value("Range"), total);
-        // The library would cut the body once more by the ranges it read, and trusts them
-        // past the end of the file: the answer built here is final. (The request object
-        // is the library's own non-const one, handed over as const.)
-        const_cast<httplib::Request&>(request).ranges.clear();
+        if (auto header = request.Header("Range")) range = ByteRange::Parse(*header, total);
         if (range.kind == ByteRange::Kind::Unsatisfiable) {
             response.status = 416;
-            response.set_header("Content-Range", "bytes */" + std::to_string(total));
-            response.set_content("Range not satisfiable\n", "text/plain");
+            response.SetHeader("Content-Range", "bytes */" + std::to_string(total));
+            response.SetContent("Range not satisfiable\n", "text/plain");
             return;
         }
         std::uint64_t first = 0, length = total;
@@ -120,20 +114,10 @@ void ArchiveService::Register(httplib::Server& server) {
             first = range.first;
             length = range.Length();
             response.status = 206;
-            response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+            response.SetHeader("Content-Range", "bytes " + std::to_string(range.first) + "-" +
                                                      std::to_string(range.last) + "/" + std::to_string(total));
         }
-        response.set_content_provider(
-            static_cast<size_t>(length), "application/octet-stream",
-            [file, first](size_t offset, size_t length, httplib::DataSink& sink) {
-                char buffer[64 * 1024];
-                file->seekg(static_cast<std::streamoff>(first + offset));
-                size_t chunk = std::min(length, sizeof buffer);
-                file->read(buffer, static_cast<std::streamsize>(chunk));
-                std::streamsize got = file->gcount();
-                if (got <= 0) return false;
-                return sink.write(buffer, static_cast<size_t>(got));
-            });
+        response.SendFile(lookup.file, first, length, "application/octet-stream");
     });
 }
 

@@ -15,7 +15,7 @@ public:
     // The folder must exist; it is resolved once, symlinks included.
     explicit ArchiveService(const std::filesystem::path& root);
 
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
     struct Lookup {
         int status = 404; // 200: file holds the path to send

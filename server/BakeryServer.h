@@ -7,23 +7,18 @@
 #include <string>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace bakery {
 
 class AccountBook;
+class HttpListener;
 class PasswordHasher;
+class RouteTable;
 class ServerStore;
 
 // The maker's services on one HTTP listener. Bind first (to learn the port), then
 // Run until Stop is called from another thread.
 class BakeryServer {
 public:
-    // Connections served at once, each on its own thread; more wait for a free one.
-    static constexpr std::size_t kMaxConnectionThreads = 2048;
-
     // Throws std::runtime_error when the store or the TLS files cannot be opened.
     explicit BakeryServer(const ServerOptions& options);
     ~BakeryServer();
@@ -39,12 +34,12 @@ public:
 
 private:
     ServerOptions options_;
-    int listenSocket_ = -1;
     std::unique_ptr<ServerStore> store_;
     std::unique_ptr<PasswordHasher> hasher_;
     std::unique_ptr<AccountBook> accounts_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<RouteTable> routes_;
     std::vector<std::unique_ptr<Service>> services_;
+    std::unique_ptr<HttpListener> listener_;
 };
 
 } // namespace bakery

@@ -1,16 +1,17 @@
 #include "FormField.h"
 
-#include <httplib.h>
+#include "ServiceRequest.h"
+#include "ServiceResponse.h"
 
 #include <charconv>
 
 namespace bakery {
 
-std::optional<std::string> FormField::Single(const httplib::Request& request, const char* name, size_t maxLength) {
-    if (request.get_param_value_count(name) != 1) return std::nullopt;
-    std::string value = request.get_param_value(name);
+std::optional<std::string> FormField::Single(const ServiceRequest& request, const char* name, size_t maxLength) {
+    if (request.FieldCount(name) != 1) return std::nullopt;
+    std::string_view value = *request.Field(name);
     if (value.size() > maxLength) return std::nullopt;
-    return value;
+    return std::string(value);
 }
 
 std::optional<int64_t> FormField::Integer(const std::string& text, int64_t low, int64_t high) {
@@ -41,9 +42,9 @@ bool FormField::IsCleanText(const std::string& text) {
     return true;
 }
 
-void FormField::Refuse(httplib::Response& response, const std::string& reason, const std::string& body) {
+void FormField::Refuse(ServiceResponse& response, const std::string& reason, const std::string& body) {
     response.status = 400;
-    response.set_content(body.empty() ? reason + "\n" : body, "text/plain");
+    response.SetContent(body.empty() ? reason + "\n" : body, "text/plain");
 }
 
 } // namespace bakery

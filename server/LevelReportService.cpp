@@ -3,8 +3,7 @@
 #include "FormField.h"
 #include "RequestLog.h"
 #include "ServerStore.h"
-
-#include <httplib.h>
+#include "RouteTable.h"
 
 #include <cstdint>
 #include <limits>
@@ -30,8 +29,8 @@ std::optional<int64_t> MoneyCents(const std::string& text) {
 LevelReportService::LevelReportService(ServerStore& store, ServerClock clock)
     : store_(store), clock_(std::move(clock)) {}
 
-void LevelReportService::Register(httplib::Server& server) {
-    server.Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
+void LevelReportService::Register(RouteTable& routes) {
+    routes.Post(kPath, [this](const ServiceRequest& request, ServiceResponse& response) {
         auto id = FormField::Single(request, "id", 32);
         auto level = FormField::Single(request, "level", 32);
         auto money = FormField::Single(request, "money", 32);
@@ -46,12 +45,12 @@ void LevelReportService::Register(httplib::Server& server) {
         if (!stored) {
             RequestLog::Write("level report: " + stored.Error());
             response.status = 500;
-            response.set_content("0", "text/plain");
+            response.SetContent("0", "text/plain");
             return;
         }
         RequestLog::Write("level report: player " + std::to_string(*stored) + " at level " +
                           std::to_string(*playerLevel));
-        response.set_content(std::to_string(*stored), "text/plain");
+        response.SetContent(std::to_string(*stored), "text/plain");
     });
 }
 

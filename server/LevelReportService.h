@@ -14,7 +14,7 @@ public:
     static constexpr const char* kPath = "/scripts/dovetide/leveldata.php";
 
     explicit LevelReportService(ServerStore& store, ServerClock clock = SystemSeconds);
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
 private:
     ServerStore& store_;

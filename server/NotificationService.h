@@ -12,7 +12,7 @@ public:
     static constexpr const char* kPath = "/scripts/universal/notifications.php";
 
     explicit NotificationService(std::string message);
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
 private:
     std::string message_;

@@ -4,8 +4,7 @@
 #include "RequestLog.h"
 #include "ServerCipher.h"
 #include "ServerStore.h"
-
-#include <httplib.h>
+#include "RouteTable.h"
 
 #include <utility>
 
@@ -24,8 +23,8 @@ bool RedeemService::IsRewardWord(const std::string& word) {
 RedeemService::RedeemService(ServerStore& store, std::string redeemKey, ServerClock clock)
     : store_(store), key_(std::move(redeemKey)), clock_(std::move(clock)) {}
 
-void RedeemService::Register(httplib::Server& server) {
-    server.Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
+void RedeemService::Register(RouteTable& routes) {
+    routes.Post(kPath, [this](const ServiceRequest& request, ServiceResponse& response) {
         auto device = FormField::Single(request, "device_id", kMaxField);
         auto code = FormField::Single(request, "code", kMaxField);
         if (!device || !code) return FormField::Refuse(response, "needs one device_id and one code");
@@ -38,7 +37,7 @@ void RedeemService::Register(httplib::Server& server) {
         if (!outcome) {
             RequestLog::Write("redeem: store failed: " + outcome.Error());
             response.status = 500;
-            response.set_content("the store failed\n", "text/plain");
+            response.SetContent("the store failed\n", "text/plain");
             return;
         }
         const char* verdict = outcome->kind == ServerStore::Redemption::Granted ? "granted"
@@ -50,7 +49,7 @@ void RedeemService::Register(httplib::Server& server) {
                            : outcome->kind == ServerStore::Redemption::Used  ? "USED"
                                                                              : "INVALID";
         auto answer = ServerCipher::Encrypt(word, key_);
-        response.set_content(answer ? *answer : "", "text/plain");
+        response.SetContent(answer ? *answer : "", "text/plain");
     });
 }
 

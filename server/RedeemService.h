@@ -19,7 +19,7 @@ public:
     static bool IsRewardWord(const std::string& word);
 
     RedeemService(ServerStore& store, std::string redeemKey, ServerClock clock = SystemSeconds);
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
 private:
     ServerStore& store_;

@@ -8,7 +8,7 @@ class TimeService : public Service {
 public:
     static constexpr const char* kPath = "/scripts/universal/gettime.php";
 
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 };
 
 } // namespace bakery

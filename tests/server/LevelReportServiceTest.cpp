@@ -1,6 +1,8 @@
 #include "FormPost.h"
 
+#include "server/HttpListener.h"
 #include "server/LevelReportService.h"
+#include "server/RouteTable.h"
 #include "server/ServerStore.h"
 #include "support/ServerProcess.h"
 
@@ -65,13 +67,15 @@ TEST(LevelReportService, RefusesReportsThatAreNotTheGamesForm) {
 TEST(LevelReportService, StoresTheMoneyAsExactCents) {
     auto store = ServerStore::Open(":memory:", "");
     ASSERT_TRUE(store.Ok()) << store.Error();
-    httplib::Server server;
+    RouteTable routes;
     LevelReportService service(**store, [] { return int64_t{1'800'000'000}; });
-    service.Register(server);
-    int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
+    service.Register(routes);
+    HttpListener server(routes, HttpLimits{});
+    std::string error;
+    int port = server.Bind("127.0.0.1", 0, error);
+    ASSERT_GT(port, 0) << error;
     // Bound means listening: the requests below wait in the queue until the loop runs.
-    std::thread listener([&] { server.listen_after_bind(); });
+    std::thread listener([&] { server.Run(); });
 
     const struct {
         const char* money;
@@ -85,6 +89,6 @@ TEST(LevelReportService, StoresTheMoneyAsExactCents) {
         ASSERT_TRUE(row.Ok() && row->rows.size() == 1) << c.money;
         EXPECT_EQ(row->rows[0], (std::vector<std::string>{"7", c.cents, "1800000000"})) << c.money;
     }
-    server.stop();
+    server.Stop();
     listener.join();
 }
