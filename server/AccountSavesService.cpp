@@ -1,38 +1,25 @@
 #include "AccountSavesService.h"
 
-#include <httplib.h>
+#include "RouteTable.h"
+#include "SaveSnapshotCheck.h"
 
 namespace bakery {
-namespace {
 
-PostedForm FormOf(const httplib::Request& request) {
-    PostedForm form;
-    form.caller = request.remote_addr;
-    for (const auto& [name, value] : request.params) form.fields.emplace_back(name, value);
-    // The upload comes as multipart/form-data: the file as it is, beside the fields.
-    for (const auto& [name, part] : request.files) form.fields.emplace_back(name, part.content);
-    return form;
-}
-
-void Send(const ServiceAnswer& answer, httplib::Response& response) {
-    response.status = answer.status;
-    response.set_content(answer.body, answer.status == 200 && !answer.body.empty() && answer.body[0] == '{'
-                                          ? "application/json"
-                                          : "text/plain");
-}
-
-} // namespace
-
-void AccountSavesService::Register(httplib::Server& server) {
-    server.Post(R"(/+AccountScripts/saveUpload\.php)", [this](const httplib::Request& q, httplib::Response& r) {
-        Send(saves_.Upload(FormOf(q)), r);
-    });
-    server.Post(R"(/+AccountScripts/saveList\.php)", [this](const httplib::Request& q, httplib::Response& r) {
-        Send(saves_.List(FormOf(q)), r);
-    });
-    server.Post(R"(/+AccountScripts/saveDownload\.php)", [this](const httplib::Request& q, httplib::Response& r) {
-        Send(saves_.Download(FormOf(q)), r);
-    });
+void AccountSavesService::Register(RouteTable& routes) {
+    RouteOptions costly{RouteCost::Write};
+    RouteOptions upload = costly;
+    // The file and nothing else: its fields travel as headers.
+    upload.maxBodyBytes = SaveSnapshotCheck::kMaxBytes;
+    routes.Post(
+        R"(/+AccountScripts/saveUpload\.php)",
+        [this](const ServiceRequest& request, ServiceResponse& response) { saves_.Upload(request, response); }, upload);
+    routes.Post(
+        R"(/+AccountScripts/saveList\.php)",
+        [this](const ServiceRequest& request, ServiceResponse& response) { saves_.List(request, response); }, costly);
+    routes.Post(
+        R"(/+AccountScripts/saveDownload\.php)",
+        [this](const ServiceRequest& request, ServiceResponse& response) { saves_.Download(request, response); },
+        costly);
 }
 
 } // namespace bakery

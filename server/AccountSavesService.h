@@ -21,7 +21,7 @@ public:
     AccountSavesService(ServerStore& store, AccountBook& book, std::string defaultKey)
         : vault_(store.Database()), limit_(kBurst, 1 / kSecondsPerRequest),
           saves_(book, vault_, std::move(defaultKey), limit_) {}
-    void Register(httplib::Server& server) override;
+    void Register(RouteTable& routes) override;
 
 private:
     SaveVault vault_;

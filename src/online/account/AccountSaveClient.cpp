@@ -12,7 +12,6 @@
 #include "online/account/MasterController.h"
 #include "online/account/SaveSyncKeys.h"
 #include "platform/crypto/Base64.h"
-#include "platform/crypto/Guid.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/Settings.h"
 
@@ -64,19 +63,6 @@ RequestHandle Post(std::string_view script, const HttpFormFields& extra,
     request.body = HttpRequest::EncodeForm(*form);
     request.contentType = "application/x-www-form-urlencoded";
     return Send(std::move(request), std::move(onAnswer), done);
-}
-
-// multipart/form-data: the fields, then the file as it is (no Base64 on the wire).
-std::string Multipart(const std::string& boundary, const HttpFormFields& fields, const std::string& file) {
-    std::string body;
-    for (const auto& [name, value] : fields)
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-    body += "--" + boundary +
-            "\r\nContent-Disposition: form-data; name=\"save\"; filename=\"save.sqlite\"\r\n"
-            "Content-Type: application/octet-stream\r\n\r\n";
-    body += file;
-    body += "\r\n--" + boundary + "--\r\n";
-    return body;
 }
 
 Status WriteWhole(const std::string& file, const std::string& bytes) {
@@ -131,17 +117,14 @@ RequestHandle AccountSaveClient::Upload(const std::string& file, int64_t base, D
         done(Failed(AccountSaveOutcome::SignedOut, form.Error()));
         return {};
     }
-    // A boundary that the file happens to hold would cut it short: draw another.
-    std::string boundary;
-    for (int tries = 0; tries < 4 && (boundary.empty() || bytes.find(boundary) != std::string::npos); ++tries) {
-        Result<std::string> guid = Guid::NewRandom();
-        boundary = "bakery-save-" + (guid ? *guid : std::to_string(tries));
-    }
     HttpRequest request;
     request.method = HttpMethod::Post;
     request.url = ScriptUrl("saveUpload.php");
-    request.contentType = "multipart/form-data; boundary=" + boundary;
-    request.body = Multipart(boundary, *form, bytes);
+    // The body is the file, so the fields go as headers (never in the address,
+    // where logs would keep the token).
+    request.contentType = "application/octet-stream";
+    for (const auto& [name, value] : *form) request.headers.emplace_back(HttpRequest::FieldHeader(name), value);
+    request.body = std::move(bytes);
     return Send(std::move(request),
                 [done](const HttpResponse& response) {
                     AccountSaveOutcome outcome = Classify(response);

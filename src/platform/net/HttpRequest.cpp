@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+
 namespace bakery {
 namespace {
 
@@ -24,6 +26,25 @@ std::string HttpRequest::EncodeForm(const HttpFormFields& fields) {
         AppendEscaped(body, value);
     }
     return body;
+}
+
+} // namespace bakery
+
+namespace bakery {
+
+std::string HttpRequest::FieldHeader(std::string_view field) {
+    std::string name = "Bakery";
+    bool capital = true;
+    for (char c : "-" + std::string(field)) {
+        if (c == '_' || c == '-') {
+            name += '-';
+            capital = true;
+        } else {
+            name += capital ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            capital = false;
+        }
+    }
+    return name;
 }
 
 } // namespace bakery
