@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "support/ProgramRun.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
+#include "support/ThreadedServer.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -240,6 +242,58 @@ TEST(AccountSync, TwoMachinesThatBothPlayedSinceTheLastCopyAreAskedAndBothGamesA
     const std::vector<int> ids = accounts.SaveIds();
     EXPECT_GT(ids.front(), theirs) << "its copy on top\n" << accounts.Saves();
     EXPECT_NE(std::find(ids.begin(), ids.end(), theirs), ids.end()) << "the other machine's still there";
+}
+
+TEST(AccountSync, AKillDuringAnUploadLosesNothingHereAndLeavesTheAccountsNewestGoodCopy) {
+    Accounts accounts;
+    accounts.Start(false, 1);
+    const Machine first(accounts.dir, "first", accounts.Url(0));
+    ASSERT_EQ(first.Play(accounts.dir, std::string(kSignIn) + kFirstBake).code, 0);
+    const std::vector<int> good = accounts.SaveIds();
+    ASSERT_EQ(good.size(), 2u);
+    const auto bakery = Bakery(first.Save());
+
+    // The save services behind a server that passes the list on and takes uploads in
+    // without ever answering, so the game is surely in the middle of one when it dies.
+    ThreadedServer stalling;
+    std::atomic<bool> uploading{false}, done{false};
+    const int realPort = accounts.servers[0]->Port();
+    stalling.Routes().Post("/AccountScripts/saveList.php", [&](const httplib::Request& req, httplib::Response& res) {
+        httplib::Client real("127.0.0.1", realPort);
+        auto answer = real.Post("/AccountScripts/saveList.php", req.body, req.get_header_value("Content-Type"));
+        res.status = answer ? answer->status : 502;
+        res.set_content(answer ? answer->body : "", "application/json");
+    });
+    stalling.Routes().Post("/AccountScripts/saveUpload.php", [&](const httplib::Request&, httplib::Response& res) {
+        uploading = true;
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        res.status = 503;
+    });
+    const Machine again(accounts.dir, "first", accounts.Url(0), stalling.Url(""));
+    // A stored sign-in is used again, so the login screen goes on by itself.
+    const pid_t game = StartQuietly(
+        [&] {
+            std::vector<std::string> args = again.Args(accounts.dir, "wait 12\ntap Canvas/Card/Play\nwait 20\n");
+            args.insert(args.begin(), std::string(BAKERY_BINARY_DIR) + "/bakery");
+            return args;
+        }());
+    ASSERT_GT(game, 0);
+    for (int i = 0; i < 300 && !uploading; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(uploading) << "the exit's upload began";
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    done = true;
+
+    EXPECT_TRUE(SaveFiles::Check(first.Save().string(), "PlayerNewGame")) << "the save is sound";
+    EXPECT_EQ(Bakery(first.Save()), bakery) << "and holds the bakery";
+    EXPECT_EQ(accounts.SaveIds(), good) << "the account's copies as they were";
+
+    // The next start, with the real services again, sends what the killed one could not.
+    const Machine back(accounts.dir, "first", accounts.Url(0));
+    const ProgramRun next = back.Play(accounts.dir, "wait 12\ntap Canvas/Card/Play\nwait 5\n");
+    ASSERT_EQ(next.code, 0) << next.output;
+    EXPECT_GT(accounts.SaveIds().front(), good.front()) << accounts.Saves() << next.output;
 }
 
 } // namespace
