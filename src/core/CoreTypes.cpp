@@ -156,6 +156,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("doneSprite", &SaveBackupsScreen::doneSprite)
         .Field("problemSprite", &SaveBackupsScreen::problemSprite)
         .Field("restoreButton", &SaveBackupsScreen::restoreButton)
+        .Field("sourceLabel", &SaveBackupsScreen::sourceLabel)
+        .Field("titleText", &SaveBackupsScreen::titleText)
         .Field("confirmPanel", &SaveBackupsScreen::confirmPanel)
         .Field("confirmText", &SaveBackupsScreen::confirmText)
         .Field("damagedPanel", &SaveBackupsScreen::damagedPanel)
@@ -174,7 +176,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("ButtonCancel", &SaveBackupsScreen::ButtonCancel)
         .Method("ButtonRestoreNewest", &SaveBackupsScreen::ButtonRestoreNewest)
         .Method("ButtonStartAfresh", &SaveBackupsScreen::ButtonStartAfresh)
-        .Method("ButtonOpenSaveFolder", &SaveBackupsScreen::ButtonOpenSaveFolder);
+        .Method("ButtonOpenSaveFolder", &SaveBackupsScreen::ButtonOpenSaveFolder)
+        .Method("ButtonSource", &SaveBackupsScreen::ButtonSource);
 }
 
 } // namespace bakery

@@ -40,6 +40,11 @@ std::string AccountDownloadPath() { return SyncFolder() + "/download.sqlite"; }
 
 SaveSync* SaveSync::SharedInstance() { return Shared().Get(); }
 
+void SaveSync::AdoptAccountCopy(const AccountSnapshot& copy, int64_t newestId) {
+    WriteSynced(newestId, copy.playedSeconds);
+    if (copy.id != newestId) GamePrefs().SetInt(SaveSyncKeys::owed, 1);
+}
+
 SaveSync::Step SaveSync::Plan(const LocalSyncState& local, const std::optional<AccountSnapshot>& newest) {
     // Another machine sent a copy since this one last matched the account: whichever
     // played more, both games are real, so the player chooses.
@@ -164,7 +169,7 @@ void SaveSync::TakeAccountCopy(const AccountSnapshot& chosen) {
         if (staged) staged = backups->RequestRestore(AccountDownloadPath());
         SaveFiles::Remove(AccountDownloadPath());
         if (staged && RestartForPendingRestore([chosen](const Status& applied) {
-                if (applied) WriteSynced(chosen.id, chosen.playedSeconds);
+                if (applied) AdoptAccountCopy(chosen, chosen.id);
             }))
             return;
         restoring_ = false;

@@ -50,6 +50,10 @@ public:
     static void AtCleanExit(HttpClient& http);
 
     static SaveSync* SharedInstance();
+    // After a restore of that account copy, `newestId` being the account's newest
+    // then: this machine is in step with the account, and when the copy was an older
+    // one, the restored game is owed to the account as its new newest.
+    static void AdoptAccountCopy(const AccountSnapshot& copy, int64_t newestId);
     bool Busy() const { return request_.IsValid() && !request_.IsDone(); }
     bool Asking() const { return asking_; }
 

@@ -244,6 +244,48 @@ TEST(AccountSync, TwoMachinesThatBothPlayedSinceTheLastCopyAreAskedAndBothGamesA
     EXPECT_NE(std::find(ids.begin(), ids.end(), theirs), ids.end()) << "the other machine's still there";
 }
 
+TEST(AccountSync, TheBackupsScreenListsTheAccountsCopiesAndRestoresOne) {
+    Accounts accounts;
+    accounts.Start(false, 1);
+    const Machine first(accounts.dir, "first", accounts.Url(0));
+    const Machine second(accounts.dir, "second", accounts.Url(0));
+    ASSERT_EQ(first.Play(accounts.dir, std::string(kSignIn) + kFirstBake).code, 0);
+    const auto bakery = Bakery(first.Save());
+    accounts.QuietSessions();
+    const std::string script = std::string(kSignIn) +
+                               "tap Main/PopupManager/Panel/ButtonL\n"
+                               "wait 2\n"
+                               "tap Main/TopBar/MoneyBar/Menu\n"
+                               "wait 1\n"
+                               "tap Main/Menu/Panel/Backups\n"
+                               "wait 1\n"
+                               "tap Main/Backups/Screen/Panel/Source\n"
+                               "wait 1\n"
+                               "expect-text Main/Backups/Screen/Panel/TitleBar/Label Account Copies\n"
+                               "expect-text Main/Backups/Screen/Panel/Rows/Row0/Cash $500.00\n"
+                               "expect-text Main/Backups/Screen/Panel/Rows/Row1/Cash " + CashText(bakery) + "\n"
+                               "expect-active Main/Backups/Screen/Panel/Rows/Row3 off\n"
+                               "tap Main/Backups/Screen/Panel/Rows/Row1\n"
+                               "tap Main/Backups/Screen/Panel/Restore\n"
+                               "wait 1\n"
+                               "tap Main/Backups/Screen/Panel/Confirm/Card/Yes\n"
+                               "wait 3\n"
+                               "expect-text Main/TopBar/MoneyBar/Money " + CashText(bakery) + "\n"
+                               "tap Main/Backups/Screen/Panel/Close\n"
+                               "wait 2\n";
+    const ProgramRun run = second.Play(accounts.dir, script);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(Bakery(second.Save()), bakery) << run.output;
+    // The older copy it took went up as the account's newest, and the next start
+    // asks nothing and plays on.
+    const std::string listed = accounts.Saves();
+    EXPECT_NE(listed.substr(0, listed.find('\n')).find(CashText(bakery)), std::string::npos) << listed;
+    accounts.QuietSessions();
+    const ProgramRun next = second.Play(accounts.dir, "wait 12\ntap Canvas/Card/Play\nwait 3\n"
+                                                      "expect-active Main/PopupManager/Panel off\n");
+    EXPECT_EQ(next.code, 0) << next.output;
+}
+
 TEST(AccountSync, AKillDuringAnUploadLosesNothingHereAndLeavesTheAccountsNewestGoodCopy) {
     Accounts accounts;
     accounts.Start(false, 1);
