@@ -13,11 +13,13 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(expected
-  bin/bakery bin/bakery-server
+  games/bakery bin/bakery-server
   share/bakery/archives/bakery/1/Android/Android
   share/bakery/start-art/backdrop.png share/bakery/start-art/board.png
-  share/applications/${IDENTIFIER}.desktop
-  share/man/man6/bakery.6 share/man/man8/bakery-server.8
+  share/applications/${IDENTIFIER}.desktop share/metainfo/${IDENTIFIER}.metainfo.xml
+  share/man/man6/bakery.6.gz share/man/man8/bakery-server.8.gz
+  share/doc/bakery/copyright share/doc/bakery-server/changelog.gz
+  lib/systemd/system/bakery-server.service etc/bakery-server/bakery-server.conf
   share/icons/hicolor/scalable/apps/${IDENTIFIER}.svg)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${IDENTIFIER}.png)
@@ -38,9 +40,18 @@ if(VALIDATE)
   endif()
 endif()
 
+# The service files name the prefix they were installed into.
+file(READ ${prefix}/lib/systemd/system/bakery-server.service unit)
+string(FIND "${unit}" "ExecStart=${prefix}/bin/bakery-server --config ${prefix}/etc/bakery-server/bakery-server.conf" found)
+file(READ ${prefix}/etc/bakery-server/bakery-server.conf config)
+string(FIND "${config}" "archives = ${prefix}/share/bakery/archives" found2)
+if(found EQUAL -1 OR found2 EQUAL -1)
+  message(FATAL_ERROR "the service files do not name the installed paths:\n${unit}\n${config}")
+endif()
+
 file(GLOB_RECURSE before RELATIVE ${prefix} LIST_DIRECTORIES true ${prefix}/*)
 # From another folder, with no build tree in reach of the program.
-execute_process(COMMAND ${prefix}/bin/bakery --headless --data-dir ${root}/data --seed 3
+execute_process(COMMAND ${prefix}/games/bakery --headless --data-dir ${root}/data --seed 3
     --script ${SOURCE_DIR}/dist/install-check.txt --screenshot ${root}/installed.png
   WORKING_DIRECTORY ${root}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

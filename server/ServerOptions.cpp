@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include "ConfigFile.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -7,7 +9,7 @@
 namespace bakery {
 
 const char* ServerOptions::Usage() {
-    return "usage: bakery-server [--host ADDRESS] [--port N] [--archives DIR]\n"
+    return "usage: bakery-server [--config FILE] [--host ADDRESS] [--port N] [--archives DIR]\n"
            "                     [--notification TEXT | --notification-file FILE]\n"
            "                     [--store FILE | --database CONNECTION]\n"
            "                     [--tls-cert FILE --tls-key FILE]\n"
@@ -16,10 +18,14 @@ const char* ServerOptions::Usage() {
            "  --port 0 (the default) picks a free port; the chosen one is printed as\n"
            "  \"listening on HOST:PORT\". Without --store or --database the store is kept\n"
            "  in memory only. --header-seconds (default 10, 0.1 to 600) is how long a\n"
-           "  client may take to send the headers of a request.\n";
+           "  client may take to send the headers of a request.\n"
+           "  --config FILE reads \"name = value\" lines of these options' long names\n"
+           "  (\"port = 8080\"); the command line overrides them.\n";
 }
 
-std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& commandLine, std::string& error) {
+    std::vector<std::string> args;
+    if (!ConfigFile::WithFile(commandLine, args, error)) return std::nullopt;
     ServerOptions options;
     bool haveText = false, haveFile = false, haveStore = false;
     for (size_t i = 0; i < args.size(); ++i) {
