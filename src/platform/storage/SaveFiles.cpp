@@ -166,6 +166,9 @@ Result<SaveFiles::IntegerEntries> SaveFiles::ReadIntegers(const std::string& pat
 Status SaveFiles::DropEntries(const std::string& path, const KeyPrefixes& prefixes) {
     WritableConnection c;
     int rc = c.Open(path);
+    // A scratch copy on its way out: nothing to keep safe on the disk meanwhile, so no
+    // journal and no syncs (they were most of the cost).
+    if (rc == SQLITE_OK) rc = c.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
     if (rc == SQLITE_OK)
         rc = ForEachPrefix(c.db, "DELETE FROM prefs WHERE substr(key, 1, length(?1)) = ?1", prefixes);
     if (rc == SQLITE_OK) rc = c.Exec("VACUUM");

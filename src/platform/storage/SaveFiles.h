@@ -35,7 +35,8 @@ Result<IntegerEntries> ReadIntegers(const std::string& path, const std::vector<s
 using KeyPrefixes = std::vector<std::string>;
 
 // Deletes the entries of those prefixes from the file and compacts it, so not even
-// the free pages keep their bytes. For a copy that leaves the machine.
+// the free pages keep their bytes. For a scratch copy that leaves the machine: it is
+// written without a journal, so a crash meanwhile may leave it damaged.
 Status DropEntries(const std::string& path, const KeyPrefixes& prefixes);
 
 // Makes the entries of those prefixes in `to` the ones `from` holds (deleting what
