@@ -1,5 +1,6 @@
 #include "core/SaveSync.h"
 
+#include "core/GameController.h"
 #include "core/GamePrefs.h"
 #include "core/Money.h"
 #include "core/PopupRequest.h"
@@ -131,11 +132,12 @@ void SaveSync::FlushPlayTime() {
 
 void SaveSync::Ask(const AccountSnapshot& newest) {
     asking_ = true;
-    const PreferenceStore& prefs = GamePrefs();
-    const int64_t cents = int64_t(prefs.GetInt("PlayerMoneyDollars", 500)) * 100 + prefs.GetInt("PlayerMoneyCents", 0);
-    const std::time_t playedAt = prefs.GetInt(SaveSyncKeys::playedAt, int(std::time(nullptr)));
+    const GameController* game = GameController::SharedInstance();
+    const int64_t cents = game ? game->playerMoney.TotalCents() : 0;
+    const int64_t level = game ? game->playerLevel.level : 1;
+    const std::time_t playedAt = GamePrefs().GetInt(SaveSyncKeys::playedAt, int(std::time(nullptr)));
     const std::string text =
-        "This machine: " + Describe(playedAt, prefs.GetInt("PlayerLevel", 1), cents, ReadLocal().playSeconds) +
+        "This machine: " + Describe(playedAt, level, cents, ReadLocal().playSeconds) +
         "\nYour account: " + Describe(newest.uploadedAt, newest.level, newest.cashCents, newest.playedSeconds) +
         "\nWhich one do you play? The other is kept.";
     PopupRequest request{PopupButtonTheme::Normal, PopupButtonTheme::Green, "THIS MACHINE", "ACCOUNT",
