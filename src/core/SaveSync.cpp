@@ -81,7 +81,8 @@ void SaveSync::Start() {
     if (!AccountSaveClient::SignedIn()) return;
     request_ = AccountSaveClient::List([this](const AccountSaveOutcome& outcome) {
         if (outcome.kind != AccountSaveOutcome::Done) {
-            SetStatus("Account copy: " + outcome.reason + " Trying again later.");
+            Log::Warning("The account's copies could not be listed: " + outcome.reason);
+            SetStatus("Your account cannot be reached now; trying again soon.");
             retryIn_ = kRetrySeconds;
             return;
         }
@@ -176,7 +177,7 @@ void SaveSync::TakeAccountCopy(const AccountSnapshot& chosen) {
             return;
         restoring_ = false;
         Log::Warning("Account copy not restored: " + (staged ? std::string("the game cannot restart now") : staged.Error()));
-        SetStatus("Your account's bakery could not be fetched: " + (staged ? std::string("try again later.") : staged.Error()));
+        SetStatus("Your account's bakery could not be fetched; asking again soon.");
         started_ = false;
         retryIn_ = kRetrySeconds;
     });
@@ -195,7 +196,8 @@ void SaveSync::SendCopy() {
     Status copied = backups->Export(UploadPath());
     if (copied) copied = SaveFiles::DropEntries(UploadPath(), backups->MachineKeys());
     if (!copied) {
-        SetStatus("Account copy: " + copied.Error() + " Trying again later.");
+        Log::Warning("No account copy: " + copied.Error());
+        SetStatus("Account copy not made; trying again soon.");
         retryIn_ = kRetrySeconds;
         return;
     }
@@ -227,7 +229,7 @@ void SaveSync::Sent(const AccountSaveOutcome& outcome, int64_t sentPlaySeconds) 
         return;
     default:
         Log::Warning("Account copy not sent: " + outcome.reason);
-        SetStatus("Account copy not sent; trying again later.");
+        SetStatus("Account copy not sent; trying again soon.");
         retryIn_ = kRetrySeconds;
         return;
     }
