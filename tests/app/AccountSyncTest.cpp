@@ -23,6 +23,7 @@
 #include "server/ServerCommand.h"
 #include "server/ServerStore.h"
 #include "support/ProgramRun.h"
+#include "support/RawHttp.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 #include "support/ThreadedServer.h"
@@ -242,6 +243,20 @@ TEST(AccountSync, TwoMachinesThatBothPlayedSinceTheLastCopyAreAskedAndBothGamesA
     const std::vector<int> ids = accounts.SaveIds();
     EXPECT_GT(ids.front(), theirs) << "its copy on top\n" << accounts.Saves();
     EXPECT_NE(std::find(ids.begin(), ids.end(), theirs), ids.end()) << "the other machine's still there";
+}
+
+TEST(AccountSync, AnAccountOutOfReachIsASmallStatusNeverAPopup) {
+    Accounts accounts;
+    accounts.Start(false, 1);
+    const Machine machine(accounts.dir, "first", accounts.Url(0),
+                          "http://127.0.0.1:" + std::to_string(RawHttp::ClosedPort()));
+    const ProgramRun run = machine.Play(accounts.dir, std::string(kSignIn) +
+                                                          "wait-text 5 Main/AccountSync Your account cannot be reached "
+                                                          "now; trying again soon.\n"
+                                                          "expect-active Main/PopupManager/Panel off\n"
+                                                          "wait 3\n");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(accounts.SaveCount(), 0) << "nothing goes up before the account was seen";
 }
 
 TEST(AccountSync, TheBackupsScreenListsTheAccountsCopiesAndRestoresOne) {
