@@ -142,22 +142,20 @@ void SaveSync::Ask(const AccountSnapshot& newest) {
         "\nYour account: " + Describe(newest.uploadedAt, newest.level, newest.cashCents, newest.playedSeconds) +
         "\nWhich one do you play? The other is kept.";
     PopupRequest request{PopupButtonTheme::Normal, PopupButtonTheme::Green, "THIS MACHINE", "ACCOUNT",
-                         [this] { KeepThisMachine(); }, [this, newest] { TakeAccountCopy(newest); },
+                         [this, id = newest.id] { KeepThisMachine(id); }, [this, newest] { TakeAccountCopy(newest); },
                          "Two bakeries", text, ""};
     if (!RequestPopup(std::move(request))) asking_ = false;
 }
 
-void SaveSync::KeepThisMachine() {
+void SaveSync::KeepThisMachine(int64_t shown) {
     asking_ = false;
-    // The copy goes up on top of the one shown, which stays among the account's.
-    request_ = AccountSaveClient::List([this](const AccountSaveOutcome& outcome) {
-        const int64_t newest = outcome.kind == AccountSaveOutcome::Done && !outcome.saves.empty()
-                                   ? outcome.saves.front().id
-                                   : 0;
-        if (outcome.kind == AccountSaveOutcome::Done) GamePrefs().SetInt(SaveSyncKeys::syncedSnapshot, int(newest));
-        GamePrefs().SetInt(SaveSyncKeys::syncedUser, AccountSaveClient::UserId());
-        SendCopy();
-    });
+    // The copy goes up on top of the one the player saw, which stays among the
+    // account's; if yet another came meanwhile, the server refuses and the player is
+    // asked again.
+    PreferenceStore& prefs = GamePrefs();
+    prefs.SetInt(SaveSyncKeys::syncedSnapshot, int(shown));
+    prefs.SetInt(SaveSyncKeys::syncedUser, AccountSaveClient::UserId());
+    SendCopy();
 }
 
 void SaveSync::TakeAccountCopy(const AccountSnapshot& chosen) {

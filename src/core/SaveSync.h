@@ -64,7 +64,7 @@ private:
     LocalSyncState ReadLocal() const;
     void FlushPlayTime();
     void Ask(const AccountSnapshot& newest);
-    void KeepThisMachine();
+    void KeepThisMachine(int64_t shown);
     void TakeAccountCopy(const AccountSnapshot& chosen);
     void SendCopy();
     void Sent(const AccountSaveOutcome& outcome, int64_t sentPlaySeconds);
