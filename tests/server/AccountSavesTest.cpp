@@ -66,15 +66,20 @@ protected:
         return {std::stoll(json["userid"].get<std::string>()), json["passkey"].get<std::string>()};
     }
 
+    // The upload's request as the game makes it: the file as the body, the fields as headers.
+    std::string UploadRequest(const Session& who, const std::string& bytes, int64_t base, size_t sent) {
+        std::string request = "POST //AccountScripts/saveUpload.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                              "Connection: close\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                              std::to_string(bytes.size()) + "\r\n";
+        for (const auto& [name, value] : who.Fields()) request += HttpRequest::FieldHeader(name) + ": " + value + "\r\n";
+        request += HttpRequest::FieldHeader("base") + ": " + std::to_string(base) + "\r\n\r\n";
+        return request + bytes.substr(0, sent);
+    }
+
     FormAnswer Upload(const Session& who, const std::string& bytes, int64_t base = 0) {
-        httplib::Client client("127.0.0.1", server_->Port());
-        client.set_read_timeout(20);
-        httplib::Headers headers;
-        for (const auto& [name, value] : who.Fields()) headers.emplace(HttpRequest::FieldHeader(name), value);
-        headers.emplace(HttpRequest::FieldHeader("base"), std::to_string(base));
-        auto result = client.Post("//AccountScripts/saveUpload.php", headers, bytes, "application/octet-stream");
-        if (!result) return {};
-        return {result->status, result->body};
+        const std::string answer = RawHttp::Exchange(server_->Port(), UploadRequest(who, bytes, base, bytes.size()), 20);
+        const size_t body = answer.find("\r\n\r\n");
+        return {RawHttp::StatusOf(answer), body == std::string::npos ? "" : answer.substr(body + 4)};
     }
 
     nlohmann::json List(const Session& who) {
@@ -176,13 +181,8 @@ TEST_F(AccountSavesTest, AnUploadCutShortKeepsNothingOfIt) {
     ASSERT_EQ(Upload(rye_, ReadBytes(save_)).status, 200);
     const int64_t good = List(rye_)["saves"][0]["id"];
     const std::string bytes = ReadBytes(save_);
-    std::string request = "POST /AccountScripts/saveUpload.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                          "Content-Type: application/octet-stream\r\nContent-Length: " +
-                          std::to_string(bytes.size()) + "\r\n";
-    for (const auto& [name, value] : rye_.Fields()) request += HttpRequest::FieldHeader(name) + ": " + value + "\r\n";
-    request += HttpRequest::FieldHeader("base") + ": " + std::to_string(good) + "\r\n\r\n";
     // Half the file, then the connection closes: the game was killed mid-upload.
-    request += bytes.substr(0, bytes.size() / 2);
+    const std::string request = UploadRequest(rye_, bytes, good, bytes.size() / 2);
     RawHttp::Exchange(server_->Port(), request, 2.0);
 
     const nlohmann::json listed = List(rye_);
