@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <fstream>
@@ -109,7 +111,7 @@ void BM_FrameRawSdlBaseline(benchmark::State& state) {
         Rect at{l.box.x + (l.box.w - img.Width()) / 2, l.box.y + (l.box.h - img.Height()) / 2, img.Width(),
                 img.Height()};
         PixelRect p = m.ToPixel(at);
-        labels.push_back({f.renderer->NativeTexture(img.texture), {float(int(p.x + 0.5f)), float(int(p.y + 0.5f)), p.w, p.h}});
+        labels.push_back({f.renderer->NativeTexture(img.texture), {float(std::lround(p.x)), float(std::lround(p.y)), p.w, p.h}});
     }
     SDL_Renderer* r = f.renderer->Native();
     for (auto _ : state) {
@@ -117,7 +119,7 @@ void BM_FrameRawSdlBaseline(benchmark::State& state) {
         SDL_RenderClear(r);
         for (const Copy& c : sprites) SDL_RenderCopyF(r, c.texture, nullptr, &c.dst);
         for (const Copy& c : labels) {
-            SDL_Rect d{int(c.dst.x), int(c.dst.y), int(c.dst.w + 0.5f), int(c.dst.h + 0.5f)};
+            SDL_Rect d{int(c.dst.x), int(c.dst.y), int(std::lround(c.dst.w)), int(std::lround(c.dst.h))};
             SDL_RenderCopy(r, c.texture, nullptr, &d);
         }
         SDL_RenderPresent(r);

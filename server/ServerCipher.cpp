@@ -42,7 +42,7 @@ Result<std::string> Transform(std::string_view input, std::string_view keyText, 
                          static_cast<int>(input.size())) != 1 ||
         EVP_CipherFinal_ex(context.get(), outBytes + written, &last) != 1)
         return Result<std::string>::Fail(encrypt ? "cannot encipher" : "the cipher text does not decipher");
-    out.resize(static_cast<size_t>(written + last));
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
     return out;
 }
 

@@ -1,5 +1,5 @@
-// The include rules of the source tree (README, "Layout of the code"), read from the
-// files themselves so that a change that breaks one fails here with the line to fix.
+// The include rules of the source tree (README, "Include rules"), read from the files
+// themselves so that a change that breaks one fails here with the line to fix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,10 +29,28 @@ const std::set<std::string> kGameFolders = {"core",     "catalog",       "kitche
                                             "progression", "customization", "online",  "ui"};
 
 // Headers any game folder may include without that counting as a dependency between
-// folders: they hold values and the session's accessor, and include only each other.
-const std::set<std::string> kLeafHeaders = {"core/Money.h",       "core/Level.h",     "core/GamePrefs.h",
-                                            "core/EnumName.h",    "bakery/SlotType.h", "core/GameController.h",
-                                            "core/PopupRequest.h", "core/Statistics.h"};
+// folders: they hold values, the save door, the session's saved keys, the popup door and
+// the number texts, and include only each other and the engine.
+const std::set<std::string> kValueHeaders = {"core/Money.h",        "core/Level.h",     "core/GamePrefs.h",
+                                             "core/EnumName.h",     "bakery/SlotType.h", "core/PopupRequest.h",
+                                             "core/TextFormat.h",   "core/SessionKeys.h"};
+
+// The hubs: every part reaches the session and the bakery's books through these, so
+// any game folder may include them. They include only value headers and the engine,
+// but what they name does depend on other folders (the session points at ovens, shelves
+// and customers), so an include of a hub is an arrow into core/ like any other and the
+// circles it closes are listed below, one by one, where a new one has to be argued for.
+const std::set<std::string> kHubHeaders = {"core/GameController.h", "core/Statistics.h"};
+
+// Every folder circle that only exists through a hub header. A new circle fails, and so
+// does one listed here that the tree no longer has, so the list stays the truth.
+const std::set<std::string> kHubCircles = {
+    "core/GameController.h: bakery -> core -> bakery",  "core/GameController.h: catalog -> core -> catalog",
+    "core/GameController.h: kitchen -> core -> kitchen", "core/GameController.h: online -> core -> online",
+    "core/GameController.h: progression -> core -> progression",
+    "core/GameController.h: ui -> core -> ui",           "core/Statistics.h: bakery -> core -> bakery",
+    "core/Statistics.h: kitchen -> core -> kitchen",     "core/Statistics.h: ui -> core -> ui",
+};
 
 std::string TopFolder(const std::string& path) {
     const size_t slash = path.find('/');
@@ -68,16 +86,66 @@ bool IsSystemLibrary(const Include& inc) {
 
 std::string Where(const Include& inc) { return inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target; }
 
-// Circles between game folders, each as "a -> b -> a" with one include per arrow.
-std::vector<std::string> FolderCircles(const std::vector<Include>& includes) {
-    std::map<std::string, std::map<std::string, const Include*>> arrows;
+struct Circle {
+    std::string key;  // "a -> b -> a"
+    std::string text; // the key and one include per arrow
+};
+
+using Arrows = std::map<std::string, std::map<std::string, const Include*>>;
+
+// The arrows between game folders, one include each; a value header is no arrow, and the
+// hub headers are left out here and checked on their own.
+Arrows FolderArrows(const std::vector<Include>& includes) {
+    Arrows arrows;
     for (const Include& inc : includes) {
         const std::string from = TopFolder(inc.file), to = TopFolder(inc.target);
         if (!inc.quoted || !kGameFolders.count(from) || !kGameFolders.count(to) || from == to) continue;
-        if (kLeafHeaders.count(inc.target)) continue;
+        if (kValueHeaders.count(inc.target) || kHubHeaders.count(inc.target)) continue;
         arrows[from].emplace(to, &inc);
     }
-    std::vector<std::string> circles;
+    return arrows;
+}
+
+// The circle each hub closes with each folder that includes it: the folder's include of
+// the hub, then the shortest way from core/ back to the folder. Keyed
+// "hub: folder -> core -> ... -> folder", so a new folder on a hub, or a new way back to
+// it, is a new key.
+std::vector<Circle> HubCircles(const std::vector<Include>& includes, const Arrows& arrows) {
+    std::map<std::pair<std::string, std::string>, const Include*> hubArrows; // (hub, folder)
+    for (const Include& inc : includes) {
+        const std::string from = TopFolder(inc.file);
+        if (inc.quoted && kHubHeaders.count(inc.target) && kGameFolders.count(from) && from != "core")
+            hubArrows.emplace(std::make_pair(inc.target, from), &inc);
+    }
+    std::vector<Circle> circles;
+    for (const auto& [hubAndFolder, hubInclude] : hubArrows) {
+        const auto& [hub, folder] = hubAndFolder;
+        std::map<std::string, std::string> cameFrom = {{"core", ""}};
+        std::vector<std::string> queue = {"core"};
+        for (size_t i = 0; i < queue.size() && !cameFrom.count(folder); ++i) {
+            const auto found = arrows.find(queue[i]);
+            if (found == arrows.end()) continue;
+            for (const auto& [next, _] : found->second)
+                if (cameFrom.emplace(next, queue[i]).second) queue.push_back(next);
+        }
+        if (!cameFrom.count(folder)) continue;
+        std::vector<std::string> back; // folder, ..., core
+        for (std::string at = folder; !at.empty(); at = cameFrom[at]) back.push_back(at);
+        std::string key = hub + ": " + folder;
+        std::string text = " [" + Where(*hubInclude) + "]";
+        for (size_t i = back.size() - 1; i > 0; --i) {
+            key += " -> " + back[i];
+            text += " [" + Where(*arrows.at(back[i]).at(back[i - 1])) + "]";
+        }
+        key += " -> " + folder;
+        circles.push_back({key, "include circle through a hub " + key + ":" + text});
+    }
+    return circles;
+}
+
+// Circles between game folders, each as "a -> b -> a" with one include per arrow.
+std::vector<Circle> FolderCircles(Arrows arrows) {
+    std::vector<Circle> circles;
     std::set<std::string> reported;
     std::vector<std::string> path;
     std::function<void(const std::string&)> walk = [&](const std::string& at) {
@@ -94,7 +162,7 @@ std::vector<std::string> FolderCircles(const std::vector<Include>& includes) {
                 std::string text = "include circle " + key + ":";
                 for (size_t i = 0; i < loop.size(); ++i)
                     text += " [" + Where(*arrows[loop[i]][loop[(i + 1) % loop.size()]]) + "]";
-                circles.push_back(text);
+                circles.push_back({key, text});
             } else if (path.size() <= kGameFolders.size()) {
                 walk(next);
             }
@@ -105,8 +173,17 @@ std::vector<std::string> FolderCircles(const std::vector<Include>& includes) {
     return circles;
 }
 
-std::vector<std::string> Violations(const std::vector<Include>& includes) {
-    std::vector<std::string> out = FolderCircles(includes);
+std::vector<std::string> Violations(const std::vector<Include>& includes, const std::set<std::string>& hubCircles) {
+    std::vector<std::string> out;
+    const Arrows arrows = FolderArrows(includes);
+    for (const Circle& c : FolderCircles(arrows)) out.push_back(c.text);
+    std::set<std::string> throughHubs;
+    for (const Circle& c : HubCircles(includes, arrows)) {
+        throughHubs.insert(c.key);
+        if (!hubCircles.count(c.key)) out.push_back("a new circle through a hub header, not in the list: " + c.text);
+    }
+    for (const std::string& listed : hubCircles)
+        if (!throughHubs.count(listed)) out.push_back("a listed hub circle is gone, strike it from the list: " + listed);
     for (const Include& inc : includes) {
         const std::string from = TopFolder(inc.file), to = inc.quoted ? TopFolder(inc.target) : "";
         if (kGameFolders.count(from) && IsSystemLibrary(inc))
@@ -115,8 +192,12 @@ std::vector<std::string> Violations(const std::vector<Include>& includes) {
             out.push_back("only the backends and the program's start-up see SDL: " + Where(inc));
         if (from == "platform" && (kGameFolders.count(to) || to == "app" || to == "backend"))
             out.push_back("the engine knows nothing of the game, the program or the backends: " + Where(inc));
-        if (kLeafHeaders.count(inc.file) && kGameFolders.count(to) && !kLeafHeaders.count(inc.target))
+        const bool shared = kValueHeaders.count(inc.file) || kHubHeaders.count(inc.file);
+        if (shared && kGameFolders.count(to) && !kValueHeaders.count(inc.target))
             out.push_back("a header everyone may include must include only its kind: " + Where(inc));
+        if (kGameFolders.count(from) && from != "core" && to == "core" && !kValueHeaders.count(inc.target) &&
+            !kHubHeaders.count(inc.target))
+            out.push_back("core/ is reached only through the value and hub headers: " + Where(inc));
     }
     return out;
 }
@@ -126,7 +207,7 @@ std::vector<std::string> Violations(const std::vector<Include>& includes) {
 TEST(IncludeRules, TheSourceTreeKeepsThem) {
     const std::vector<Include> includes = ReadIncludes(fs::path(BAKERY_SOURCE_DIR) / "src");
     ASSERT_GT(includes.size(), 500u) << "the tree was not found or not read";
-    const std::vector<std::string> broken = Violations(includes);
+    const std::vector<std::string> broken = Violations(includes, kHubCircles);
     for (const std::string& b : broken) ADD_FAILURE() << b;
 }
 
@@ -145,11 +226,12 @@ TEST(IncludeRules, EachBrokenRuleIsReportedWithItsLine) {
     dir.Write("src/backend/sdl/SdlWindow.cpp", "#include <SDL.h>\n");
     dir.Write("src/online/Notes.txt", "#include \"core/PopupManager.h\"\n");
 
-    const std::vector<std::string> got = Violations(ReadIncludes(dir.Path() / "src"));
+    const std::vector<std::string> got = Violations(ReadIncludes(dir.Path() / "src"), {});
     const std::vector<std::string> want = {
         "include circle catalog -> core -> catalog: [catalog/Shelf.cpp:3 includes core/PopupManager.h] "
         "[core/PopupManager.cpp:2 includes catalog/Shelf.h]",
         "a header everyone may include must include only its kind: bakery/SlotType.h:2 includes ui/Fade.h",
+        "core/ is reached only through the value and hub headers: catalog/Shelf.cpp:3 includes core/PopupManager.h",
         "game code reaches a system library directly: kitchen/Oven.cpp:1 includes sqlite3.h",
         "game code reaches a system library directly: kitchen/Oven.cpp:2 includes curl/curl.h",
         "game code reaches a system library directly: kitchen/Oven.cpp:3 includes openssl/evp.h",
@@ -163,4 +245,33 @@ TEST(IncludeRules, EachBrokenRuleIsReportedWithItsLine) {
         "only the backends and the program's start-up see SDL: ui/Fade.cpp:2 includes SDL.h",
     };
     EXPECT_EQ(got, want);
+}
+
+// The hub headers: their circles pass only while listed, a listed one that is gone is
+// reported so the list cannot go stale, and a hub includes value headers alone.
+TEST(IncludeRules, HubCirclesAreListedOneByOne) {
+    bakery::test::TempDir dir;
+    dir.Write("src/kitchen/Oven.cpp", "#include \"core/GameController.h\"\n#include \"core/Money.h\"\n");
+    dir.Write("src/core/GameController.cpp", "#include \"kitchen/Oven.h\"\n#include \"bakery/Shelf.h\"\n");
+    dir.Write("src/bakery/Shelf.cpp", "#include \"core/Statistics.h\"\n");
+    dir.Write("src/core/Statistics.h", "#pragma once\n#include \"core/Money.h\"\n#include \"ui/Fade.h\"\n");
+    const std::vector<Include> includes = ReadIncludes(dir.Path() / "src");
+
+    const std::string kitchen = "core/GameController.h: kitchen -> core -> kitchen";
+    const std::string bakery = "core/Statistics.h: bakery -> core -> bakery";
+    const std::string badHub = "a header everyone may include must include only its kind: core/Statistics.h:3 includes ui/Fade.h";
+    const struct {
+        std::set<std::string> listed;
+        std::vector<std::string> want;
+    } cases[] = {
+        {{kitchen, bakery}, {badHub}},
+        {{bakery},
+         {"a new circle through a hub header, not in the list: include circle through a hub " + kitchen +
+              ": [kitchen/Oven.cpp:1 includes core/GameController.h] [core/GameController.cpp:1 includes kitchen/Oven.h]",
+          badHub}},
+        {{kitchen, bakery, "core/GameController.h: catalog -> core -> catalog"},
+         {"a listed hub circle is gone, strike it from the list: core/GameController.h: catalog -> core -> catalog",
+          badHub}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Violations(includes, c.listed), c.want) << *c.listed.rbegin();
 }

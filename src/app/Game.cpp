@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScriptHost.h"
 #include "app/ScriptRunner.h"
+#include "core/SessionKeys.h"
 #include "platform/system/ScreenCapture.h"
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
@@ -99,8 +100,7 @@ bool Game::Init(std::string& error) {
 
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
-    // "PlayerNewGame" is 1 in every store where a game was set up.
-    backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", "PlayerNewGame");
+    backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", SessionKeys::NewGame.key);
     SaveBackups::SetCurrent(backups_.get());
     backups_->SetMachineKeys(AccountSaveClient::MachineKeys());
     backups_->TakeAtStart();

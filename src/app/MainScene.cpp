@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "core/GamePrefs.h"
+#include "core/SaveFormat.h"
 #include "platform/content/AssetStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
@@ -55,6 +57,9 @@ void RegisterMainScene(Engine& engine) {
     // The account module's two scenes travel in the same archive as the bakery's.
     for (const char* name : {"Main", "LoginFNKScene", "MainScene"})
         engine.RegisterScene(name, [file = std::string("scenes/main/") + name + ".json"](Scene& scene) {
+            // The one place a save is brought to the current format: before any scene reads
+            // it, at start and after a restored or imported backup restarts the scene.
+            (void)MigrateSave(GamePrefs());
             return BuildFromArchive(scene, file);
         });
 }

@@ -5,11 +5,6 @@
 
 namespace bakery::CounterPanels {
 
-bool OnScreen(const Ref<GameObject>& object) {
-    const GameObject* o = object.Get();
-    return o && o->ActiveInHierarchy();
-}
-
 void HideQueueWhileShown(const Ref<GameObject>& queue, const GameObject& screen) {
     GameObject* panel = queue.Get();
     if (!panel || !screen.ActiveInHierarchy() || !panel->ActiveInHierarchy()) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Ref.h"
+#include "platform/ui/ShowHide.h"
 
 namespace bakery {
 
@@ -10,7 +11,6 @@ class GameObject;
 // bring it back when they close.
 namespace CounterPanels {
 
-bool OnScreen(const Ref<GameObject>& object);
 // "Show" false and "Hide" set, once per showing of the panel.
 void HideQueueWhileShown(const Ref<GameObject>& queue, const GameObject& screen);
 // Shows the panel object and sets "Show".

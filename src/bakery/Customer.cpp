@@ -2,6 +2,7 @@
 
 #include "bakery/GuideIndicator.h"
 #include "bakery/NameGenerator.h"
+#include "bakery/OrderLines.h"
 #include "bakery/SlotManager.h"
 #include "core/Statistics.h"
 #include "catalog/BakedItem.h"
@@ -15,6 +16,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
@@ -32,18 +34,6 @@ constexpr float TIP_GONE_AT = 0.10f;
 constexpr float FIRST_PICTURE_AFTER = 2.0f;
 constexpr float PICTURE_MIN = 2.0f;
 constexpr float PICTURE_MAX = 5.0f;
-
-void SetShown(const Ref<GameObject>& ref, bool shown) {
-    if (GameObject* o = ref.Get()) o->SetActive(shown);
-}
-void SetShown(const Ref<Image>& ref, bool shown) {
-    if (Image* i = ref.Get()) i->GetGameObject()->SetActive(shown);
-}
-
-bool OnScreen(const Ref<GameObject>& ref) {
-    const GameObject* o = ref.Get();
-    return o && o->ActiveInHierarchy();
-}
 
 bool SameItem(const InventoryItem& a, const InventoryItem& b) {
     return a.item && b.item && a.item->hashName == b.item->hashName;
@@ -86,9 +76,7 @@ void Customer::OnEnable() {
 // What the shelves show. A scene without shelves (a bare counter) sells straight
 // from the stock.
 bool Customer::OnShelf(const InventoryItem& ii) const {
-    const GameController* game = GameController::SharedInstance();
-    if (const SlotManager* shelves = game ? game->bakerySlotManager.Get() : nullptr)
-        return shelves->isAvailableOnShelf(&ii);
+    if (const SlotManager* shelves = SlotManager::SharedInstance()) return shelves->isAvailableOnShelf(&ii);
     const InventorySystem* bakery = Inventory::Bakery();
     return bakery && bakery->Has(ii, true);
 }
@@ -205,7 +193,7 @@ Money Customer::getOrderCost() const {
     for (const auto& line : order) {
         const auto* baked = line ? dynamic_cast<const BakedItem*>(line->item) : nullptr;
         if (!baked || !bakery->Has(*line, false)) continue;
-        cost.addMoney(baked->getPriceWithMarkup(true).getMultipliedValue(line->quantity));
+        cost.addMoney(OrderLines::LinePrice(*line));
     }
     return cost;
 }

@@ -17,6 +17,13 @@ InventorySystem* StockOf(const InventoryItem* line) {
 
 bool IsSnack(const InventoryItem& line) { return dynamic_cast<const SnackItem*>(line.item) != nullptr; }
 
+Money LinePrice(const InventoryItem& line) {
+    if (!line.item) return Money(0, 0);
+    const auto* baked = dynamic_cast<const BakedItem*>(line.item);
+    const Money unit = baked ? baked->getPriceWithMarkup(true) : line.item->basePrice;
+    return unit.getMultipliedValue(line.quantity);
+}
+
 bool PlayExit(const Ref<Animator>& panel, const Ref<Animator>& backdrop) {
     Animator* animator = panel.Get();
     if (!animator) return false;

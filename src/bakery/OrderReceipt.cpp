@@ -17,6 +17,8 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/SnackItem.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "core/GamePrefs.h"
 #include "core/Statistics.h"
 #include "platform/storage/PreferenceStore.h"
@@ -25,6 +27,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/ScrollHelpers.h"
 #include "ui/SoundManager.h"
 
@@ -32,15 +35,6 @@ namespace bakery {
 namespace {
 
 constexpr float SHELF_RETURN_RATE = 5.0f;
-
-SlotManager* Shelves() {
-    GameController* game = GameController::SharedInstance();
-    return game ? game->bakerySlotManager.Get() : nullptr;
-}
-
-void SetLabel(const Ref<Label>& ref, const std::string& text) {
-    if (Label* l = ref.Get()) l->SetText(text);
-}
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -94,9 +88,46 @@ bool OrderReceipt::TakeSnack(InventoryItem& line) {
     return snacks->Remove(copy, false, 0);
 }
 
+namespace {
+
+// A line the receipt lists: a baked item whose recipe is unlocked, or a snack.
+bool Listed(const InventoryItem& line) {
+    const auto* baked = dynamic_cast<const BakedItem*>(line.item);
+    return baked ? baked->isRecipeUnlocked() : dynamic_cast<const SnackItem*>(line.item) != nullptr;
+}
+
+} // namespace
+
 void OrderReceipt::UpdateOrder() {
+    TakeSnacks();
+    DrawReceipt();
+}
+
+void OrderReceipt::TakeSnacks() {
     Customer* customer = currentCustomer.Get();
-    SetLabel(customerInfoText,
+    InventorySystem* snacks = Inventory::Snacks();
+    if (!customer || !snacks) return;
+    size_t position = 0;
+    for (const auto& line : customer->order) {
+        if (!line || !line->item) continue;
+        bool* taken = CollectedAt(position++);
+        if (!Listed(*line) || !OrderLines::IsSnack(*line) || (taken && *taken)) continue;
+        // A taken line keeps what was taken: only a line still to take is cut down to
+        // the last one on the shelf.
+        bool available = snacks->Has(*line, false);
+        if (!available && snacks->Has(*line, true)) {
+            line->quantity = 1;
+            available = true;
+        }
+        if (!available || !taken) continue;
+        *taken = TakeSnack(*line);
+        if (*taken) ++numberOfItemsCollected;
+    }
+}
+
+void OrderReceipt::DrawReceipt() {
+    Customer* customer = currentCustomer.Get();
+    SetText(customerInfoText,
              "ORDER #" + OrderNumberText(orderNumber) + "\nCUSTOMER: " + (customer ? customer->customerName : ""));
     for (Ref<ReceiptIcon>* icon : Icons())
         if (ReceiptIcon* i = icon->Get()) i->GetGameObject()->SetActive(false);
@@ -114,54 +145,34 @@ void OrderReceipt::UpdateOrder() {
             continue;
         }
         const size_t position = count++;
-        const auto* baked = dynamic_cast<const BakedItem*>(line->item);
-        const auto* snack = dynamic_cast<const SnackItem*>(line->item);
-        if ((baked && !baked->isRecipeUnlocked()) || (!baked && !snack)) {
+        if (!Listed(*line)) {
             ++skipped;
             continue;
         }
-        bool* taken = CollectedAt(position);
-        const bool wasTaken = taken && *taken;
-        bool available = false;
-        Money price;
-        if (baked) {
-            available = bakery && bakery->Has(*line, false);
-            price = baked->getPriceWithMarkup(true);
-        } else {
-            price = snack->basePrice;
-            // A taken line keeps what was taken: only a line still to take is cut down
-            // to the last one on the shelf.
-            if (!wasTaken && snacks) {
-                available = snacks->Has(*line, false);
-                if (!available && snacks->Has(*line, true)) {
-                    line->quantity = 1;
-                    available = true;
-                }
-                if (available && taken) {
-                    available = TakeSnack(*line);
-                    *taken = available;
-                    if (available) ++numberOfItemsCollected;
-                }
-            }
-        }
+        const bool* taken = CollectedAt(position);
         const bool isTaken = taken && *taken;
+        // A snack line still to take with a place on the receipt was tried in TakeSnacks
+        // and is not on the shelf; the others are as the stock has them.
+        bool available = false;
+        if (!OrderLines::IsSnack(*line)) available = bakery && bakery->Has(*line, false);
+        else if (taken == nullptr) available = snacks && snacks->Has(*line, false);
         lines += std::to_string(line->quantity) + "x " + Upper(ShortName(*line->item)) + "\n";
-        if (taken) {
+        if (taken != nullptr) {
             if (ReceiptIcon* icon = Icons()[position]->Get()) {
                 icon->GetGameObject()->SetActive(true);
                 icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);
             }
-            if (SlotManager* shelves = Shelves()) shelves->NewOrder(line.get(), isTaken || !available);
+            if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->NewOrder(line.get(), isTaken || !available);
             resolved[position] = !available;
         }
-        const Money lineTotal = price.getMultipliedValue(line->quantity);
+        const Money lineTotal = OrderLines::LinePrice(*line);
         if (available || isTaken) moneyTotal.addMoney(lineTotal);
         prices += lineTotal.getMoneyString(true) + "\n";
     }
-    SetLabel(orderText, lines);
-    SetLabel(pricesText, prices);
+    SetText(orderText, lines);
+    SetText(pricesText, prices);
     SetReceiptSize(static_cast<int32_t>(count) - skipped);
-    SetLabel(totalPriceText, moneyTotal.getMoneyString(true));
+    SetText(totalPriceText, moneyTotal.getMoneyString(true));
 
     bool ready = count >= 1 && count <= SHOWN_LINES;
     for (size_t p = 0; ready && p < count; ++p) ready = resolved[p] || *Collected()[p];
@@ -169,7 +180,7 @@ void OrderReceipt::UpdateOrder() {
     OrderReady = true;
     ShowCompleteButton(true);
     if (GameController* game = GameController::SharedInstance())
-        game->SetCashRegisterDisplay(GameController::FormatF2(moneyTotal.getMoneyValue()));
+        game->SetCashRegisterDisplay(FormatF2(moneyTotal.getMoneyValue()));
 }
 
 void OrderReceipt::SetReceiptSize(int32_t numberOfOrders) {
@@ -217,7 +228,7 @@ bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inve
 
 void OrderReceipt::CompleteOrder() {
     if (!OrderReady || OrderFinalized) return;
-    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
+    if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->ClearOrder();
     ConfirmCompleteOrder();
 }
 
@@ -255,9 +266,7 @@ void OrderReceipt::ForEachTaken(const std::function<void(const InventoryItem&, c
         if (!line || !line->item) continue;
         const bool* taken = CollectedAt(position++);
         if (!taken || !*taken) continue;
-        const auto* baked = dynamic_cast<const BakedItem*>(line->item);
-        const Money price = baked ? baked->getPriceWithMarkup(true) : line->item->basePrice;
-        visit(*line, price.getMultipliedValue(line->quantity));
+        visit(*line, OrderLines::LinePrice(*line));
     }
 }
 
@@ -287,7 +296,7 @@ void OrderReceipt::CloseOrder() {
 void OrderReceipt::CancelOrder() {
     if (OrderFinalized) return;
     Ref<OrderReceipt> self(this);
-    GameController::PopupConfirm("Cancel Transaction?",
+    PopupConfirm("Cancel Transaction?",
                                  "\nThis will minimize this order and return items back to you.\n\nAre you sure?",
                                  [self] {
                                      if (OrderReceipt* receipt = self.Get()) receipt->ConfirmCancelOrder();
@@ -321,7 +330,7 @@ void OrderReceipt::ConfirmCancelOrder() {
         UpdateOrder();
         return;
     }
-    if (SlotManager* shelves = Shelves()) shelves->ClearOrder();
+    if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->ClearOrder();
     OrderReady = false;
     OrderFinalized = false;
     ShowCompleteButton(false);

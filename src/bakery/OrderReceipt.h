@@ -24,7 +24,7 @@ class ScrollDefault;
 
 // The receipt of the order being filled. Each tap on a wanted shelf stack moves one
 // whole order line from the bakery into the order; snacks are taken as soon as the
-// receipt is drawn. Completing pays the lines taken; cancelling gives them back.
+// receipt lists them, just before it is drawn. Completing pays the lines taken; cancelling gives them back.
 //
 // Goods are never created or lost here: a line is charged for exactly what was taken
 // out of stock, a completed order can no longer be cancelled or added to, and a
@@ -59,6 +59,7 @@ public:
     void Update(float dt) override;
 
     void NewOrder(Customer* customer);
+    // Takes the snacks the order can have now, then draws the receipt.
     void UpdateOrder();
     void SetReceiptSize(int32_t numberOfOrders);
     bool BakeryItemSelected(const std::shared_ptr<InventoryItem>& inventoryItem);
@@ -83,6 +84,11 @@ private:
     }
     bool* CollectedAt(size_t position) { return position < SHOWN_LINES ? Collected()[position] : nullptr; }
     bool TakeSnack(InventoryItem& line);
+    // Snacks are taken off their shelf as soon as the receipt lists them; baked lines
+    // wait for a tap on their stack.
+    void TakeSnacks();
+    // The receipt as the lines and the stock stand; changes neither.
+    void DrawReceipt();
     Money TakenTotal();
     // Each taken line of the order with what it costs the customer.
     void ForEachTaken(const std::function<void(const InventoryItem&, const Money&)>& visit);

@@ -12,11 +12,20 @@
 #include "core/GameController.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SharedInstance.h"
 #include "platform/system/Log.h"
+#include "platform/system/ResettableStatics.h"
 #include "ui/ScrollHelpers.h"
 
 namespace bakery {
+namespace {
+
+// An asked-for re-sort belongs to the run that asked.
+const ResetsWith kResetStatics([] {
+    SlotManager::reSortSlots = false;
+});
+
+} // namespace
+
 namespace {
 
 bool SameItem(const Item* a, const Item* b) { return a && b && (a == b || a->hashName == b->hashName); }
@@ -31,10 +40,8 @@ std::string DistanceText(float distance) {
 } // namespace
 
 SlotManager* SlotManager::SharedInstance() {
-    if (GameController* game = GameController::SharedInstance())
-        if (SlotManager* manager = game->bakerySlotManager.Get()) return manager;
-    static bakery::SharedInstance<SlotManager> shared;
-    return shared.Get();
+    GameController* game = GameController::SharedInstance();
+    return game ? game->bakerySlotManager.Get() : nullptr;
 }
 
 void SlotManager::OnEnable() {

@@ -35,6 +35,7 @@ public:
     bool isLoaded = false;
     bool isSlotsBeingSorted = false;
 
+    // The shop floor's shelves: the session's `bakerySlotManager`, the one way to them.
     static SlotManager* SharedInstance();
 
     void OnEnable() override;

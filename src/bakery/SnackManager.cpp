@@ -8,9 +8,19 @@
 #include "catalog/SnackItem.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/ResettableStatics.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
+namespace {
+
+// The slot being restocked belongs to the run that chose it.
+const ResetsWith kResetStatics([] {
+    SnackManager::selectedSlot = {};
+});
+
+} // namespace
+
 namespace {
 
 // A card and the arrow on its side follow whether there is a snack for them.

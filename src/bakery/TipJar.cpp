@@ -7,14 +7,11 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
 namespace {
-
-void SetLabel(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
 
 } // namespace
 
@@ -63,9 +60,9 @@ void TipJar::UpdateUI(int32_t changeD, int32_t changeC) {
         picture->sprite = FillPicture(value);
     }
     if (changeD + changeC / 100.0f > 0) {
-        SetLabel(tipMoneyText, jar.getMoneyString(true));
+        SetText(tipMoneyText, jar.getMoneyString(true));
         ShowSpinner();
-        SetLabel(changedByText, "+" + Money(changeD, changeC).getMoneyString(true));
+        SetText(changedByText, "+" + Money(changeD, changeC).getMoneyString(true));
         if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("money");
         if (!CollectionRunning()) {
             StopPendingDelays();
@@ -86,12 +83,12 @@ void TipJar::CollectTips() {
     if (!shown || shown->GetText().empty()) {
         if (game->tipJar.getMoneyValue() > 0) {
             ShowSpinner();
-            SetLabel(changedByText, COLLECT_PROMPT);
+            SetText(changedByText, COLLECT_PROMPT);
             Invoke(COINS_SOUND_DELAY, [this] {
                 if (AudioSourceComponent* coins = audioCoinsInJar.Get()) coins->Play();
             });
         }
-        SetLabel(tipMoneyText, game->tipJar.getMoneyString(true));
+        SetText(tipMoneyText, game->tipJar.getMoneyString(true));
         StopPendingDelays();
         StartHideActions();
         return;
@@ -160,8 +157,8 @@ void TipJar::ShowSign(bool shown) {
 }
 
 void TipJar::EmptyLabels() {
-    SetLabel(tipMoneyText, "");
-    SetLabel(changedByText, "");
+    SetText(tipMoneyText, "");
+    SetText(changedByText, "");
 }
 
 } // namespace bakery

@@ -12,9 +12,19 @@
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/ui/Image.h"
 
 namespace bakery {
+
+namespace {
+
+// The tree grows across scenes within a run.
+const ResetsWith kResetStatics([] {
+    TreeLemon::ResetGrowth();
+});
+
+} // namespace
 
 std::string TreeLemon::DataKey() { return std::string(GameController::DATA_PREFIX_PLAYER) + DATA_KEY; }
 

@@ -109,7 +109,7 @@ bool InventorySystem::Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem) {
 bool InventorySystem::Remove(const std::shared_ptr<InventoryItem>& stack, bool itemIsExact,
                              int32_t quantityIfExactToRemove) {
     // Held here: leaving the list must not end the stack while it is still being saved.
-    std::shared_ptr<InventoryItem> ii = stack;
+    std::shared_ptr<InventoryItem> ii = stack; // NOLINT(performance-unnecessary-copy-initialization)
     if (!ii) return false;
     if (itemIsExact) {
         auto it = std::find(inventory.begin(), inventory.end(), ii);

@@ -20,6 +20,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "online/RedeemCode.h"
+#include "progression/POPUP_NewRecipe.h"
+#include "progression/UI_Level.h"
 
 namespace bakery {
 
@@ -97,7 +100,11 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("ConfirmWatchAd", &GameController::ConfirmWatchAd)
         .Method("FinishedWatchingAd", &GameController::FinishedWatchingAd)
         .Method("BypassAd", &GameController::BypassAd)
-        .Method("HideAdsProblemMessage", &GameController::HideAdsProblemMessage);
+        .Method("HideAdsProblemMessage", &GameController::HideAdsProblemMessage)
+        .Field("redeemCode", &GameController::redeemCode)
+        .Field("uiLevel", &GameController::uiLevel)
+        .Field("popupNewRecipe", &GameController::popupNewRecipe)
+        .Method("EditItemPriceHash", &GameController::EditItemPriceHash);
 
     Register<PopupManager>(registry, "PopupManager")
         .Field("fullscreenOverlay", &PopupManager::fullscreenOverlay)

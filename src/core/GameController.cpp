@@ -9,14 +9,17 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SharedInstance.h"
+#include "platform/system/ResettableStatics.h"
+#include "platform/ui/ShowHide.h"
 
 namespace bakery {
 
 namespace {
 
-void Hide(const Ref<GameObject>& object) {
-    if (GameObject* o = object.Get()) o->SetActive(false);
-}
+// A pause belongs to the run whose advertisement set it.
+const ResetsWith kResetStatics([] {
+    GameController::isPaused = false;
+});
 
 } // namespace
 
@@ -26,7 +29,7 @@ void GameController::Awake() {
     if (Scene* s = GetScene())
         for (GameObject* popup : s->FindWithTag("Popup", true)) popup->SetActive(false);
     if (ovens.empty()) Log::Error("GameController: No assigned ovens!");
-    Hide(orderReceipt);
+    SetShown(orderReceipt, false);
     if (GameObject* queue = customerQueue.Get())
         for (const auto& place : queue->Children()) place->SetActive(false);
     if (GameObject* label = rushHourText.Get())
@@ -34,7 +37,7 @@ void GameController::Awake() {
     for (const auto* object : {&objFirstOvenDoorwayTop, &objFirstOvenDoorwayBottom, &objSecondOvenDoorwayTop,
                                &objSecondOvenDoorwayBottom, &objSpeedUpOvensButton, &objTV_NoInternet,
                                &objTV_NoAds})
-        Hide(*object);
+        SetShown(*object, false);
 }
 
 void GameController::Start() {
@@ -47,6 +50,10 @@ void GameController::Print(const std::string& msg) { Log::Info(msg); }
 std::string GameController::CurrentStateName() {
     const MainStateController* states = MainStateController::SharedInstance();
     return states ? states->GetStateName() : std::string();
+}
+
+void GameController::EnterStateAgain() {
+    if (MainStateController* states = MainStateController::SharedInstance()) states->SetState(states->GetStateName());
 }
 
 } // namespace bakery

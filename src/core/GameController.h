@@ -8,6 +8,7 @@
 
 #include "core/Level.h"
 #include "core/Money.h"
+#include "core/SessionKeys.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
 #include "platform/runtime/Event.h"
@@ -34,22 +35,21 @@ class UI_Level;
 // The main scene's session: the player's cash, tip jar, level and experience, the
 // shared constants, start-up (a saved game or a new one) and saving.
 //
-// One class over several files, one concern each: GameController.cpp (creation,
-// shared instance), GameControllerSession.cpp (load, new game, save),
-// GameControllerFrameLoop.cpp (the frame step), GameControllerTimeText.cpp (the
-// duration texts), GameControllerRewards.cpp (the delayed rewards and the shared
-// popups), GameControllerBakery.cpp (taps on the shelves), GameControllerSpeedUp.cpp
-// (the advertised oven speed-up), GameControllerCounter.cpp (the sales counter and
-// the customer arrivals of the frame step).
-//
-// Extension points, filled in as their parts arrive: the advertising set-up in
-// Start, the redeem-code listener while shown, and the customer arrivals of the
-// frame step.
+// One class over several files in this folder, one concern each: GameController.cpp
+// (creation, shared instance), GameControllerSession.cpp (load, new game, save),
+// GameControllerOnline.cpp (showing and hiding: the save listeners, the redeem-code
+// answers, the level report), GameControllerFrameLoop.cpp (the frame step),
+// GameControllerRewards.cpp (the delayed rewards and the shared popups),
+// GameControllerBakery.cpp (taps on the shelves), GameControllerPriceEditing.cpp (the
+// price editor by product name), GameControllerSpeedUp.cpp (the advertised oven
+// speed-up), GameControllerCounter.cpp (the sales counter and the customer arrivals of
+// the frame step). Its authored fields are all registered in CoreTypes.cpp; the texts
+// of numbers and durations are in TextFormat.h.
 class GameController : public Component {
 public:
     using OnFinishedLoadingDataEvent = Event<>;
 
-    static constexpr int32_t STARTING_CASH = 500;
+    static constexpr int32_t STARTING_CASH = SessionKeys::MoneyDollars.fallback;
     static constexpr int32_t BEYOND_MAX_LEVEL_RECIPE_COST = 250;
     static constexpr float MARKUP_1STAR = 0.4f;
     static constexpr float MARKUP_2STAR = 0.6f;
@@ -179,19 +179,11 @@ public:
     // The rush-hour banner's line for `secondsLeft` of a running rush hour.
     static std::string RushHourLabel(float secondsLeft);
 
-    // Duration texts. All three round and pick their unit the same way, so a value and
-    // its suffix never disagree.
-    static std::string secondsToTimeString(int32_t seconds);
-    static float SimplifySeconds(int32_t seconds);
-    static std::string SimplifySecondsSuffix(int32_t seconds);
-    // SimplifySeconds written with at most one decimal ("#.#").
-    static std::string SimplifySecondsText(int32_t seconds);
-    // A whole number with thousands separators ("N0"), as counts are written.
-    static std::string FormatN0(long long value);
-    // Two decimals, no sign or grouping ("F2"), as the cash register shows amounts.
-    static std::string FormatF2(float value);
     // The main screen now shown ("bakery", "kitchen"), empty without one.
     static std::string CurrentStateName();
+    // Enters the screen now shown once more, so every enabler of it runs again (after an
+    // upgrade changed what they show).
+    static void EnterStateAgain();
 
     // Rewards and shared popups.
     static constexpr float MONEY_REWARD_DELAY = 1.3f;
@@ -206,10 +198,6 @@ public:
     void DelayGiveExperience(int32_t xp);
     void DelayUpdateGuide(float time);
     void PopupNotEnoughMoney(const Money& cost, const std::string& endText);
-    // A question with a red "NO" that only closes and a green "YES" that runs `onYes`.
-    static void PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes);
-    // A message with one "OKAY" that only closes.
-    static void PopupMessage(const std::string& title, const std::string& text, const std::string& icon);
     void ButtonMoneyUI();
     void ButtonMainMenu();
     static std::string NetWorthText();
@@ -234,7 +222,7 @@ public:
     // The details popup's text for `count` units selling at `price` each.
     static std::string ItemDetailsText(int32_t count, const Money& price);
 
-    // progression/GameControllerPriceEditing.cpp: selects the bakery stack of a
+    // GameControllerPriceEditing.cpp: selects the bakery stack of a
     // product and opens the price editor for it.
     void EditItemPriceHash(const std::string& hashName);
 
@@ -252,7 +240,7 @@ public:
     void SetUpAdvertising();
     void HandleAdvertisementFinished(const std::string& placementId, ShowResult result);
 
-    // online/GameControllerOnline.cpp: the redeem-code answers and the level report.
+    // GameControllerOnline.cpp: the redeem-code answers and the level report.
     void HandleRedeemCodeServerResponse(const std::string& response);
     void SubmitLevelData();
     static std::string URL_LEVEL_DATA();

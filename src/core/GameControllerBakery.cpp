@@ -1,21 +1,19 @@
+#include <utility>
+
 #include "bakery/SlotManager.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "core/PopupManager.h"
+#include "core/PopupRequest.h"
 #include "platform/system/Log.h"
+#include "platform/ui/ShowHide.h"
 
 // Taps on the shelves: ringing an item up for the order being filled, or the details
 // popup with the item's stock, price and the way to its price editor.
 namespace bakery {
 namespace {
-
-bool OnScreen(const Ref<GameObject>& object) {
-    const GameObject* o = object.Get();
-    return o && o->ActiveInHierarchy();
-}
 
 int32_t CountIn(InventorySystem* inventory, const InventoryItem& ii) { return inventory ? inventory->Count(ii) : 0; }
 
@@ -48,24 +46,24 @@ bool GameController::BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii
         Log::Info(item.itemName);
         return true;
     }
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return true;
-    }
-    selectedItem = ii;
-    using Theme = PopupManager::ButtonThemes;
+    // Chosen only once its popup is on its way: without one nothing is selected.
+    std::shared_ptr<InventoryItem> previous = std::exchange(selectedItem, ii);
+    PopupRequest details;
     if (const auto* baked = dynamic_cast<const BakedItem*>(&item)) {
-        popups->Display(Theme::Green, Theme::Normal, "EDIT PRICE", "CANCEL",
-                        [] {
-                            if (GameController* game = SharedInstance()) game->EditItemPrice();
-                        },
-                        ClearSelection, item.itemName,
-                        ItemDetailsText(CountIn(Inventory::Bakery(), *ii), baked->getPriceWithMarkup(true)), item.icon);
+        details = {.buttonThemeL = PopupButtonTheme::Green, .buttonThemeR = PopupButtonTheme::Normal,
+                   .textButtonL = "EDIT PRICE", .textButtonR = "CANCEL",
+                   .actionButtonL = [] {
+                       if (GameController* game = SharedInstance()) game->EditItemPrice();
+                   },
+                   .actionButtonR = ClearSelection, .textTitle = item.itemName,
+                   .mainText = ItemDetailsText(CountIn(Inventory::Bakery(), *ii), baked->getPriceWithMarkup(true)),
+                   .icon = item.icon};
     } else {
-        popups->Display(Theme::None, Theme::Normal, "", "OKAY", nullptr, ClearSelection, item.itemName,
-                        ItemDetailsText(CountIn(Inventory::Snacks(), *ii), item.basePrice), item.icon);
+        details = {.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .actionButtonR = ClearSelection,
+                   .textTitle = item.itemName,
+                   .mainText = ItemDetailsText(CountIn(Inventory::Snacks(), *ii), item.basePrice), .icon = item.icon};
     }
+    if (!RequestPopup(std::move(details))) selectedItem = std::move(previous);
     return true;
 }
 

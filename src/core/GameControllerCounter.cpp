@@ -10,6 +10,7 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
@@ -41,12 +42,6 @@ int32_t MostCustomersFor(size_t stacks) {
 }
 
 } // namespace
-
-std::string GameController::FormatF2(float value) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 void GameController::ServeCustomer(Customer* customer) {
     servingCustomer = Ref<Customer>(customer);

@@ -3,12 +3,14 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/MainStateController.h"
 #include "kitchen/Oven.h"
 #include "core/Statistics.h"
 #include "platform/anim/Animator.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 
 // The frame step of the session: pause, rush hours, the once-a-second oven tick and
 // the autosave. The customer arrivals are in GameControllerCounter.cpp.
@@ -17,11 +19,6 @@ namespace {
 
 constexpr float RUSH_HOUR_BANNER_LINGER = 5.0f;
 constexpr float RUSH_HOUR_OPENING_LINE_FROM = 115.0f;
-
-bool OnScreen(const Ref<GameObject>& object) {
-    const GameObject* o = object.Get();
-    return o && o->ActiveInHierarchy();
-}
 
 GameObject* Banner(const Ref<GameObject>& label) {
     GameObject* o = label.Get();

@@ -4,7 +4,8 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
-#include "core/PopupManager.h"
+#include "core/TextFormat.h"
+#include "core/PopupRequest.h"
 #include "platform/system/AppInfo.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
@@ -16,15 +17,7 @@ namespace {
 
 Money InventoryValue(InventorySystem* inventory) { return inventory ? inventory->GetInventoryValue() : Money(0, 0); }
 
-void ShowInfo(const std::string& text) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return;
-    }
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
-                    nullptr, "", text, "");
-}
+void ShowInfo(const std::string& text) { PopupMessage("", text); }
 
 } // namespace
 
@@ -35,18 +28,16 @@ void GameController::DisplayMoneyIncrease(const Money& money) {
 }
 
 void GameController::DelayGiveMoney(const Money& money) {
-    const Money copy(money);
     // Written at once: a delayed action runs after this frame's updates, where the
     // asked-for save would only come a frame later.
-    Invoke(MONEY_REWARD_DELAY, [this, copy] {
+    Invoke(MONEY_REWARD_DELAY, [this, copy = money] {
         playerMoney.addMoney(copy);
         WriteSavedValues();
     });
 }
 
 void GameController::DelayGiveTips(const Money& collected, std::function<void()> landed) {
-    const Money copy(collected);
-    Invoke(MONEY_REWARD_DELAY, [this, copy, landed = std::move(landed)] {
+    Invoke(MONEY_REWARD_DELAY, [this, copy = collected, landed = std::move(landed)] {
         tipJar.takeMoney(copy);
         playerMoney.addMoney(copy);
         SaveData();
@@ -80,31 +71,7 @@ void GameController::PopupNotEnoughMoney(const Money& cost, const std::string& e
     Money shortfall(0, 0);
     shortfall.addMoney(cost);
     shortfall.takeMoney(playerMoney);
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) return;
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
-                    nullptr, "Not enough money!",
-                    "You need an additional\n" + shortfall.getMoneyString(true) + "\n" + endText, "");
-}
-
-void GameController::PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return;
-    }
-    popups->Display(PopupManager::ButtonThemes::Red, PopupManager::ButtonThemes::Green, "NO", "YES", nullptr,
-                    std::move(onYes), title, text, "");
-}
-
-void GameController::PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) {
-        Log::Error("GameController: no PopupManager in the scene");
-        return;
-    }
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr, nullptr,
-                    title, text, icon);
+    PopupMessage("Not enough money!", "You need an additional\n" + shortfall.getMoneyString(true) + "\n" + endText);
 }
 
 std::string GameController::NetWorthText() {

@@ -4,6 +4,8 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GamePrefs.h"
+#include "core/SaveFormat.h"
+#include "core/SessionKeys.h"
 #include "core/Statistics.h"
 #include "ui/Accessibility.h"
 #include "kitchen/Oven.h"
@@ -14,19 +16,19 @@
 namespace bakery {
 namespace {
 
-// The six saved values with the defaults a load reads them with.
-struct SavedValue {
-    const char* key;
-    int32_t loadDefault;
+// Where each value the session writes on change lives, in SessionKeys::kWrittenOnChange order.
+using Field = int32_t& (*)(GameController&);
+constexpr Field kFields[] = {
+    [](GameController& g) -> int32_t& { return g.playerMoney.dollars; },
+    [](GameController& g) -> int32_t& { return g.playerMoney.cents; },
+    [](GameController& g) -> int32_t& { return g.tipJar.dollars; },
+    [](GameController& g) -> int32_t& { return g.tipJar.cents; },
+    [](GameController& g) -> int32_t& { return g.playerLevel.level; },
+    [](GameController& g) -> int32_t& { return g.playerLevel.experience; },
 };
-constexpr SavedValue kSaved[] = {
-    {"PlayerMoneyDollars", GameController::STARTING_CASH},
-    {"PlayerMoneyCents", 0},
-    {"PlayerTipJarDollars", 0},
-    {"PlayerTipJarCents", 0},
-    {"PlayerLevel", 1},
-    {"PlayerExperience", 0},
-};
+static_assert(std::size(kFields) == std::size(SessionKeys::kWrittenOnChange));
+
+int32_t Read(const PreferenceStore& prefs, const SavedInt& saved) { return prefs.GetInt(saved.key, saved.fallback); }
 
 } // namespace
 
@@ -36,16 +38,11 @@ void GameController::LoadData() {
     // The books count played time from what this save holds (a restored one differs).
     Statistics::ForgetUnsavedTime();
     Accessibility::Apply();
-    if (prefs.GetInt("PlayerNewGame", 0) == 0) SetupNewGame();
+    if (Read(prefs, SessionKeys::NewGame) == 0) SetupNewGame();
 
     // Straight into the fields: the displays pick the loaded values up in their own
     // first refresh, and a change event here would read as money earned.
-    playerMoney.dollars = prefs.GetInt("PlayerMoneyDollars", STARTING_CASH);
-    playerMoney.cents = prefs.GetInt("PlayerMoneyCents", 0);
-    tipJar.dollars = prefs.GetInt("PlayerTipJarDollars", 0);
-    tipJar.cents = prefs.GetInt("PlayerTipJarCents", 0);
-    playerLevel.level = prefs.GetInt("PlayerLevel", 1);
-    playerLevel.experience = prefs.GetInt("PlayerExperience", 0);
+    for (size_t i = 0; i < std::size(kFields); ++i) kFields[i](*this) = Read(prefs, SessionKeys::kWrittenOnChange[i]);
 
     if (Inventory* inventories = Inventory::SharedInstance()) inventories->LoadInventories();
     else Log::Error("GameController: no Inventory in the scene; nothing was loaded into the inventories");
@@ -57,7 +54,7 @@ void GameController::LoadData() {
         }
 
     UnlockedRecipeCountCheck();
-    numberOfAdsWatched = prefs.GetInt("PlayerNumberOfAdsWatched", 0);
+    numberOfAdsWatched = Read(prefs, SessionKeys::AdsWatched);
     Log::Info("*** Finished Loading Player Data ***");
     OnFinishedLoadingData.Raise();
 }
@@ -65,7 +62,8 @@ void GameController::LoadData() {
 void GameController::SetupNewGame() {
     Log::Info("New game detected! - setting up game...");
     PreferenceStore& prefs = GamePrefs();
-    prefs.SetInt("PlayerNewGame", 1);
+    prefs.SetInt(SessionKeys::NewGame.key, 1);
+    prefs.SetInt(SessionKeys::SaveFormatVersion.key, CURRENT_SAVE_FORMAT);
 
     const Catalog* catalog = Catalog::SharedInstance();
     if (!catalog) {
@@ -121,15 +119,15 @@ void GameController::SaveOnChange() {
 
 bool GameController::WriteSavedValues() {
     PreferenceStore& prefs = GamePrefs();
-    const int32_t current[] = {playerMoney.dollars, playerMoney.cents, tipJar.dollars,
-                               tipJar.cents,        playerLevel.level, playerLevel.experience};
     bool changed = false;
-    for (size_t i = 0; i < std::size(kSaved); ++i) {
+    for (size_t i = 0; i < std::size(kFields); ++i) {
+        const SavedInt& saved = SessionKeys::kWrittenOnChange[i];
+        const int32_t current = kFields[i](*this);
         // Compared with what the next load would read: against 0, cash of $0 with no key
         // saved yet would never be written and the next start would hand out $500.
-        if (prefs.GetInt(kSaved[i].key, kSaved[i].loadDefault) == current[i]) continue;
-        Log::Info(std::string(kSaved[i].key) + " Saved.");
-        prefs.SetInt(kSaved[i].key, current[i]);
+        if (Read(prefs, saved) == current) continue;
+        Log::Info(std::string(saved.key) + " Saved.");
+        prefs.SetInt(saved.key, current);
         changed = true;
     }
     return changed;

@@ -1,6 +1,6 @@
 #include "core/GameController.h"
 #include "core/GamePrefs.h"
-#include "core/PopupManager.h"
+#include "core/PopupRequest.h"
 #include "kitchen/Oven.h"
 #include "platform/ads/AdvertisingService.h"
 #include "platform/net/Reachability.h"
@@ -8,6 +8,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ShowHide.h"
 
 // The speed-up of every baking oven by a rewarded video: three explanation popups
 // for the free first boost, the question and the video after it, and what the TV
@@ -15,13 +16,7 @@
 namespace bakery {
 namespace {
 
-constexpr const char* ADS_WATCHED_KEY = "PlayerNumberOfAdsWatched";
 constexpr float NEXT_POPUP_DELAY = 0.8f;
-
-void SetShown(const Ref<GameObject>& object, bool on) {
-    GameObject* o = object.Get();
-    if (o && o->ActiveSelf() != on) o->SetActive(on);
-}
 
 bool AdReady(const std::string& placementId) {
     const AdvertisingService* ads = AdvertisingService::Current();
@@ -31,9 +26,8 @@ bool AdReady(const std::string& placementId) {
 // One page of the free boost's explanation: a single right-hand button.
 void ExplanationPopup(const std::string& button, std::function<void()> next, const std::string& title,
                       const std::string& text) {
-    if (PopupManager* popups = PopupManager::SharedInstance())
-        popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", button, nullptr,
-                        std::move(next), title, text, "");
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = button, .actionButtonR = std::move(next),
+                  .textTitle = title, .mainText = text});
 }
 
 } // namespace
@@ -79,7 +73,7 @@ void GameController::TriggerSpeedUpOvens() {
         Log::Warning("No ovens found?");
         return;
     }
-    numberOfAdsWatched = GamePrefs().GetInt(ADS_WATCHED_KEY, 0);
+    numberOfAdsWatched = GamePrefs().GetInt(SessionKeys::AdsWatched.key, SessionKeys::AdsWatched.fallback);
     if (numberOfAdsWatched <= 0) {
         ExplanationPopup("NEXT", [this] { AdWatchingPart2(); }, "1 of 3",
                          "\nWatching a quick advertisement will speed up all of your actively baking ovens.\n");
@@ -126,7 +120,7 @@ void GameController::HandleAdvertisementFinished(const std::string&, ShowResult 
 
 void GameController::FinishedWatchingAd() {
     PreferenceStore& prefs = GamePrefs();
-    prefs.SetInt(ADS_WATCHED_KEY, numberOfAdsWatched + 1);
+    prefs.SetInt(SessionKeys::AdsWatched.key, numberOfAdsWatched + 1);
     for (const Ref<Oven>& ref : ovens)
         if (Oven* oven = ref.Get()) oven->SpeedUpOven();
     // The reward is on disk before the player can leave the kitchen or quit.

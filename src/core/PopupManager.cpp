@@ -4,22 +4,20 @@
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/SharedInstance.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
 
 namespace {
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
+// The save that could not be opened is told once a run, not at each scene start.
+bool toldNotSaved = false;
+const ResetsWith kResetTold([] { toldNotSaved = false; });
 
 } // namespace
 
@@ -32,31 +30,25 @@ void PopupManager::Awake() {
 }
 
 void PopupManager::ShowInventoryFull() {
-    Display(ButtonThemes::None, ButtonThemes::Normal, "", "CLOSE", nullptr, nullptr, "Inventory Full!",
-            "You don't have enough space in your inventory.", "");
+    Display({.buttonThemeR = ButtonThemes::Normal, .textButtonR = "CLOSE", .textTitle = "Inventory Full!",
+             .mainText = "You don't have enough space in your inventory."});
 }
 
 void PopupManager::Start() {
-    static bool told = false;
     PreferenceStore* store = PreferenceStore::Current();
-    if (told || !store || !store->OpenFailed()) return;
-    told = true;
-    Display(ButtonThemes::None, ButtonThemes::Normal, "", "OK", nullptr, nullptr, "Not saved",
-            "Your saved game could not be opened, so progress from now on will not be kept.", "");
+    if (toldNotSaved || !store || !store->OpenFailed()) return;
+    toldNotSaved = true;
+    Display({.buttonThemeR = ButtonThemes::Normal, .textButtonR = "OK", .textTitle = "Not saved",
+             .mainText = "Your saved game could not be opened, so progress from now on will not be kept."});
 }
 
-void PopupManager::Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,
-                           std::string textButtonR, std::function<void()> actionButtonL,
-                           std::function<void()> actionButtonR, std::string textTitle, std::string mainText,
-                           std::string icon) {
+void PopupManager::Display(PopupContent request) {
     // A popup without buttons could never be closed.
-    if (buttonThemeL == ButtonThemes::None && buttonThemeR == ButtonThemes::None) {
+    if (request.buttonThemeL == ButtonThemes::None && request.buttonThemeR == ButtonThemes::None) {
         Log::Error("Cannot display a popup with no buttons!");
         return;
     }
-    popupQueue.push_back({buttonThemeL, buttonThemeR, std::move(textButtonL), std::move(textButtonR),
-                          std::move(actionButtonL), std::move(actionButtonR), std::move(textTitle),
-                          std::move(mainText), std::move(icon)});
+    popupQueue.push_back(std::move(request));
     const GameObject* panel = objPopup.Get();
     if (panel && panel->ActiveSelf()) {
         Log::Info("Popup already active - adding to queue...");
@@ -162,12 +154,24 @@ namespace bakery {
 
 bool RequestPopup(PopupRequest request) {
     PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) return false;
-    popups->Display(request.buttonThemeL, request.buttonThemeR, std::move(request.textButtonL),
-                    std::move(request.textButtonR), std::move(request.actionButtonL),
-                    std::move(request.actionButtonR), std::move(request.textTitle), std::move(request.mainText),
-                    std::move(request.icon));
+    if (!popups) {
+        Log::Warning("No popup manager in the scene: the popup \"" +
+                     (request.textTitle.empty() ? request.mainText : request.textTitle) + "\" is not shown");
+        return false;
+    }
+    popups->Display(std::move(request));
     return true;
+}
+
+bool PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
+    return RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .textTitle = title,
+                         .mainText = text, .icon = icon});
+}
+
+bool PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes) {
+    return RequestPopup({.buttonThemeL = PopupButtonTheme::Red, .buttonThemeR = PopupButtonTheme::Green,
+                         .textButtonL = "NO", .textButtonR = "YES", .actionButtonR = std::move(onYes),
+                         .textTitle = title, .mainText = text});
 }
 
 bool IsPopupShowing() {

@@ -59,10 +59,9 @@ public:
     void Start() override;
     bool WantsUpdate() const override { return false; }
 
-    // An action may be empty: the button then only closes the popup.
-    void Display(ButtonThemes buttonThemeL, ButtonThemes buttonThemeR, std::string textButtonL,
-                 std::string textButtonR, std::function<void()> actionButtonL, std::function<void()> actionButtonR,
-                 std::string textTitle, std::string mainText, std::string icon);
+    // Queues the request on this manager. The game asks through RequestPopup
+    // (core/PopupRequest.h), which finds the scene's manager; tests holding one call this.
+    void Display(PopupContent request);
     void LoadFromQueue();
     void HidePopup();
     void buttonEventL();

@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/SaveRestart.h"
 #include "core/SaveSync.h"
+#include "core/SessionKeys.h"
 #include "platform/storage/SaveBackups.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
@@ -55,15 +56,16 @@ std::string SaveBackupsScreen::SavedWhenText(std::time_t when) {
 
 std::string SaveBackupsScreen::SummaryText(const std::string& saveFile) {
     Result<SaveFiles::IntegerEntries> found =
-        SaveFiles::ReadIntegers(saveFile, {"PlayerLevel", "PlayerMoneyDollars", "PlayerMoneyCents"});
+        SaveFiles::ReadIntegers(saveFile, {SessionKeys::PlayerLevel.key, SessionKeys::MoneyDollars.key,
+                                           SessionKeys::MoneyCents.key});
     if (!found) return "";
     // The game's own defaults for a value never written.
-    auto value = [&](const char* key, int64_t fallback) {
-        auto it = found->find(key);
-        return it == found->end() ? fallback : it->second;
+    auto value = [&](const SavedInt& saved) {
+        auto it = found->find(saved.key);
+        return it == found->end() ? int64_t{saved.fallback} : it->second;
     };
-    const int64_t cents = value("PlayerMoneyDollars", 500) * 100 + value("PlayerMoneyCents", 0);
-    return "Level " + std::to_string(value("PlayerLevel", 1)) + ", " + Money::CentsString(cents, true);
+    const int64_t cents = value(SessionKeys::MoneyDollars) * 100 + value(SessionKeys::MoneyCents);
+    return "Level " + std::to_string(value(SessionKeys::PlayerLevel)) + ", " + Money::CentsString(cents, true);
 }
 
 std::string SaveBackupsScreen::ImportFolder() { return Paths::DataDir() + "/import"; }

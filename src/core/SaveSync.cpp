@@ -141,10 +141,15 @@ void SaveSync::Ask(const AccountSnapshot& newest) {
         "This machine: " + Describe(playedAt, level, cents, ReadLocal().playSeconds) +
         "\nYour account: " + Describe(newest.uploadedAt, newest.level, newest.cashCents, newest.playedSeconds) +
         "\nWhich one do you play? The other is kept.";
-    PopupRequest request{PopupButtonTheme::Normal, PopupButtonTheme::Green, "THIS MACHINE", "ACCOUNT",
-                         [this, id = newest.id] { KeepThisMachine(id); }, [this, newest] { TakeAccountCopy(newest); },
-                         "Two bakeries", text, ""};
-    if (!RequestPopup(std::move(request))) asking_ = false;
+    const bool shown = RequestPopup({.buttonThemeL = PopupButtonTheme::Normal,
+                                     .buttonThemeR = PopupButtonTheme::Green,
+                                     .textButtonL = "THIS MACHINE",
+                                     .textButtonR = "ACCOUNT",
+                                     .actionButtonL = [this, id = newest.id] { KeepThisMachine(id); },
+                                     .actionButtonR = [this, newest] { TakeAccountCopy(newest); },
+                                     .textTitle = "Two bakeries",
+                                     .mainText = text});
+    if (!shown) asking_ = false;
 }
 
 void SaveSync::KeepThisMachine(int64_t shown) {

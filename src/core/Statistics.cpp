@@ -7,8 +7,18 @@
 #include "core/GamePrefs.h"
 #include "core/Money.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/system/ResettableStatics.h"
 
 namespace bakery {
+
+namespace {
+
+// Played time not yet written belongs to the run that played it.
+const ResetsWith kResetStatics([] {
+    Statistics::ForgetUnsavedTime();
+});
+
+} // namespace
 
 namespace {
 

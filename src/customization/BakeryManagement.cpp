@@ -1,6 +1,7 @@
 #include "customization/BakeryManagement.h"
 
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/PopupRequest.h"
 #include "customization/ThemeController.h"
 #include "platform/ui/Label.h"
@@ -57,7 +58,7 @@ void BakeryManagement::SetIndexNumberTexts() {
     for (size_t i = 0; i < std::size(kParts); ++i) {
         const ThemeGroup* group = GroupOf(kParts[i]);
         Label* label = labels[i]->Get();
-        if (group && label) label->SetText(GameController::FormatN0(group->currentPreviewThemeIndex + 1LL));
+        if (group && label) label->SetText(FormatN0(group->currentPreviewThemeIndex + 1LL));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "catalog/BakedItem.h"
 #include "catalog/Catalog.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/GamePrefs.h"
 #include "core/Statistics.h"
 #include "kitchen/POPUP_CookBook.h"
@@ -18,14 +19,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
 namespace {
-
-void ShowObject(Component* c, bool on) {
-    if (c) c->GetGameObject()->SetActive(on);
-}
 
 } // namespace
 
@@ -37,8 +35,8 @@ bool Oven::isOvenLocked() const {
 
 void Oven::Awake() {
     if (!buttonOvenDoor) buttonOvenDoor = Ref<Button>(GetGameObject()->GetComponent<Button>());
-    ShowObject(ovenLight.Get(), false);
-    ShowObject(UIBubble.Get(), false);
+    SetShown(ovenLight.Get(), false);
+    SetShown(UIBubble.Get(), false);
     if (ovenID <= 0) {
         const GameObject* parent = GetGameObject()->Parent();
         Log::Warning((parent ? parent->name : std::string()) + "/" + GetGameObject()->name + ": Oven ID is null.");
@@ -79,18 +77,18 @@ void Oven::LoadOvenData() {
 void Oven::Init() {
     Button* door = buttonOvenDoor.Get();
     if (!itemBaking_) {
-        ShowObject(ovenLight.Get(), false);
-        ShowObject(UIBubble.Get(), false);
+        SetShown(ovenLight.Get(), false);
+        SetShown(UIBubble.Get(), false);
         if (door) door->SetInteractable(true);
         return;
     }
     if (door) door->SetInteractable(false);
-    ShowObject(ovenLight.Get(), true);
-    ShowObject(UIBubble.Get(), true);
+    SetShown(ovenLight.Get(), true);
+    SetShown(UIBubble.Get(), true);
     if (timeRemaining_ == itemBaking_->BakeTime()) {
         if (AudioSourceComponent* start = audioOvenStart.Get()) start->Play();
     } else if (timeRemaining_ <= 0) {
-        ShowObject(ovenLight.Get(), false);
+        SetShown(ovenLight.Get(), false);
         if (door) door->SetInteractable(true);
     }
     if (Animator* bubble = UIBubble.Get()) bubble->SetBool("Active", timeRemaining_ > 0);
@@ -111,7 +109,7 @@ void Oven::UpdateSecond() {
 
 std::string Oven::GetBubbleText() const {
     if (itemBaking_ && timeRemaining_ <= 0) return "READY!";
-    return GameController::secondsToTimeString(timeRemaining_);
+    return secondsToTimeString(timeRemaining_);
 }
 
 void Oven::UpdateUI() {

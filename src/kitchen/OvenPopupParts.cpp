@@ -1,7 +1,7 @@
 #include "kitchen/OvenPopupParts.h"
 
 #include "catalog/BakedItem.h"
-#include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "kitchen/Stars.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
@@ -13,7 +13,7 @@ void OvenPopupParts::ShowProduct(const BakedItem& item) const {
     if (Image* i = icon.Get()) i->sprite = item.icon;
     if (Label* t = titleText.Get()) t->SetText(item.itemName);
     ShowStars(item.howManyStars(), enabledStarSprite, disabledStarSprite, {star1.Get(), star2.Get(), star3.Get()});
-    if (Label* q = makesQuantityText.Get()) q->SetText(GameController::FormatN0(item.makesQuantity));
+    if (Label* q = makesQuantityText.Get()) q->SetText(FormatN0(item.makesQuantity));
 }
 
 void OvenPopupParts::PlayExit() const {

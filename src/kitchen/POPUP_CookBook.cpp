@@ -11,6 +11,8 @@
 #include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/Oven.h"
 #include "kitchen/TabButton.h"
@@ -19,11 +21,23 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Log.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
+namespace {
+
+// The cookbook's shared choice and change counter start over with a run.
+const ResetsWith kResetStatics([] {
+    POPUP_CookBook::ResetShared();
+    POPUP_CookBook::ui_update_code = 0;
+});
+
+} // namespace
+
 namespace {
 
 const IngredientItem* FindIngredient(const std::string& hash) {
@@ -31,14 +45,6 @@ const IngredientItem* FindIngredient(const std::string& hash) {
     const IngredientItem* ingredient = catalog ? catalog->FindFromHash<IngredientItem>(hash) : nullptr;
     if (!ingredient) Log::Warning("Ingredient '" + hash + "' not found in Catalog!");
     return ingredient;
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
-
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.Get()) o->SetActive(on);
 }
 
 } // namespace
@@ -104,10 +110,10 @@ void POPUP_CookBook::UpdateUI() {
     const BakedItem* item = selectedItem();
     if (!item) return;
     ShowProduct(*item);
-    SetText(experienceText, "+" + GameController::FormatN0(item->getExperience()));
-    SetText(bakeTimeText, GameController::SimplifySecondsText(item->BakeTime()));
-    SetText(bakeTimeScaleText, GameController::SimplifySecondsSuffix(item->BakeTime()));
-    SetText(makesQuantityText, "x" + GameController::FormatN0(item->makesQuantity));
+    SetText(experienceText, "+" + FormatN0(item->getExperience()));
+    SetText(bakeTimeText, SimplifySecondsText(item->BakeTime()));
+    SetText(bakeTimeScaleText, SimplifySecondsSuffix(item->BakeTime()));
+    SetText(makesQuantityText, "x" + FormatN0(item->makesQuantity));
 
     ClearIngredientRows();
     ScrollRect* scroll = ingredientsScrollRect.Get();
@@ -129,8 +135,8 @@ void POPUP_CookBook::UpdateUI() {
     }
     // The press counts each ingredient over all its steps; the button promises no more.
     ready = ready && PantryHolds(*item);
-    Show(buttonReadyToBake, ready);
-    Show(buttonNotReadyToBake, !ready);
+    SetShown(buttonReadyToBake, ready);
+    SetShown(buttonNotReadyToBake, !ready);
     if (ready)
         if (GuideIndicator* guide = guideIngredients.Get()) guide->TriggerComplete();
 }
@@ -158,7 +164,7 @@ void POPUP_CookBook::ButtonBakeSelected() {
 }
 
 void POPUP_CookBook::ButtonNotReady() {
-    GameController::PopupMessage("Missing Ingredients",
+    PopupMessage("Missing Ingredients",
                                  "Tap an ingredient with a red cross\nto buy what the recipe needs.", "");
 }
 

@@ -2,6 +2,8 @@
 
 #include "catalog/BakedItem.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "kitchen/Oven.h"
 #include "online/TimeSystem.h"
 #include "platform/scene/GameObject.h"
@@ -29,8 +31,8 @@ void POPUP_CurrentlyBaking::Init(Oven* oven) {
     selectedOven = Ref<Oven>(oven);
     const BakedItem& item = *oven->BakingItem();
     ShowProduct(item);
-    if (Label* t = bakeTimeText.Get()) t->SetText(GameController::SimplifySecondsText(item.BakeTime()));
-    if (Label* t = bakeTimeScaleText.Get()) t->SetText(GameController::SimplifySecondsSuffix(item.BakeTime()));
+    if (Label* t = bakeTimeText.Get()) t->SetText(SimplifySecondsText(item.BakeTime()));
+    if (Label* t = bakeTimeScaleText.Get()) t->SetText(SimplifySecondsSuffix(item.BakeTime()));
     RefreshTimer();
 }
 
@@ -48,7 +50,7 @@ void POPUP_CurrentlyBaking::RefreshTimer() {
 
 void POPUP_CurrentlyBaking::ButtonTrashBatch() {
     Ref<POPUP_CurrentlyBaking> self(this);
-    GameController::PopupConfirm("Are you sure?", "Do you want to throw away this batch to free up this oven?", [self] {
+    PopupConfirm("Are you sure?", "Do you want to throw away this batch to free up this oven?", [self] {
         if (POPUP_CurrentlyBaking* p = self.Get()) p->ConfirmBatchDelete();
     });
 }

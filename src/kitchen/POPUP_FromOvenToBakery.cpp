@@ -4,6 +4,7 @@
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "kitchen/Oven.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
@@ -30,7 +31,7 @@ void POPUP_FromOvenToBakery::Init(Oven* oven) {
     const bool maxLevel = game && game->playerLevel.isMaxLevel();
     if (Label* t = experienceText.Get())
         t->SetText(maxLevel ? "Already at Max Level"
-                            : "+" + GameController::FormatN0(item.getExperience()) + " Experience");
+                            : "+" + FormatN0(item.getExperience()) + " Experience");
 }
 
 void POPUP_FromOvenToBakery::ButtonMoveToBakery() {

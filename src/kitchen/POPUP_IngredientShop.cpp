@@ -8,6 +8,8 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
+#include "core/PopupRequest.h"
+#include "core/TextFormat.h"
 #include "kitchen/IngredientBar.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "core/Statistics.h"
@@ -16,6 +18,7 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
@@ -51,13 +54,9 @@ bool MembershipUnlocked(const std::string& hash) {
 }
 
 void CardRequired(const std::string& card) {
-    GameController::PopupMessage("Wholesale Card Required",
+    PopupMessage("Wholesale Card Required",
                                  "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n",
                                  "");
-}
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
 }
 
 void ShowPair(const Ref<GameObject>& buy, const Ref<GameObject>& noMember, bool member) {
@@ -137,7 +136,7 @@ void POPUP_IngredientShop::Init(const IngredientItem* ingredient) {
     for (const Labels& row : rows) {
         const OptionTerms t = Terms(*ingredient, row.option);
         SetText(row.title, t.name);
-        SetText(row.quantity, GameController::FormatN0(t.measures) + " " + getAppropriateSuffix(*ingredient, t.measures));
+        SetText(row.quantity, FormatN0(t.measures) + " " + getAppropriateSuffix(*ingredient, t.measures));
         SetText(row.pricePer, MeasurePrice(*ingredient, row.option).getMoneyString(true));
         SetText(row.per, "PER " + ingredient->measureSuffixSingular);
         SetText(row.total, PackagePrice(*ingredient, row.option).getMoneyString(true));

@@ -3,19 +3,16 @@
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
-#include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/Stars.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 
 namespace bakery {
 namespace {
-
-void SetText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.Get()) l->SetText(text);
-}
 
 } // namespace
 
@@ -31,7 +28,7 @@ void RecipeBar::Init(const BakedItem* bakedItem, bool selected) {
     SetText(titleText, bakedItem->itemName);
     ShowStars(bakedItem->howManyStars(), enabledStarSprite, disabledStarSprite, {star1.Get(), star2.Get(), star3.Get()});
     const InventorySystem* stock = Inventory::Bakery();
-    SetText(quantityStockedText, "x" + GameController::FormatN0(stock ? stock->Count(bakedItem->hashName) : 0));
+    SetText(quantityStockedText, "x" + FormatN0(stock ? stock->Count(bakedItem->hashName) : 0));
     SetText(priceText, bakedItem->getPriceWithMarkup(true).getMoneyString(true));
     const int32_t makes = bakedItem->makesQuantity > 1 ? bakedItem->makesQuantity : 1;
     SetText(eachText, "EA. (x" + std::to_string(makes) + ")");

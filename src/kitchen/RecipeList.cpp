@@ -9,9 +9,19 @@
 #include "kitchen/RecipeBar.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace bakery {
+
+namespace {
+
+// The list is filled by the scene of a run.
+const ResetsWith kResetStatics([] {
+    RecipeList::unlockedRecipeList.clear();
+});
+
+} // namespace
 
 void RecipeList::Awake() {
     // A new list belongs to a new catalog: what the shared list held is gone with the old one.

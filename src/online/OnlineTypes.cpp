@@ -1,6 +1,5 @@
 #include "online/OnlineTypes.h"
 
-#include "core/GameController.h"
 #include "online/AssetManager.h"
 #include "online/LoadingProgress.h"
 #include "online/POPUP_RedeemCode.h"
@@ -57,8 +56,6 @@ void RegisterOnlineTypes(TypeRegistry& registry) {
         .Method("Later", &SurveyController::Later)
         .Method("OpenRatingURL", &SurveyController::OpenRatingURL)
         .Method("OpenFeedbackURL", &SurveyController::OpenFeedbackURL);
-    // The game controller's redeem field is set here, so the core never needs the online headers.
-    Register<GameController>(registry, "GameController").Field("redeemCode", &GameController::redeemCode);
     RegisterAccountTypes(registry);
 }
 

@@ -1,6 +1,7 @@
 #include "progression/NotifyAvailableUpgrades.h"
 
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Label.h"
 #include "progression/UpgradeManager.h"
@@ -28,7 +29,7 @@ void NotifyAvailableUpgrades::Update(float dt) {
     const int32_t n = manager->getNumberOfAvailableUpgrades();
     if (GameObject* o = objNotify.Get()) o->SetActive(n > 0);
     if (n > 0)
-        if (Label* l = notifyText.Get()) l->SetText(GameController::FormatN0(n));
+        if (Label* l = notifyText.Get()) l->SetText(FormatN0(n));
 }
 
 } // namespace bakery

@@ -1,6 +1,5 @@
 #include "progression/ProgressionTypes.h"
 
-#include "core/GameController.h"
 #include "kitchen/ProductPopupFields.h"
 #include "platform/anim/Animator.h"
 #include "platform/data/TypeBuilder.h"
@@ -76,12 +75,6 @@ void RegisterProgressionTypes(TypeRegistry& registry) {
     Register<NotifyAvailableUpgrades>(registry, "NotifyAvailableUpgrades")
         .Field("objNotify", &NotifyAvailableUpgrades::objNotify)
         .Field("notifyText", &NotifyAvailableUpgrades::notifyText);
-
-    // The controller's references into this folder, and the counter's way into the editor.
-    Register<GameController>(registry, "GameController")
-        .Field("uiLevel", &GameController::uiLevel)
-        .Field("popupNewRecipe", &GameController::popupNewRecipe)
-        .Method("EditItemPriceHash", &GameController::EditItemPriceHash);
 
     Register<UI_Level>(registry, "UI_Level")
         .Field("levelText", &UI_Level::levelText)

@@ -7,8 +7,9 @@
 #include "catalog/SnackItem.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/GamePrefs.h"
-#include "core/PopupManager.h"
+#include "core/PopupRequest.h"
 #include "kitchen/POPUP_CookBook.h"
 #include "kitchen/RecipeList.h"
 #include "platform/scene/GameObject.h"
@@ -35,8 +36,7 @@ struct Notice {
 };
 void ShowNotices(const std::vector<Notice>& found, const char* pluralTitle, const char* singleTitle,
                  std::function<void()> onOkay) {
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups || found.empty()) return;
+    if (found.empty()) return;
     std::string title = singleTitle;
     std::string text = "\n- " + found.front().name + " -\n" + found.front().desc;
     if (found.size() > 1) {
@@ -45,8 +45,8 @@ void ShowNotices(const std::vector<Notice>& found, const char* pluralTitle, cons
         for (const Notice& n : found) text += "* " + n.name + "\n";
         text += "\n";
     }
-    popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OKAY", nullptr,
-                    std::move(onOkay), title, text, found.front().icon);
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .actionButtonR = std::move(onOkay),
+                  .textTitle = title, .mainText = text, .icon = found.front().icon});
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void UI_Level::UpdateUI_XP(int32_t) {
     if (!game) return;
     const Level& level = game->playerLevel;
     if (Label* t = xpText.Get())
-        t->SetText(GameController::FormatN0(level.experience) + " / " + GameController::FormatN0(level.xpCap()));
+        t->SetText(FormatN0(level.experience) + " / " + FormatN0(level.xpCap()));
     if (Image* bar = xpBar.Get()) bar->SetFillAmount(level.xpPercent());
     game->TriggerSave();
 }
@@ -119,17 +119,15 @@ void UI_Level::PressedRecipeCatchUp() {
         return;
     }
     if (!game->playerLevel.isMaxLevel()) return;
-    PopupManager* popups = PopupManager::SharedInstance();
-    if (!popups) return;
     Ref<UI_Level> self(this);
-    popups->Display(PopupManager::ButtonThemes::Normal, PopupManager::ButtonThemes::Green, "CANCEL", "PAY", nullptr,
-                    [self] {
-                        if (UI_Level* level = self.Get()) level->PayForLevelUp();
-                    },
-                    "Unlock Recipe?",
-                    "\nWould you like to level up a recipe category?\n\nCosts: $" +
-                        GameController::FormatN0(GameController::BEYOND_MAX_LEVEL_RECIPE_COST) + ".00",
-                    "");
+    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal, .buttonThemeR = PopupButtonTheme::Green,
+                  .textButtonL = "CANCEL", .textButtonR = "PAY",
+                  .actionButtonR = [self] {
+                      if (UI_Level* level = self.Get()) level->PayForLevelUp();
+                  },
+                  .textTitle = "Unlock Recipe?",
+                  .mainText = "\nWould you like to level up a recipe category?\n\nCosts: $" +
+                              FormatN0(GameController::BEYOND_MAX_LEVEL_RECIPE_COST) + ".00"});
 }
 
 void UI_Level::PayForLevelUp() {

@@ -3,30 +3,24 @@
 #include "bakery/SlotManager.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
-#include "core/MainStateController.h"
-#include "core/PopupManager.h"
+#include "core/PopupRequest.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShowHide.h"
 #include "progression/UpgradeManager.h"
 #include "ui/SoundManager.h"
 
 namespace bakery {
 namespace {
 
-using Theme = PopupManager::ButtonThemes;
-
-void Show(const Ref<Label>& label, bool shown) {
-    if (Label* l = label.Get()) l->GetGameObject()->SetActive(shown);
-}
-
 void Paint(const Ref<Label>& label, const Color& color) {
     if (Label* l = label.Get()) l->SetColor(color);
 }
 
 void Tell(const std::string& title, const std::string& text, const std::string& icon) {
-    GameController::PopupMessage(title, text, icon);
+    PopupMessage(title, text, icon);
 }
 
 void NotEnoughMoney(const Upgrade& upgrade) {
@@ -43,9 +37,9 @@ int32_t PlayerLevel() {
 
 void UpgradeBar::Init(const Upgrade* upgrade) {
     selectedUpgrade = upgrade;
-    Show(completeText, false);
-    Show(availableText, false);
-    Show(unlockText, false);
+    SetShown(completeText, false);
+    SetShown(availableText, false);
+    SetShown(unlockText, false);
     if (!upgrade) return;
     if (Label* l = titleText.Get()) l->SetText(upgrade->upgradeName);
     if (Label* l = descText.Get()) l->SetText(upgrade->upgradeDesc);
@@ -56,13 +50,13 @@ void UpgradeBar::Init(const Upgrade* upgrade) {
     const Color* dark = &colorAvailableDark;
     if (upgrade->isUnlocked()) {
         sprite = &BG_COMPLETE, light = &colorCompleteLight, dark = &colorCompleteDark;
-        Show(completeText, true);
+        SetShown(completeText, true);
     } else if (PlayerLevel() < upgrade->minLevel) {
         sprite = &BG_LOCKED, light = &colorLockedLight, dark = &colorLockedDark;
-        Show(unlockText, true);
+        SetShown(unlockText, true);
         if (Label* l = unlockText.Get()) l->SetText("AVAILABLE AT LEVEL " + std::to_string(upgrade->minLevel));
     } else {
-        Show(availableText, true);
+        SetShown(availableText, true);
         if (Label* l = availableText.Get()) l->SetText(upgrade->basePrice.getMoneyString(false));
     }
     if (Image* b = background.Get()) b->sprite = *sprite;
@@ -90,11 +84,11 @@ void UpgradeBar::ButtonPress() {
         return Tell("", text, upgrade->icon);
     }
     if (!game->playerMoney.canAfford(upgrade->basePrice)) return NotEnoughMoney(*upgrade);
-    if (PopupManager* popups = PopupManager::SharedInstance())
-        popups->Display(Theme::Normal, Theme::Green, "CANCEL", "BUY", nullptr, [upgrade] { Buy(upgrade); },
-                        upgrade->upgradeName,
-                        upgrade->upgradeDesc + "\n\nCost to Unlock: " + upgrade->basePrice.getMoneyString(false),
-                        upgrade->icon);
+    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal, .buttonThemeR = PopupButtonTheme::Green,
+                  .textButtonL = "CANCEL", .textButtonR = "BUY", .actionButtonR = [upgrade] { Buy(upgrade); },
+                  .textTitle = upgrade->upgradeName,
+                  .mainText = upgrade->upgradeDesc + "\n\nCost to Unlock: " + upgrade->basePrice.getMoneyString(false),
+                  .icon = upgrade->icon});
 }
 
 void UpgradeBar::ConfirmUnlock() { Buy(selectedUpgrade); }
@@ -115,7 +109,7 @@ void UpgradeBar::Buy(const Upgrade* upgrade) {
     // A shelf upgrade brings slots the shelves have not sorted in yet.
     SlotManager::reSortSlots = true;
     // Entering the state again re-runs every enabler of the screen with the new upgrade.
-    if (MainStateController* states = MainStateController::SharedInstance()) states->SetState(states->GetStateName());
+    GameController::EnterStateAgain();
 }
 
 } // namespace bakery

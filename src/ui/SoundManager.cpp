@@ -64,8 +64,8 @@ void SoundManager::SetVolume(const std::string& param, float volume) {
 
 void SoundManager::LoadVolume() {
     const PreferenceStore& prefs = GamePrefs();
-    SetVolume(MUSIC_VOLUME_PARAM, prefs.GetFloat(MUSIC_VOLUME_KEY, 1));
-    SetVolume(SFX_VOLUME_PARAM, prefs.GetFloat(SFX_VOLUME_KEY, 1));
+    SetVolume(MUSIC_VOLUME_PARAM, prefs.GetFloat(MUSIC_VOLUME_KEY, DEFAULT_VOLUME));
+    SetVolume(SFX_VOLUME_PARAM, prefs.GetFloat(SFX_VOLUME_KEY, DEFAULT_VOLUME));
 }
 
 } // namespace bakery

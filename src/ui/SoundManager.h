@@ -24,6 +24,8 @@ public:
     static constexpr const char* SFX_VOLUME_PARAM = "SoundEffectsVolume";
     static constexpr const char* MUSIC_VOLUME_KEY = "PlayerMusicVolume";
     static constexpr const char* SFX_VOLUME_KEY = "PlayerSFXVolume";
+    // Both volumes of a save that has never set them.
+    static constexpr float DEFAULT_VOLUME = 1.0f;
     // The level of both parameters while the game is paused.
     static constexpr float PAUSED_DB = -80;
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bakery/CounterFixture.h"
+#include "bakery/OrderLines.h"
 #include "core/PopupManager.h"
 #include "platform/anim/Animator.h"
+#include "core/TextFormat.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -95,7 +97,7 @@ TEST(OrderScreens, EachTapTakesOneWholeLineAndCompletingPaysIt) {
     EXPECT_FALSE(t.receipt->BakeryItemSelected(t.snacks->inventory[0])) << "not wanted";
     EXPECT_TRUE(t.Tap("cookies"));
     EXPECT_EQ(t.bakeryInv->Count("cookies"), 7);
-    EXPECT_EQ(t.registerText->GetText(), GameController::FormatF2(t.Each("cookies").getMoneyValue() * 3));
+    EXPECT_EQ(t.registerText->GetText(), FormatF2(t.Each("cookies").getMoneyValue() * 3));
     EXPECT_EQ(t.Plays("buy"), 1);
     EXPECT_TRUE(t.Check(t.receipt->receiptIcon1));
     EXPECT_FALSE(t.Tap("cookies")) << "its one line is taken";
@@ -268,4 +270,25 @@ TEST(OrderScreens, ACustomerWhoLeftOrHasNoNameGetsNoReceipt) {
     t.controller->servingCustomer = Ref<Customer>();
     t.controller->AcceptCustomerOrder();
     EXPECT_FALSE(t.receipt->GetGameObject()->ActiveSelf());
+}
+
+// The one price of a line, which the receipt, its payment and the customer's order
+// cost all use: marked up for baked goods, the base price for a snack, times the count.
+TEST(OrderScreens, ALineIsPricedOneWay) {
+    ReceiptSession t;
+    const Item* water = t.AnyItem("water");
+    const struct {
+        const Item* item;
+        int32_t quantity;
+        int64_t cents;
+    } cases[] = {
+        {t.AnyItem("cookies"), 3, t.Cents("cookies", 3)},
+        {t.AnyItem("loaf"), 1, t.Cents("loaf", 1)},
+        {water, 2, water->basePrice.TotalCents() * 2},
+        {nullptr, 4, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OrderLines::LinePrice(InventoryItem(c.item, c.quantity)).TotalCents(), c.cents) << c.quantity;
+    Customer* customer = t.Waiting({{"cookies", 2}, {"water", 1}});
+    EXPECT_EQ(customer->getOrderCost().TotalCents(), t.Cents("cookies", 2)) << "the order cost counts baked lines";
 }

@@ -28,7 +28,7 @@ struct PopupTest : ContentSession {
     }
 
     void Info(const std::string& text, std::function<void()> action = nullptr) {
-        popups->Display(Theme::None, Theme::Normal, "", "OKAY", nullptr, std::move(action), "Note", text, "");
+        popups->Display({Theme::None, Theme::Normal, "", "OKAY", nullptr, std::move(action), "Note", text, ""});
     }
     std::function<void()> Record(std::string what) {
         return [this, what] { journal.push_back(what); };
@@ -96,14 +96,14 @@ TEST(PopupManager, QueuedRequestsAppearInOrderEachAfterThePreviousHasClosed) {
 
 TEST(PopupManager, ARequestWithoutButtonsIsRefused) {
     PopupTest t;
-    t.popups->Display(Theme::None, Theme::None, "A", "B", nullptr, nullptr, "T", "never shown", "");
+    t.popups->Display({Theme::None, Theme::None, "A", "B", nullptr, nullptr, "T", "never shown", ""});
     EXPECT_TRUE(Log::Contains("Cannot display a popup with no buttons!", LogLevel::Error));
     EXPECT_FALSE(t.panel->ActiveSelf());
     EXPECT_TRUE(t.popups->popupQueue.empty());
 
     // Nor does it wait behind a popup that is up.
     t.Info("up");
-    t.popups->Display(Theme::None, Theme::None, "", "", nullptr, nullptr, "", "never shown", "");
+    t.popups->Display({Theme::None, Theme::None, "", "", nullptr, nullptr, "", "never shown", ""});
     EXPECT_TRUE(t.popups->popupQueue.empty());
     t.Settle();
     t.Press("ButtonR");
@@ -142,7 +142,7 @@ TEST(PopupManager, ButtonThemesSetVisibilityPictureAndCaptionColour) {
         {Theme::Normal, Theme::Red, "ButtonR"},
     };
     for (const auto& c : cases) {
-        p.Display(c.left, c.right, "LEFT", "RIGHT", nullptr, nullptr, "", "themes", "");
+        p.Display({c.left, c.right, "LEFT", "RIGHT", nullptr, nullptr, "", "themes", ""});
         for (const auto& [side, theme, caption] :
              {std::tuple{"ButtonL", c.left, "LEFT"}, std::tuple{"ButtonR", c.right, "RIGHT"}}) {
             SCOPED_TRACE(std::string(side) + " theme " + std::to_string(int(theme)));
@@ -162,11 +162,11 @@ TEST(PopupManager, ButtonThemesSetVisibilityPictureAndCaptionColour) {
 
 TEST(PopupManager, AnUnknownThemeLeavesTheButtonShownWithItsPreviousLook) {
     PopupTest t;
-    t.popups->Display(Theme::Green, Theme::Normal, "YES", "NO", nullptr, nullptr, "", "first", "");
+    t.popups->Display({Theme::Green, Theme::Normal, "YES", "NO", nullptr, nullptr, "", "first", ""});
     t.Settle();
     t.Press("ButtonR");
     t.FinishExit();
-    t.popups->Display(Theme(7), Theme::Normal, "ODD", "OKAY", nullptr, nullptr, "", "second", "");
+    t.popups->Display({Theme(7), Theme::Normal, "ODD", "OKAY", nullptr, nullptr, "", "second", ""});
     EXPECT_TRUE(Log::Contains("Unable to set button theme. Theme '7' not found!", LogLevel::Error));
     GameObject* left = t.panel->Find("ButtonL");
     EXPECT_TRUE(left->ActiveSelf());
@@ -187,7 +187,7 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("title '") + c.title + "' icon '" + c.icon + "'");
-        t.popups->Display(Theme::None, Theme::Normal, "", "OKAY", nullptr, nullptr, c.title, "body", c.icon);
+        t.popups->Display({Theme::None, Theme::Normal, "", "OKAY", nullptr, nullptr, c.title, "body", c.icon});
         GameObject* bar = t.panel->Find("TitleBar");
         EXPECT_EQ(bar->ActiveSelf(), c.title[0] != '\0');
         // An empty title leaves the last one in the hidden label.
@@ -212,7 +212,7 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
 TEST(PopupManager, PressingTwiceRunsTheActionOnceAndClosesOnce) {
     PopupTest t;
     int right = 0, left = 0;
-    t.popups->Display(Theme::Red, Theme::Green, "NO", "YES", [&] { ++left; }, [&] { ++right; }, "Sure?", "Pay?", "");
+    t.popups->Display({Theme::Red, Theme::Green, "NO", "YES", [&] { ++left; }, [&] { ++right; }, "Sure?", "Pay?", ""});
     t.Settle();
     t.Press("ButtonR");
     t.engine.RunFor(0.05);
@@ -227,7 +227,7 @@ TEST(PopupManager, PressingTwiceRunsTheActionOnceAndClosesOnce) {
 
 TEST(PopupManager, APopupAskedForByAnActionWaitsForItsOwnPopupToClose) {
     PopupTest t;
-    t.popups->Display(Theme::Red, Theme::Green, "NO", "YES", nullptr, [&] { t.Info("follow-up"); }, "", "Start?", "");
+    t.popups->Display({Theme::Red, Theme::Green, "NO", "YES", nullptr, [&] { t.Info("follow-up"); }, "", "Start?", ""});
     t.Settle();
     Log::Clear();
     t.Press("ButtonR");
@@ -257,4 +257,29 @@ TEST(PopupManager, AFullInventorySaysSoInAPopup) {
     EXPECT_FALSE(t.panel->Find("ButtonL")->ActiveSelf());
     EXPECT_EQ(LabelAt(t.panel, "ButtonR/Label")->GetText(), "CLOSE");
     EXPECT_TRUE(t.popups->popupQueue.empty()) << "one refusal, one popup";
+}
+
+// Without a popup manager every way of asking behaves alike: nothing is queued, the
+// log names the popup, and the asker hears false.
+TEST(PopupManager, WithoutAManagerEveryRequestIsDroppedAlike) {
+    SessionTest t;
+    t.Build();
+    ASSERT_EQ(PopupManager::SharedInstance(), nullptr);
+    const struct {
+        const char* name;
+        std::function<bool()> ask;
+    } cases[] = {
+        {"Asked", [] { return RequestPopup({.buttonThemeR = Theme::Normal, .textButtonR = "OK", .textTitle = "Asked"}); }},
+        {"Told", [] { return PopupMessage("Told", "text"); }},
+        {"Sure?", [] { return PopupConfirm("Sure?", "text", [] {}); }},
+        {"untitled", [] { return PopupMessage("", "untitled"); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.ask()) << c.name;
+        EXPECT_TRUE(Log::Contains(std::string("No popup manager in the scene: the popup \"") + c.name + "\" is not shown"))
+            << c.name;
+    }
+    Log::Clear();
+    t.controller->PopupNotEnoughMoney(Money(900, 0), "to purchase this item.");
+    EXPECT_TRUE(Log::Contains("the popup \"Not enough money!\" is not shown")) << "the shops' shortfall too";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 #include "core/PopupManager.h"
 #include "kitchen/KitchenFixture.h"
 #include "platform/ads/HouseVideoPlayer.h"
@@ -231,5 +232,5 @@ TEST(Oven, ASpeedUpIsSavedWithTheOven) {
     Oven* oven = t.Baking("cookies");
     oven->SpeedUpOven();
     EXPECT_EQ(t.store->GetInt(OvenTimeKey(1)), 4);
-    EXPECT_EQ(t.Bubble(0)->GetText(), GameController::secondsToTimeString(4));
+    EXPECT_EQ(t.Bubble(0)->GetText(), secondsToTimeString(4));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameController.h"
+#include "core/TextFormat.h"
 
 using namespace bakery;
 
@@ -14,7 +15,7 @@ TEST(GameControllerTimeText, SecondsToTimeStringRoundsMinutesUpAndHoursDown) {
         {122, "3 MINS"},  {180, "3 MINS"},  {3599, "60 MINS"}, {3600, "1 HR"},    {7199, "1 HR"},
         {7200, "2 HRS"},  {90000, "25 HRS"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GameController::secondsToTimeString(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases) EXPECT_EQ(secondsToTimeString(c.seconds), c.text) << c.seconds;
 }
 
 TEST(GameControllerTimeText, TheSimplifiedValueAndItsSuffixComeFromOneDecision) {
@@ -28,11 +29,11 @@ TEST(GameControllerTimeText, TheSimplifiedValueAndItsSuffixComeFromOneDecision) 
         {3600, "1", "HR"},   {5400, "1.5", "HR"}, {9000, "2.5", "HR"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameController::SimplifySecondsText(c.seconds), c.value) << c.seconds;
-        EXPECT_EQ(GameController::SimplifySecondsSuffix(c.seconds), c.suffix) << c.seconds;
+        EXPECT_EQ(SimplifySecondsText(c.seconds), c.value) << c.seconds;
+        EXPECT_EQ(SimplifySecondsSuffix(c.seconds), c.suffix) << c.seconds;
     }
-    EXPECT_FLOAT_EQ(GameController::SimplifySeconds(90), 1.5f);
-    EXPECT_FLOAT_EQ(GameController::SimplifySeconds(5400), 1.5f);
+    EXPECT_FLOAT_EQ(SimplifySeconds(90), 1.5f);
+    EXPECT_FLOAT_EQ(SimplifySeconds(5400), 1.5f);
 }
 
 TEST(GameControllerTimeText, RushHourBannerLines) {

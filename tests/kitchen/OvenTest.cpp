@@ -4,6 +4,7 @@
 
 #include "kitchen/KitchenFixture.h"
 #include "platform/anim/Animator.h"
+#include "core/TextFormat.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -72,7 +73,7 @@ TEST(Oven, CountsDownOnceASecondSavingEachTickAndRingsWhenReady) {
         done = c.run;
         EXPECT_NEAR(start - oven->TimeRemaining(), c.ticks, 1) << c.run;
         EXPECT_EQ(t.store->GetInt(OvenTimeKey(1)), oven->TimeRemaining()) << c.run;
-        EXPECT_EQ(t.Bubble(0)->GetText(), GameController::secondsToTimeString(oven->TimeRemaining())) << c.run;
+        EXPECT_EQ(t.Bubble(0)->GetText(), secondsToTimeString(oven->TimeRemaining())) << c.run;
     }
     t.engine.RunFor(kCookies);
     EXPECT_TRUE(oven->isDoneBaking());

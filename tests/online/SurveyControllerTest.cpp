@@ -87,8 +87,8 @@ TEST(SurveyController, OfflineAsksNothingAndTriesAgainAtTheNextStart) {
 
 TEST(SurveyController, TheCountdownWaitsWhileAPopupIsUp) {
     SurveySession t(true, 1);
-    t.popups->Display(PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OK", {}, {}, "",
-                      "something else", "");
+    t.popups->Display({PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OK", {}, {}, "",
+                      "something else", ""});
     t.Run(200);
     EXPECT_EQ(t.Text(), "something else");
     EXPECT_TRUE(t.survey->triggered);

@@ -25,7 +25,8 @@ bool ClientCrowd::Run(int port, double limitSeconds) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (Client& c : clients_) {
         c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        ::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        // Non-blocking: the connection completes (or fails) while the crowd is polled.
+        (void)::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         c.started = c.nextSend = Clock::now();
     }
     std::vector<pollfd> polled;

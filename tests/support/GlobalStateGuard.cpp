@@ -1,15 +1,9 @@
 #include "support/GlobalStateGuard.h"
 
-#include "bakery/SlotManager.h"
-#include "bakery/TreeLemon.h"
-#include "core/GameController.h"
 #include "core/GamePrefs.h"
 #include "platform/ads/AdvertisingService.h"
 #include "platform/net/Reachability.h"
 #include "platform/system/Application.h"
-#include "kitchen/POPUP_CookBook.h"
-#include "kitchen/RecipeList.h"
-#include "core/Statistics.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -19,9 +13,9 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBackups.h"
 #include "platform/system/Browser.h"
-#include "platform/ui/Label.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
+#include "platform/system/ResettableStatics.h"
 #include "platform/system/Screen.h"
 #include "platform/system/ScreenCapture.h"
 #include "platform/net/HttpClient.h"
@@ -55,14 +49,8 @@ void GlobalStateGuard::ResetAll() {
     Screen::SetSleepTimeout(0);
     Random::Current().Seed(5489u);
     Paths::SetDataDirOverride("");
-    GameController::isPaused = false;
-    TreeLemon::ResetGrowth();
-    SlotManager::reSortSlots = false;
-    POPUP_CookBook::ResetShared();
-    Statistics::ForgetUnsavedTime();
-    Label::SetTextScale(1);
-    POPUP_CookBook::ui_update_code = 0;
-    RecipeList::unlockedRecipeList.clear();
+    // Every static the game and the engine registered beside its definition.
+    ResetStatics();
     AdvertisingService::SetCurrent(nullptr);
     Reachability::Force(std::nullopt);
     Application::ClearQuitRequest();

@@ -69,7 +69,7 @@ std::array<uint8_t, 4> PngLayout::Expected(size_t index) const {
     };
     // Whether the pixel's first `n` samples are the transparent colour of the tRNS chunk.
     auto keyed = [&](int n) {
-        if (transparency.size() < size_t(2 * n)) return false;
+        if (transparency.size() < 2 * size_t(n)) return false;
         for (int c = 0; c < n; ++c)
             if (((transparency[2 * c] << 8) | transparency[2 * c + 1]) != p[c]) return false;
         return true;

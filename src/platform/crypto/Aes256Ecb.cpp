@@ -40,7 +40,7 @@ Result<std::string> Run(std::string_view input, std::string_view key, bool encry
     int last = 0;
     if (EVP_CipherFinal_ex(ctx.get(), outBytes + written, &last) != 1)
         return Result<std::string>::Fail(encrypt ? "cipher failed" : "cipher text has bad padding");
-    out.resize(static_cast<size_t>(written + last));
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
     return out;
 }
 

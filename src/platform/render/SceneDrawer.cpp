@@ -292,6 +292,7 @@ bool SceneDrawer::LoadWantedSprites() {
     }
     wanted_.clear();
     std::vector<std::span<const uint8_t>> pngs;
+    pngs.reserve(files.size());
     for (const AssetStore::Bytes& file : files) pngs.push_back(Bytes(file));
     std::vector<Result<TextureHandle>> made = renderer_.CreateTexturesFromPngs(pngs);
     for (size_t i = 0; i < names.size(); ++i) {

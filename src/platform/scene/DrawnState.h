@@ -25,7 +25,8 @@ public:
     template <class T>
     static bool Change(T& field, const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+        // The bits are what is compared, as said above.
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return false; // NOLINT(bugprone-suspicious-memory-comparison)
         field = value;
         Touch();
         return true;

@@ -1,8 +1,18 @@
 #include "platform/ui/Label.h"
+#include "platform/system/ResettableStatics.h"
 
 #include <utility>
 
 namespace bakery {
+namespace {
+
+// The text scale is the player's setting of a run.
+const ResetsWith kResetStatics([] {
+    Label::SetTextScale(1);
+});
+
+} // namespace
+
 namespace {
 
 template <typename T>
@@ -31,6 +41,11 @@ void Label::SetTextScale(float scale) {
 void Label::SetOutlineColor(const Color& c) { Moved(Change(outlineColor_, c)); }
 void Label::SetOutline(float width) { Moved(Change(outline_, width)); }
 
-void Label::SetAlignment(HorizontalAlign h, VerticalAlign v) { Moved(Change(hAlign_, h) | Change(vAlign_, v)); }
+void Label::SetAlignment(HorizontalAlign h, VerticalAlign v) {
+    // Both are stored, whichever of them changed.
+    const bool horizontal = Change(hAlign_, h);
+    const bool vertical = Change(vAlign_, v);
+    Moved(horizontal || vertical);
+}
 
 } // namespace bakery

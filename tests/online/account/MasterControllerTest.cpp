@@ -10,7 +10,6 @@ using namespace bakery::test;
 namespace {
 
 constexpr const char* kCheck = "//AccountScripts/passkeyLogin.php";
-constexpr const char* kLogout = "//AccountScripts/logout.php";
 
 // A store as a previous run signed in left it.
 void StoreSignedIn(PreferenceStore& store, const std::string& key = "KEY0KEY0KEY0KEY0") {

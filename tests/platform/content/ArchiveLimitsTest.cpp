@@ -48,7 +48,7 @@ TEST(ArchiveLimits, DependencyChainsAreWalkedWithoutRecursionAndCapped) {
     for (const Case& c : {Case{ArchiveManifest::kMaxDepth - 1, true}, Case{ArchiveManifest::kMaxDepth, false},
                           Case{4000, false}}) {
         auto manifest = ArchiveManifest::Parse(Chain(c.links));
-        const std::string error = manifest.Error();
+        const std::string& error = manifest.Error();
         EXPECT_EQ(manifest.Ok(), c.accepted) << c.links << ": " << error;
         if (manifest) {
             auto order = manifest->AllDependencies("a0");
@@ -67,7 +67,7 @@ TEST(ArchiveLimits, DependencyChainsAreWalkedWithoutRecursionAndCapped) {
     for (const Limit& l : {Limit{5000, "5001 archives, more than 4096"}, Limit{50000, "bytes, more than 4194304"}}) {
         auto manifest = ArchiveManifest::Parse(Chain(l.links));
         EXPECT_FALSE(manifest);
-        const std::string error = manifest.Error();
+        const std::string& error = manifest.Error();
         EXPECT_NE(error.find(l.says), std::string::npos) << error.substr(0, 200);
     }
 }
@@ -82,7 +82,7 @@ TEST(ArchiveLimits, ManifestErrorsQuoteOnlyTheStartOfAName) {
     for (const std::string& text : cases) {
         auto manifest = ArchiveManifest::Parse(text);
         EXPECT_FALSE(manifest);
-        const std::string error = manifest.Error();
+        const std::string& error = manifest.Error();
         EXPECT_FALSE(error.empty());
         EXPECT_LT(error.size(), 400u) << error.substr(0, 200);
     }

@@ -113,7 +113,7 @@ TEST(ArchiveManifest, RejectsBadTextWithAClearReason) {
     for (const Case& c : cases) {
         auto manifest = ArchiveManifest::Parse(c.text);
         EXPECT_FALSE(manifest) << c.what;
-        const std::string error = manifest.Error();
+        const std::string& error = manifest.Error();
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
 }

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/GameController.h"
+#include "core/TextFormat.h"
 
 // The duration and count texts of the oven bubbles, the cookbook and the oven popups.
 namespace bakery {
@@ -30,7 +30,7 @@ std::string Counted(int64_t n, const char* one, const char* many) { return std::
 
 } // namespace
 
-std::string GameController::FormatN0(long long value) {
+std::string FormatN0(long long value) {
     const bool negative = value < 0;
     // Through unsigned so the most negative value has a magnitude too.
     const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
@@ -44,7 +44,7 @@ std::string GameController::FormatN0(long long value) {
     return text;
 }
 
-std::string GameController::secondsToTimeString(int32_t seconds) {
+std::string secondsToTimeString(int32_t seconds) {
     if (seconds <= 0) return "";
     const float value = static_cast<float>(seconds);
     const int64_t minutes = static_cast<int64_t>(std::floor(value / 60.0f));
@@ -56,9 +56,9 @@ std::string GameController::secondsToTimeString(int32_t seconds) {
     return "";
 }
 
-float GameController::SimplifySeconds(int32_t seconds) { return Simplify(seconds).value; }
+float SimplifySeconds(int32_t seconds) { return Simplify(seconds).value; }
 
-std::string GameController::SimplifySecondsSuffix(int32_t seconds) {
+std::string SimplifySecondsSuffix(int32_t seconds) {
     switch (Simplify(seconds).unit) {
     case Unit::Seconds: return "SEC";
     case Unit::Minutes: return "MIN";
@@ -67,7 +67,13 @@ std::string GameController::SimplifySecondsSuffix(int32_t seconds) {
     return "";
 }
 
-std::string GameController::SimplifySecondsText(int32_t seconds) {
+std::string FormatF2(float value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string SimplifySecondsText(int32_t seconds) {
     const float tenth = RoundToTenth(SimplifySeconds(seconds));
     char text[32];
     if (tenth == std::floor(tenth)) std::snprintf(text, sizeof text, "%.0f", tenth);

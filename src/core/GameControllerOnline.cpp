@@ -15,7 +15,7 @@ namespace bakery {
 namespace {
 
 void ShowMessage(const std::string& title, const std::string& text) {
-    RequestPopup({PopupButtonTheme::None, PopupButtonTheme::Normal, "", "CLOSE", {}, {}, title, text, ""});
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "CLOSE", .textTitle = title, .mainText = text});
 }
 
 } // namespace
@@ -73,7 +73,7 @@ void GameController::SubmitLevelData() { StartCoroutine(WWW_SubmitLevelData()); 
 Task GameController::WWW_SubmitLevelData() {
     HttpClient* http = HttpClient::Current();
     if (!http) co_return;
-    const int32_t sentId = GamePrefs().GetInt("PlayerLevelDataUserID", 0);
+    const int32_t sentId = GamePrefs().GetInt(SessionKeys::LevelDataUserId.key, SessionKeys::LevelDataUserId.fallback);
     RequestHandle request = http->PostForm(URL_LEVEL_DATA(), LevelReport::Form(sentId, playerLevel.level, playerMoney));
     const HttpResponse response = co_await AwaitRequest{request};
     request = {};
@@ -88,7 +88,7 @@ Task GameController::WWW_SubmitLevelData() {
         Log::Info("Level report successful! [ " + response.body + " ]");
     } else {
         Log::Info("Level report submitted and gave you ID [ " + response.body + " ]");
-        GamePrefs().SetInt("PlayerLevelDataUserID", id);
+        GamePrefs().SetInt(SessionKeys::LevelDataUserId.key, id);
     }
 }
 
