@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(AccountSavesTest, ACopyGoesUpIsListedWithWhatItHoldsAndComesBackWhole) {
-    FormAnswer sent = Upload(rye_, ReadBytes(save_));
+    FormAnswer sent = Upload(rye_, FileBytes(save_));
     ASSERT_EQ(sent.status, 200) << sent.body;
     ASSERT_EQ(sent.body.rfind("1|", 0), 0u) << sent.body;
     const std::string id = sent.body.substr(2);
@@ -112,7 +112,7 @@ TEST_F(AccountSavesTest, ACopyGoesUpIsListedWithWhatItHoldsAndComesBackWhole) {
     fetch.emplace_back("save_id", id);
     FormAnswer fetched = PostForm(server_->Port(), "//AccountScripts/saveDownload.php", fetch);
     ASSERT_EQ(fetched.status, 200);
-    EXPECT_EQ(*Base64::Decode(fetched.body), ReadBytes(save_));
+    EXPECT_EQ(*Base64::Decode(fetched.body), FileBytes(save_));
 
     // Another account sees none of it, not even by number.
     const Session spelt = SignIn("spelt@example.com");
@@ -130,7 +130,7 @@ TEST_F(AccountSavesTest, AStaleKeyAndAnUnknownAccountGetTheSameRefusal) {
     const Session current{rye_.userId, *ServerCipher::Decrypt(renewed.body.substr(2), kKey)};
     const Session nobody{9999, rye_.passKey};
 
-    const std::string bytes = ReadBytes(save_);
+    const std::string bytes = FileBytes(save_);
     for (const Session& who : {stale, nobody}) {
         SCOPED_TRACE(who.userId);
         const FormAnswer up = Upload(who, bytes);
@@ -145,13 +145,13 @@ TEST_F(AccountSavesTest, AStaleKeyAndAnUnknownAccountGetTheSameRefusal) {
 }
 
 TEST_F(AccountSavesTest, OversizedDamagedAndGamelessFilesAreRefusedAndTheGoodCopyStays) {
-    ASSERT_EQ(Upload(rye_, ReadBytes(save_)).status, 200);
+    ASSERT_EQ(Upload(rye_, FileBytes(save_)).status, 200);
     const int64_t good = List(rye_)["saves"][0]["id"];
 
-    std::string damaged = ReadBytes(save_);
+    std::string damaged = FileBytes(save_);
     for (size_t i = 100; i < damaged.size(); i += 7) damaged[i] = char(damaged[i] ^ 0x5A);
-    const std::string gameless = ReadBytes(MakeSaveFile(dir_.Path(), "empty.sqlite", {{"PlayerLevel", 3}}));
-    std::string oversized = ReadBytes(save_);
+    const std::string gameless = FileBytes(MakeSaveFile(dir_.Path(), "empty.sqlite", {{"PlayerLevel", 3}}));
+    std::string oversized = FileBytes(save_);
     oversized.resize(SaveSnapshotCheck::kMaxBytes + 1, '\0');
     struct Case {
         const char* what;
@@ -170,7 +170,7 @@ TEST_F(AccountSavesTest, OversizedDamagedAndGamelessFilesAreRefusedAndTheGoodCop
         EXPECT_EQ(up.status, c.status) << c.what << ": " << up.body;
     }
     // Based on no copy while the account holds one: another machine's game would be hidden.
-    EXPECT_EQ(Upload(rye_, ReadBytes(save_), 0).status, 409);
+    EXPECT_EQ(Upload(rye_, FileBytes(save_), 0).status, 409);
 
     const nlohmann::json listed = List(rye_);
     ASSERT_EQ(listed["saves"].size(), 1u);
@@ -178,9 +178,9 @@ TEST_F(AccountSavesTest, OversizedDamagedAndGamelessFilesAreRefusedAndTheGoodCop
 }
 
 TEST_F(AccountSavesTest, AnUploadCutShortKeepsNothingOfIt) {
-    ASSERT_EQ(Upload(rye_, ReadBytes(save_)).status, 200);
+    ASSERT_EQ(Upload(rye_, FileBytes(save_)).status, 200);
     const int64_t good = List(rye_)["saves"][0]["id"];
-    const std::string bytes = ReadBytes(save_);
+    const std::string bytes = FileBytes(save_);
     // Half the file, then the connection closes: the game was killed mid-upload.
     const std::string request = UploadRequest(rye_, bytes, good, bytes.size() / 2);
     RawHttp::Exchange(server_->Port(), request, 2.0);
@@ -191,9 +191,9 @@ TEST_F(AccountSavesTest, AnUploadCutShortKeepsNothingOfIt) {
 }
 
 TEST_F(AccountSavesTest, AdminCommandsListAndRemoveAnAccountsCopies) {
-    ASSERT_EQ(Upload(rye_, ReadBytes(save_)).status, 200);
+    ASSERT_EQ(Upload(rye_, FileBytes(save_)).status, 200);
     const int64_t first = List(rye_)["saves"][0]["id"];
-    ASSERT_EQ(Upload(rye_, ReadBytes(save_), first).status, 200);
+    ASSERT_EQ(Upload(rye_, FileBytes(save_), first).status, 200);
 
     ServerCommand listed = ServerCommand::Run({"account-saves", "RYE@example.com", "--store", store_});
     EXPECT_EQ(listed.exitCode, 0) << listed.output;

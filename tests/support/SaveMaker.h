@@ -26,7 +26,7 @@ inline std::string MakeSaveFile(const std::filesystem::path& folder, const std::
     return file;
 }
 
-inline std::string ReadBytes(const std::string& path) {
+inline std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
