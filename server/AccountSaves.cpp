@@ -110,7 +110,8 @@ void AccountSaves::Upload(const ServiceRequest& request, ServiceResponse& respon
     const SaveSnapshotCheck::Verdict verdict = SaveSnapshotCheck::Judge(request.body);
     if (verdict.kind != SaveSnapshotCheck::Verdict::Accepted) {
         RequestLog::Write(std::string(what) + ": user " + std::to_string(userId) + " refused: " + verdict.reason);
-        return Answer(response, verdict.kind == SaveSnapshotCheck::Verdict::TooLarge ? 413 : 422, verdict.reason + "\n");
+        return Answer(response, verdict.kind == SaveSnapshotCheck::Verdict::TooLarge ? 413 : 422,
+                      verdict.reason + "\n");
     }
     auto id = vault_.Add(userId, *base, verdict.summary, Base64::Encode(request.body), clock_());
     if (!id) return StoreFailed(response, what, id.Error());
@@ -118,8 +119,8 @@ void AccountSaves::Upload(const ServiceRequest& request, ServiceResponse& respon
         RequestLog::Write(std::string(what) + ": user " + std::to_string(userId) + " refused: not based on the newest");
         return Answer(response, 409, "The account holds a newer copy.\n");
     }
-    RequestLog::Write(std::string(what) + ": user " + std::to_string(userId) + " kept snapshot " + std::to_string(**id) +
-                      " (" + std::to_string(verdict.summary.bytes) + " bytes)");
+    RequestLog::Write(std::string(what) + ": user " + std::to_string(userId) + " kept snapshot " +
+                      std::to_string(**id) + " (" + std::to_string(verdict.summary.bytes) + " bytes)");
     Answer(response, 200, "1|" + std::to_string(**id));
 }
 

@@ -10,12 +10,12 @@ void AccountSavesService::Register(RouteTable& routes) {
     RouteOptions upload = costly;
     // The file and nothing else: its fields travel as headers.
     upload.maxBodyBytes = SaveSnapshotCheck::kMaxBytes;
-    routes.Post(
-        R"(/+AccountScripts/saveUpload\.php)",
-        [this](const ServiceRequest& request, ServiceResponse& response) { saves_.Upload(request, response); }, upload);
-    routes.Post(
-        R"(/+AccountScripts/saveList\.php)",
-        [this](const ServiceRequest& request, ServiceResponse& response) { saves_.List(request, response); }, costly);
+    routes.Post(R"(/+AccountScripts/saveUpload\.php)",
+                [this](const ServiceRequest& request, ServiceResponse& response) { saves_.Upload(request, response); },
+                upload);
+    routes.Post(R"(/+AccountScripts/saveList\.php)",
+                [this](const ServiceRequest& request, ServiceResponse& response) { saves_.List(request, response); },
+                costly);
     routes.Post(
         R"(/+AccountScripts/saveDownload\.php)",
         [this](const ServiceRequest& request, ServiceResponse& response) { saves_.Download(request, response); },

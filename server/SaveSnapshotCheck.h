@@ -15,7 +15,7 @@ public:
 
     struct Verdict {
         enum Kind { Accepted, TooLarge, Refused } kind = Refused;
-        std::string reason;        // for the player and the log, when not accepted
+        std::string reason;         // for the player and the log, when not accepted
         SaveVault::Summary summary; // for Accepted: level, cash, played time and size
     };
     static Verdict Judge(const std::string& bytes);

@@ -76,9 +76,9 @@ Result<std::optional<std::string>> SaveVault::Fetch(int64_t userId, int64_t snap
 }
 
 Result<int64_t> SaveVault::Remove(int64_t userId, int64_t snapshotId) {
-    auto gone = snapshotId > 0
-                    ? db_.Run("DELETE FROM save_snapshots WHERE user_id = $1 AND id = $2", {Text(userId), Text(snapshotId)})
-                    : db_.Run("DELETE FROM save_snapshots WHERE user_id = $1", {Text(userId)});
+    auto gone = snapshotId > 0 ? db_.Run("DELETE FROM save_snapshots WHERE user_id = $1 AND id = $2",
+                                         {Text(userId), Text(snapshotId)})
+                               : db_.Run("DELETE FROM save_snapshots WHERE user_id = $1", {Text(userId)});
     if (!gone) return Result<int64_t>::Fail("cannot remove the saves: " + gone.Error());
     return static_cast<int64_t>(gone->changed);
 }

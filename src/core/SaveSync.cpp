@@ -56,8 +56,9 @@ SaveSync::Step SaveSync::Plan(const LocalSyncState& local, const std::optional<A
 
 std::string SaveSync::Describe(std::time_t when, int64_t level, int64_t cashCents, int64_t playSeconds) {
     const int64_t minutes = playSeconds / 60;
-    const std::string played = minutes >= 60 ? std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min"
-                                             : std::to_string(minutes) + " min";
+    const std::string played = minutes >= 60
+                                   ? std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min"
+                                   : std::to_string(minutes) + " min";
     return SaveBackupsScreen::SavedWhenText(when) + "\nLevel " + std::to_string(level) + ", " +
            Money::CentsString(cashCents, true) + ", " + played + " played";
 }
@@ -137,10 +138,10 @@ void SaveSync::Ask(const AccountSnapshot& newest) {
     const int64_t cents = game ? game->playerMoney.TotalCents() : 0;
     const int64_t level = game ? game->playerLevel.level : 1;
     const std::time_t playedAt = GamePrefs().GetInt(SaveSyncKeys::playedAt, int(std::time(nullptr)));
-    const std::string text =
-        "This machine: " + Describe(playedAt, level, cents, ReadLocal().playSeconds) +
-        "\nYour account: " + Describe(newest.uploadedAt, newest.level, newest.cashCents, newest.playedSeconds) +
-        "\nWhich one do you play? The other is kept.";
+    const std::string text = "This machine: " + Describe(playedAt, level, cents, ReadLocal().playSeconds) +
+                             "\nYour account: " +
+                             Describe(newest.uploadedAt, newest.level, newest.cashCents, newest.playedSeconds) +
+                             "\nWhich one do you play? The other is kept.";
     const bool shown = RequestPopup({.buttonThemeL = PopupButtonTheme::Normal,
                                      .buttonThemeR = PopupButtonTheme::Green,
                                      .textButtonL = "THIS MACHINE",
@@ -168,22 +169,24 @@ void SaveSync::TakeAccountCopy(const AccountSnapshot& chosen) {
     restoring_ = true;
     Paths::Ensure(SyncFolder());
     SetStatus("Fetching your account's bakery...");
-    request_ = AccountSaveClient::Download(chosen.id, AccountDownloadPath(), [this, chosen](const AccountSaveOutcome& got) {
-        SaveBackups* backups = SaveBackups::Current();
-        Status staged = got.kind == AccountSaveOutcome::Done ? Status() : Status::Fail(got.reason);
-        if (staged && !backups) staged = Status::Fail("No save is open.");
-        if (staged) staged = backups->RequestRestore(AccountDownloadPath());
-        SaveFiles::Remove(AccountDownloadPath());
-        if (staged && RestartForPendingRestore([chosen](const Status& applied) {
-                if (applied) AdoptAccountCopy(chosen, chosen.id);
-            }))
-            return;
-        restoring_ = false;
-        Log::Warning("Account copy not restored: " + (staged ? std::string("the game cannot restart now") : staged.Error()));
-        SetStatus("Your account's bakery could not be fetched; asking again soon.");
-        started_ = false;
-        retryIn_ = kRetrySeconds;
-    });
+    request_ = AccountSaveClient::Download(
+        chosen.id, AccountDownloadPath(), [this, chosen](const AccountSaveOutcome& got) {
+            SaveBackups* backups = SaveBackups::Current();
+            Status staged = got.kind == AccountSaveOutcome::Done ? Status() : Status::Fail(got.reason);
+            if (staged && !backups) staged = Status::Fail("No save is open.");
+            if (staged) staged = backups->RequestRestore(AccountDownloadPath());
+            SaveFiles::Remove(AccountDownloadPath());
+            if (staged && RestartForPendingRestore([chosen](const Status& applied) {
+                    if (applied) AdoptAccountCopy(chosen, chosen.id);
+                }))
+                return;
+            restoring_ = false;
+            Log::Warning("Account copy not restored: " +
+                         (staged ? std::string("the game cannot restart now") : staged.Error()));
+            SetStatus("Your account's bakery could not be fetched; asking again soon.");
+            started_ = false;
+            retryIn_ = kRetrySeconds;
+        });
 }
 
 void SaveSync::SendCopy() {
@@ -204,9 +207,8 @@ void SaveSync::SendCopy() {
         retryIn_ = kRetrySeconds;
         return;
     }
-    request_ = AccountSaveClient::Upload(UploadPath(), base, [this, playSeconds](const AccountSaveOutcome& outcome) {
-        Sent(outcome, playSeconds);
-    });
+    request_ = AccountSaveClient::Upload(
+        UploadPath(), base, [this, playSeconds](const AccountSaveOutcome& outcome) { Sent(outcome, playSeconds); });
 }
 
 void SaveSync::Sent(const AccountSaveOutcome& outcome, int64_t sentPlaySeconds) {

@@ -74,8 +74,8 @@ std::map<std::string, std::string> Bakery(const fs::path& save) {
                            "'PlayerTipJarDollars', 'PlayerTipJarCents')",
                            -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            found[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            found[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = reinterpret_cast<const char*>(
+                sqlite3_column_text(stmt, 1));
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -106,10 +106,9 @@ struct Accounts {
         } else {
             sqlite = (dir.Path() / "store.sqlite").string();
         }
-        ServerCommand added = ServerCommand::Run(
-            {"account-add", "baker@example.com", "Baker Bob", "--verified", "--hash-iterations", "1000", StoreFlag(),
-             StoreValue()},
-            "correct horse\n");
+        ServerCommand added = ServerCommand::Run({"account-add", "baker@example.com", "Baker Bob", "--verified",
+                                                  "--hash-iterations", "1000", StoreFlag(), StoreValue()},
+                                                 "correct horse\n");
         EXPECT_EQ(added.exitCode, 0) << added.output;
         for (int i = 0; i < count; ++i) {
             servers.push_back(std::make_unique<ServerProcess>(
@@ -185,8 +184,12 @@ void PlayOnOneThenTheOther(bool onPostgres) {
                              "tap Main/PopupManager/Panel/ButtonR\n"
                              "wait 3\n"
                              "expect-log Save restored\n"
-                             "expect-text Main/TopBar/MoneyBar/Money " + CashText(bakery) + "\n"
-                             "expect-pref InventoryBakery1ItemHash " + bakery.at("InventoryBakery1ItemHash") + "\n"
+                             "expect-text Main/TopBar/MoneyBar/Money " +
+                             CashText(bakery) +
+                             "\n"
+                             "expect-pref InventoryBakery1ItemHash " +
+                             bakery.at("InventoryBakery1ItemHash") +
+                             "\n"
                              "tap Main/Backups/Screen/Panel/Close\n"
                              "wait 5\n";
     const ProgramRun restored = second.Play(accounts.dir, take);
@@ -194,7 +197,9 @@ void PlayOnOneThenTheOther(bool onPostgres) {
     EXPECT_NE(restored.output.find("This machine: "), std::string::npos) << restored.output;
     EXPECT_NE(restored.output.find("Level 1, $500.00, 0 min played\\nYour account: "), std::string::npos)
         << "the question shows this machine's new game";
-    EXPECT_NE(restored.output.find("Level " + std::to_string(Number(bakery, "PlayerLevel", 1)) + ", " + CashText(bakery)), std::string::npos)
+    EXPECT_NE(
+        restored.output.find("Level " + std::to_string(Number(bakery, "PlayerLevel", 1)) + ", " + CashText(bakery)),
+        std::string::npos)
         << "and the account's";
     EXPECT_EQ(Bakery(second.Save()), bakery) << "the same cash, level and goods";
     // This machine's own game before the restore is a backup now.
@@ -221,8 +226,8 @@ TEST(AccountSync, TwoMachinesThatBothPlayedSinceTheLastCopyAreAskedAndBothGamesA
     ASSERT_EQ(first.Play(accounts.dir, std::string(kSignIn) + kFirstBake).code, 0);
     accounts.QuietSessions();
     // The second machine keeps its own new game and plays it.
-    const ProgramRun kept = second.Play(accounts.dir, std::string(kSignIn) +
-                                                          "tap Main/PopupManager/Panel/ButtonL\nwait 20\n");
+    const ProgramRun kept = second.Play(accounts.dir,
+                                        std::string(kSignIn) + "tap Main/PopupManager/Panel/ButtonL\nwait 20\n");
     ASSERT_EQ(kept.code, 0) << kept.output;
     const int theirs = accounts.SaveIds().front();
 
@@ -235,9 +240,9 @@ TEST(AccountSync, TwoMachinesThatBothPlayedSinceTheLastCopyAreAskedAndBothGamesA
     }
     const auto before = Bakery(first.Save());
     accounts.QuietSessions();
-    const ProgramRun asked = first.Play(accounts.dir, std::string(kSignIn) +
-                                                          "expect-text Main/PopupManager/Panel/TitleBar/Label Two bakeries\n"
-                                                          "tap Main/PopupManager/Panel/ButtonL\nwait 3\n");
+    const ProgramRun asked = first.Play(
+        accounts.dir, std::string(kSignIn) + "expect-text Main/PopupManager/Panel/TitleBar/Label Two bakeries\n"
+                                             "tap Main/PopupManager/Panel/ButtonL\nwait 3\n");
     ASSERT_EQ(asked.code, 0) << asked.output;
     EXPECT_EQ(Bakery(first.Save()), before) << "this machine's game, as it was";
     const std::vector<int> ids = accounts.SaveIds();
@@ -278,14 +283,18 @@ TEST(AccountSync, TheBackupsScreenListsTheAccountsCopiesAndRestoresOne) {
                                "wait 1\n"
                                "expect-text Main/Backups/Screen/Panel/TitleBar/Label Account Copies\n"
                                "expect-text Main/Backups/Screen/Panel/Rows/Row0/Cash $500.00\n"
-                               "expect-text Main/Backups/Screen/Panel/Rows/Row1/Cash " + CashText(bakery) + "\n"
+                               "expect-text Main/Backups/Screen/Panel/Rows/Row1/Cash " +
+                               CashText(bakery) +
+                               "\n"
                                "expect-active Main/Backups/Screen/Panel/Rows/Row3 off\n"
                                "tap Main/Backups/Screen/Panel/Rows/Row1\n"
                                "tap Main/Backups/Screen/Panel/Restore\n"
                                "wait 1\n"
                                "tap Main/Backups/Screen/Panel/Confirm/Card/Yes\n"
                                "wait 3\n"
-                               "expect-text Main/TopBar/MoneyBar/Money " + CashText(bakery) + "\n"
+                               "expect-text Main/TopBar/MoneyBar/Money " +
+                               CashText(bakery) +
+                               "\n"
                                "tap Main/Backups/Screen/Panel/Close\n"
                                "wait 2\n";
     const ProgramRun run = second.Play(accounts.dir, script);
@@ -328,12 +337,11 @@ TEST(AccountSync, AKillDuringAnUploadLosesNothingHereAndLeavesTheAccountsNewestG
     });
     const Machine again(accounts.dir, "first", accounts.Url(0), stalling.Url(""));
     // A stored sign-in is used again, so the login screen goes on by itself.
-    const pid_t game = StartQuietly(
-        [&] {
-            std::vector<std::string> args = again.Args(accounts.dir, "wait 12\ntap Canvas/Card/Play\nwait 20\n");
-            args.insert(args.begin(), std::string(BAKERY_BINARY_DIR) + "/bakery");
-            return args;
-        }());
+    const pid_t game = StartQuietly([&] {
+        std::vector<std::string> args = again.Args(accounts.dir, "wait 12\ntap Canvas/Card/Play\nwait 20\n");
+        args.insert(args.begin(), std::string(BAKERY_BINARY_DIR) + "/bakery");
+        return args;
+    }());
     ASSERT_GT(game, 0);
     for (int i = 0; i < 300 && !uploading; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(uploading) << "the exit's upload began";

@@ -53,14 +53,19 @@ protected:
         ASSERT_NE(server_->Port(), 0);
         rye_ = SignIn("rye@example.com");
         save_ = MakeSaveFile(dir_.Path(), "game.sqlite",
-                             {{"PlayerNewGame", 1}, {"PlayerLevel", 7}, {"PlayerMoneyDollars", 1234},
-                              {"PlayerMoneyCents", 56}, {"PlayerPlaySeconds", 5400}});
+                             {{"PlayerNewGame", 1},
+                              {"PlayerLevel", 7},
+                              {"PlayerMoneyDollars", 1234},
+                              {"PlayerMoneyCents", 56},
+                              {"PlayerPlaySeconds", 5400}});
     }
 
     Session SignIn(const std::string& email) {
         FormAnswer answer = PostForm(server_->Port(), "//AccountScripts/login.php",
-                                     {{"email", Enc(email)}, {"password", Enc("sour-dough-starter")},
-                                      {"device_id", kDevice}, {"product", kProduct}});
+                                     {{"email", Enc(email)},
+                                      {"password", Enc("sour-dough-starter")},
+                                      {"device_id", kDevice},
+                                      {"product", kProduct}});
         auto json = nlohmann::json::parse(*ServerCipher::Decrypt(answer.body, kKey));
         EXPECT_EQ(json["status"], "700");
         return {std::stoll(json["userid"].get<std::string>()), json["passkey"].get<std::string>()};
@@ -71,13 +76,15 @@ protected:
         std::string request = "POST //AccountScripts/saveUpload.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                               "Connection: close\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                               std::to_string(bytes.size()) + "\r\n";
-        for (const auto& [name, value] : who.Fields()) request += HttpRequest::FieldHeader(name) + ": " + value + "\r\n";
+        for (const auto& [name, value] : who.Fields())
+            request += HttpRequest::FieldHeader(name) + ": " + value + "\r\n";
         request += HttpRequest::FieldHeader("base") + ": " + std::to_string(base) + "\r\n\r\n";
         return request + bytes.substr(0, sent);
     }
 
     FormAnswer Upload(const Session& who, const std::string& bytes, int64_t base = 0) {
-        const std::string answer = RawHttp::Exchange(server_->Port(), UploadRequest(who, bytes, base, bytes.size()), 20);
+        const std::string answer = RawHttp::Exchange(server_->Port(), UploadRequest(who, bytes, base, bytes.size()),
+                                                     20);
         const size_t body = answer.find("\r\n\r\n");
         return {RawHttp::StatusOf(answer), body == std::string::npos ? "" : answer.substr(body + 4)};
     }
@@ -159,10 +166,8 @@ TEST_F(AccountSavesTest, OversizedDamagedAndGamelessFilesAreRefusedAndTheGoodCop
         int status;
     };
     const Case cases[] = {
-        {"damaged", damaged, 422},
-        {"not a save", std::string(5000, 'x'), 422},
-        {"no game in it", gameless, 422},
-        {"empty", "", 422},
+        {"damaged", damaged, 422},        {"not a save", std::string(5000, 'x'), 422},
+        {"no game in it", gameless, 422}, {"empty", "", 422},
         {"oversized", oversized, 413},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,8 @@ protected:
     int64_t AddOnTop(SaveVault& vault, int64_t user, int64_t level) {
         auto listed = vault.List(user);
         const int64_t base = listed && !listed->empty() ? listed->front().id : 0;
-        auto id = vault.Add(user, base, {0, level * 60, level, level * 100, 0, 10}, "data" + std::to_string(level), 1000);
+        auto id = vault.Add(user, base, {0, level * 60, level, level * 100, 0, 10}, "data" + std::to_string(level),
+                            1000);
         EXPECT_TRUE(id.Ok() && id->has_value()) << (id ? "refused" : id.Error());
         return id && *id ? **id : 0;
     }

@@ -125,57 +125,60 @@ RequestHandle AccountSaveClient::Upload(const std::string& file, int64_t base, D
     request.contentType = "application/octet-stream";
     for (const auto& [name, value] : *form) request.headers.emplace_back(HttpRequest::FieldHeader(name), value);
     request.body = std::move(bytes);
-    return Send(std::move(request),
-                [done](const HttpResponse& response) {
-                    AccountSaveOutcome outcome = Classify(response);
-                    if (outcome.kind == AccountSaveOutcome::Done) {
-                        const std::string& body = response.body;
-                        if (body.rfind("1|", 0) == 0) {
-                            try {
-                                outcome.snapshotId = std::stoll(body.substr(2));
-                            } catch (...) {
-                                outcome.snapshotId = 0;
-                            }
-                        }
-                        if (outcome.snapshotId <= 0)
-                            outcome = Failed(AccountSaveOutcome::Unreachable, "The server's answer was not understood.");
+    return Send(
+        std::move(request),
+        [done](const HttpResponse& response) {
+            AccountSaveOutcome outcome = Classify(response);
+            if (outcome.kind == AccountSaveOutcome::Done) {
+                const std::string& body = response.body;
+                if (body.rfind("1|", 0) == 0) {
+                    try {
+                        outcome.snapshotId = std::stoll(body.substr(2));
+                    } catch (...) {
+                        outcome.snapshotId = 0;
                     }
-                    done(outcome);
-                },
-                done);
+                }
+                if (outcome.snapshotId <= 0)
+                    outcome = Failed(AccountSaveOutcome::Unreachable, "The server's answer was not understood.");
+            }
+            done(outcome);
+        },
+        done);
 }
 
 RequestHandle AccountSaveClient::List(Done done) {
-    return Post("saveList.php", {},
-                [done](const HttpResponse& response) {
-                    AccountSaveOutcome outcome = Classify(response);
-                    if (outcome.kind == AccountSaveOutcome::Done) {
-                        Result<std::vector<AccountSnapshot>> saves = ReadList(response.body);
-                        if (saves) outcome.saves = std::move(saves).Value();
-                        else outcome = Failed(AccountSaveOutcome::Unreachable, saves.Error());
-                    }
-                    done(outcome);
-                },
-                done);
+    return Post(
+        "saveList.php", {},
+        [done](const HttpResponse& response) {
+            AccountSaveOutcome outcome = Classify(response);
+            if (outcome.kind == AccountSaveOutcome::Done) {
+                Result<std::vector<AccountSnapshot>> saves = ReadList(response.body);
+                if (saves) outcome.saves = std::move(saves).Value();
+                else outcome = Failed(AccountSaveOutcome::Unreachable, saves.Error());
+            }
+            done(outcome);
+        },
+        done);
 }
 
 RequestHandle AccountSaveClient::Download(int64_t snapshotId, const std::string& file, Done done) {
-    return Post("saveDownload.php", {{"save_id", std::to_string(snapshotId)}},
-                [done, file](const HttpResponse& response) {
-                    AccountSaveOutcome outcome = Classify(response);
-                    if (outcome.kind == AccountSaveOutcome::Done) {
-                        Result<std::string> bytes = Base64::Decode(response.body);
-                        Status written = bytes ? WriteWhole(file, *bytes) : Status::Fail("The copy came damaged.");
-                        if (!written) outcome = Failed(AccountSaveOutcome::Unreachable, written.Error());
-                    }
-                    done(outcome);
-                },
-                done);
+    return Post(
+        "saveDownload.php", {{"save_id", std::to_string(snapshotId)}},
+        [done, file](const HttpResponse& response) {
+            AccountSaveOutcome outcome = Classify(response);
+            if (outcome.kind == AccountSaveOutcome::Done) {
+                Result<std::string> bytes = Base64::Decode(response.body);
+                Status written = bytes ? WriteWhole(file, *bytes) : Status::Fail("The copy came damaged.");
+                if (!written) outcome = Failed(AccountSaveOutcome::Unreachable, written.Error());
+            }
+            done(outcome);
+        },
+        done);
 }
 
 std::vector<std::string> AccountSaveClient::MachineKeys() {
-    std::vector<std::string> keys = {"DeviceID", "UserID", "PassKey", "ScreenNameForID", "CurrentVersion",
-                                     std::string(SaveSyncKeys::machinePrefix)};
+    std::vector<std::string> keys = {"DeviceID",        "UserID",         "PassKey",
+                                     "ScreenNameForID", "CurrentVersion", std::string(SaveSyncKeys::machinePrefix)};
     // The game's own device identity is stored under an enciphered name.
     if (std::string secure = SecureData::StoredName("DeviceID", false); !secure.empty()) keys.push_back(secure);
     return keys;

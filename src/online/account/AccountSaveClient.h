@@ -29,8 +29,8 @@ struct AccountSaveOutcome {
         Unreachable, // network, a busy or failing server: worth another try later
     } kind = Done;
     std::string reason;
-    int64_t snapshotId = 0;              // the upload's new copy
-    std::vector<AccountSnapshot> saves;  // the list, newest first
+    int64_t snapshotId = 0;             // the upload's new copy
+    std::vector<AccountSnapshot> saves; // the list, newest first
 };
 
 // The account's save services, posted with the signed-in session's fields. Each call
