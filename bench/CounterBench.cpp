@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "PairedTimer.h"
 #include "ShippedContent.h"
 #include "bakery/Customer.h"
+#include "catalog/BakedItem.h"
 #include "bakery/Slot.h"
 #include "bakery/SlotManager.h"
 #include "catalog/Catalog.h"
@@ -16,10 +20,12 @@
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
+#include "platform/system/Random.h"
 
 // A customer arriving (name, order, tip) at a bakery with 40 stacks on the shipped
-// shelves, against building the list of what those shelves show, the first thing an
-// arrival has to know; "ratio" is arrival time over list time.
+// shelves, against the same arrival made the simplest way: the list of what the
+// shelves show, a name from a list, a few random lines from what is shown, their
+// prices from a table and the tip; "ratio" is arrival time over that time.
 using namespace bakery;
 
 namespace {
@@ -65,12 +71,42 @@ struct Counter {
         PreferenceStore::SetCurrent(nullptr);
     }
 
-    size_t ShelfList() const {
+    std::vector<const InventoryItem*> ShelfList() const {
         std::vector<const InventoryItem*> list;
         for (const auto& stack : Inventory::Bakery()->inventory)
             if (shelves->isAvailableOnShelf(stack.get())) list.push_back(stack.get());
-        benchmark::DoNotOptimize(list.data());
-        return list.size();
+        return list;
+    }
+};
+
+// An arrival as plain data makes it: each stack's price for one worked out once.
+struct PlainArrival {
+    std::unordered_map<const InventoryItem*, int64_t> centsEach;
+    std::vector<std::string> names{"Ada", "Ben", "Cleo", "Dan", "Eve", "Finn", "Gia", "Hal"};
+    std::vector<std::pair<const InventoryItem*, int>> order;
+    std::string name;
+    int64_t tipCents = 0;
+
+    explicit PlainArrival(const Counter& c) {
+        for (const auto& stack : Inventory::Bakery()->inventory)
+            if (const auto* baked = dynamic_cast<const BakedItem*>(stack->item))
+                centsEach[stack.get()] = baked->getPriceWithMarkup(true).TotalCents();
+        (void)c;
+    }
+    size_t Arrive(const Counter& c) {
+        Random& random = Random::Current();
+        name = names[size_t(random.Range(0, int(names.size())))];
+        const std::vector<const InventoryItem*> shown = c.ShelfList();
+        order.clear();
+        int64_t cents = 0;
+        for (int lines = random.Range(1, 4); lines > 0 && !shown.empty(); --lines) {
+            const InventoryItem* stack = shown[size_t(random.Range(0, int(shown.size())))];
+            const int quantity = random.Range(1, 3);
+            order.emplace_back(stack, quantity);
+            cents += centsEach[stack] * quantity;
+        }
+        tipCents = cents / 10;
+        return order.size();
     }
 };
 
@@ -78,6 +114,7 @@ struct Counter {
 
 static void BM_CustomerGenerateFortyStacksOnShow(benchmark::State& state) {
     Counter c;
+    PlainArrival plain(c);
     PairedTimer timer;
     size_t lines = 0;
     for (auto _ : state) {
@@ -86,7 +123,7 @@ static void BM_CustomerGenerateFortyStacksOnShow(benchmark::State& state) {
             c.customer->Generate();
             lines += c.customer->order.size();
         });
-        timer.Baseline([&] { benchmark::DoNotOptimize(c.ShelfList()); });
+        timer.Baseline([&] { benchmark::DoNotOptimize(plain.Arrive(c)); });
     }
     timer.Report(state);
     state.counters["shelfObjects"] = c.shown;

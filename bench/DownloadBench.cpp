@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ArchiveLoader.h"
 #include "platform/content/ArchiveManifest.h"
+#include "platform/content/ContentHash.h"
 #include "platform/net/HttpClient.h"
 #include "platform/system/Log.h"
 
@@ -23,7 +25,8 @@
 // seven archives one after another, each through ArchiveLoader and HttpClient with
 // the game's request headers, checked against its hash and stored in an empty
 // device cache; against libcurl in this process fetching the same eight addresses
-// over one kept connection, as the game keeps one client for all its requests.
+// over one kept connection, as the game keeps one client for all its requests,
+// hashing each body once and writing it to a file: the same useful work.
 namespace {
 
 using namespace bakery;
@@ -69,12 +72,14 @@ bool Wait(HttpClient& http, ArchiveRequest& req) {
     return req.isDone && req.error.empty() && req.archive;
 }
 
-// The game's transfer can be no faster than libcurl moving the same bytes: one
-// easy handle, kept (and its connection reused) across the eight requests, with
-// the same headers, into memory.
+// The game's first start can be no faster than libcurl moving the same bytes:
+// one easy handle, kept (and its connection reused) across the eight requests,
+// with the same headers, into memory; each body's content hash taken once and the
+// body written to a file in `folder`, as a cache must.
 class CurlBaseline {
 public:
-    CurlBaseline() : curl_(curl_easy_init()) {
+    explicit CurlBaseline(fs::path folder) : curl_(curl_easy_init()), folder_(std::move(folder)) {
+        fs::create_directories(folder_);
         for (const auto& [name, value] : AssetManager::RequestHeaders())
             headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
         curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
@@ -89,10 +94,14 @@ public:
     // Bytes received, or -1 when a request failed.
     long long FetchAll(const std::vector<std::string>& urls) {
         long long bytes = 0;
-        for (const std::string& url : urls) {
+        for (size_t i = 0; i < urls.size(); ++i) {
             body_.clear();
-            curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl_, CURLOPT_URL, urls[i].c_str());
             if (curl_easy_perform(curl_) != CURLE_OK) return -1;
+            const std::string hash = ContentHash::Of(std::string_view(body_));
+            std::ofstream out(folder_ / (std::to_string(i) + "-" + hash), std::ios::binary | std::ios::trunc);
+            out.write(body_.data(), std::streamsize(body_.size()));
+            if (!out) return -1;
             bytes += static_cast<long long>(body_.size());
         }
         return bytes;
@@ -105,6 +114,7 @@ private:
     }
     CURL* curl_;
     curl_slist* headers_ = nullptr;
+    fs::path folder_;
     std::string body_;
 };
 
@@ -147,7 +157,7 @@ void BM_DownloadFirstStartAgainstLibcurl(benchmark::State& state) {
     HttpClient http;
     ArchiveCache cache(d.cacheDir.string());
     ArchiveLoader loader(http, cache);
-    CurlBaseline curl;
+    CurlBaseline curl(d.temp.Path() / "baseline");
     PairedTimer timer;
     size_t bytes = 0;
     long long curlBytes = 0;

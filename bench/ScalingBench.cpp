@@ -142,9 +142,9 @@ BENCHMARK(BM_IdleFrameAsTheSceneGrows)
 
 // The game's main scene, reached headless through the splash and the archives
 // beside the program, idle: its frame (network poll, engine step, and with 1 the
-// drawing, which finds the screen unchanged) against
-// calling Update on every one of its active components and nothing else. The
-// loop over only those that tick is shown too.
+// drawing, which finds the screen unchanged) against calling Update on the
+// active components that tick and nothing else: the least any frame of this
+// scene does. The loop over every active component, ticking or not, is shown too.
 void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
     Log::SetEcho(false);
     const std::string dir = "/tmp/bakery-scaling-bench-" + std::to_string(getpid());
@@ -178,16 +178,16 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
         const std::vector<Component*> all = AllComponents(*engine.ActiveScene());
         const std::vector<Component*> ticking = TickingComponents(*engine.ActiveScene());
         PairedTimer timer;
-        double tickingOnly = 0;
+        double everyComponent = 0;
         const uint64_t fullBefore = drawing.drawer->Inputs().FullChecks();
         for (auto _ : state) {
             timer.Game([&] { game.Frame(Game::kHeadlessStep); });
             timer.Baseline([&] {
-                for (Component* c : all) c->Update(Game::kHeadlessStep);
+                for (Component* c : ticking) c->Update(Game::kHeadlessStep);
             });
             const auto start = std::chrono::steady_clock::now();
-            for (Component* c : ticking) c->Update(Game::kHeadlessStep);
-            tickingOnly += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (Component* c : all) c->Update(Game::kHeadlessStep);
+            everyComponent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         timer.Report(state);
         if (draw) {
@@ -212,7 +212,7 @@ void BM_MainSceneFrameAgainstBareUpdates(benchmark::State& state) {
         }
         state.counters["components"] = double(all.size());
         state.counters["ticking"] = double(ticking.size());
-        state.counters["ticking_only_ms"] = tickingOnly / double(std::max<int64_t>(state.iterations(), 1)) * 1e3;
+        state.counters["every_component_ms"] = everyComponent / double(std::max<int64_t>(state.iterations(), 1)) * 1e3;
         state.counters["drawn"] = drawing.drawer->DrawnLastFrame();
         state.counters["framesDrawn"] = double(drawing.drawer->FramesDrawn());
         state.counters["framesUnrecorded"] = double(drawing.drawer->FramesUnrecorded());

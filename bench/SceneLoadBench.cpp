@@ -13,8 +13,8 @@
 #include "platform/data/TypeBuilder.h"
 
 // Loading a 2,000-object scene (objects, rects, components, references, bindings,
-// Awake/OnEnable) against only parsing, with nlohmann-json, the text it amounts to
-// once written out in full: the least any JSON scene of those objects could cost.
+// Awake/OnEnable) against parsing, with nlohmann-json, the same text and making
+// the same objects by hand: the least a JSON scene of those objects could cost.
 namespace {
 
 using namespace bakery;
@@ -113,9 +113,35 @@ std::string ExpandedInstanceScene() {
     return nlohmann::json{{"objects", {list}}}.dump();
 }
 
-// Loading against parsing the text the loaded scene amounts to: the plain scene
-// itself (0), or the expansion of the template scene (1).
-void BM_SceneLoadAgainstParsingTheExpandedText(benchmark::State& state) {
+// The same 2,000 objects made the simplest way: straight in code, with the
+// fields, rects, reference and click binding the files give them.
+void BuildByHand(Scene& scene) {
+    GameObject* list = scene.CreateObject("List");
+    for (int r = 0; r < 200; ++r) {
+        GameObject* row = scene.CreateObject("R" + std::to_string(r), list);
+        row->rect.SetAnchorMin({0, 1});
+        row->rect.SetAnchorMax({1, 1});
+        row->rect.SetSizeDelta({0, 40});
+        row->rect.SetAnchoredPosition({0, float(-40 * r)});
+        auto* item = row->AddComponent<BenchItem>();
+        item->count = 1;
+        GameObject* first = nullptr;
+        for (int c = 0; c < 9; ++c) {
+            GameObject* cell = scene.CreateObject("Cell" + std::to_string(c), row);
+            cell->rect.SetInset(2, 2, 2, 2);
+            cell->AddComponent<BenchBadge>()->text = c == 0 ? "first" : "cell";
+            if (!first) first = cell;
+        }
+        item->target = first;
+        item->onClick.AddUnowned([item] { item->Ping(); });
+    }
+}
+
+// Loading the scene's text (0: written out in full, 1: as template instances)
+// against parsing that same text and making its objects by hand. (Against
+// parsing the full text alone, the template scene read 0.6: it compared with
+// text the game never parses.)
+void BM_SceneLoadAgainstParsingAndBuildingByHand(benchmark::State& state) {
     RegisterBenchTypes();
     const std::string text = state.range(0) ? InstanceScene() : PlainScene();
     const std::string expanded = state.range(0) ? ExpandedInstanceScene() : text;
@@ -131,8 +157,10 @@ void BM_SceneLoadAgainstParsingTheExpandedText(benchmark::State& state) {
             objects = scene.Roots().empty() ? 0 : scene.Roots()[0]->ChildCount();
         });
         timer.Baseline([&] {
-            auto j = nlohmann::json::parse(expanded);
+            auto j = nlohmann::json::parse(text);
             benchmark::DoNotOptimize(j);
+            Scene scene("Bench");
+            BuildByHand(scene);
         });
     }
     timer.Report(state);
@@ -140,6 +168,6 @@ void BM_SceneLoadAgainstParsingTheExpandedText(benchmark::State& state) {
     state.counters["textBytes"] = double(text.size());
     state.counters["expandedBytes"] = double(expanded.size());
 }
-BENCHMARK(BM_SceneLoadAgainstParsingTheExpandedText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneLoadAgainstParsingAndBuildingByHand)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

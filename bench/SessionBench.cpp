@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PairedTimer.h"
+#include "catalog/BakedItem.h"
 #include "catalog/Catalog.h"
+#include "catalog/IngredientItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
@@ -119,12 +123,64 @@ static void BM_ReadSameEntriesFromStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSameEntriesFromStore);
 
-static void BM_PriceWithMarkupEveryProduct(benchmark::State& state) {
-    FullSave& s = Save();
-    for (auto _ : state)
-        for (const auto& b : s.catalog->_bakedItems) benchmark::DoNotOptimize(b->getPriceWithMarkup(false).cents);
+// A product's price as plain data gives it: the cost of each part of its recipe
+// in cents, worked out once, its saved stars and price offset read by keys made
+// once, the markup for the stars and the offset kept within its bounds.
+struct PlainPrice {
+    std::string starsKey, offsetKey;
+    int64_t mainCents = 0, star2Cents = 0, star3Cents = 0;
+    int64_t authoredCents[4] = {0, 0, 0, 0};
+
+    int64_t Cents(const PreferenceStore& store) const {
+        static constexpr float kMarkup[4] = {0, GameController::MARKUP_1STAR, GameController::MARKUP_2STAR,
+                                             GameController::MARKUP_3STAR};
+        const int stars = std::clamp(store.GetInt(starsKey, 0), 0, 3);
+        const int64_t cost = mainCents + (stars >= 2 ? star2Cents : 0) + (stars >= 3 ? star3Cents : 0);
+        const int64_t price = cost + int64_t(float(cost) * kMarkup[stars]);
+        const int64_t upper = cost + int64_t(float(cost) * (kMarkup[stars] + GameController::MAX_PRICE_ADJUSTMENT));
+        const int64_t lower =
+            cost + int64_t(float(cost) * (GameController::MARKUP_1STAR - GameController::NEG_MAX_PRICE_ADJUSTMENT));
+        const int64_t authored = stars > 0 ? authoredCents[stars] - price : 0;
+        const int64_t offset = int64_t(store.GetFloat(offsetKey, float(authored) / 100) * 100);
+        return std::clamp(price + offset, lower, std::max(lower, upper));
+    }
+};
+
+int64_t StepsCents(const Catalog& catalog, const Recipe& recipe) {
+    int64_t cents = 0;
+    for (const RecipeStep& step : recipe.recipeSteps)
+        if (const IngredientItem* i = catalog.FindFromHash<IngredientItem>(step.ingredientHashName))
+            cents += int64_t(i->regularRate * 100 * float(step.quantity));
+    return cents;
 }
-BENCHMARK(BM_PriceWithMarkupEveryProduct);
+
+// Every product's price with markup against the same prices from plain data.
+static void BM_PriceWithMarkupAgainstPlainData(benchmark::State& state) {
+    FullSave& s = Save();
+    std::vector<PlainPrice> plain;
+    for (const auto& b : s.catalog->_bakedItems) {
+        PlainPrice p{b->RecipeLevelKey(), b->PriceOffsetKey()};
+        p.mainCents = StepsCents(*s.catalog, b->MainRecipe);
+        p.star2Cents = StepsCents(*s.catalog, b->Star2_RecipeExtras);
+        p.star3Cents = StepsCents(*s.catalog, b->Star3_RecipeExtras);
+        p.authoredCents[1] = b->sellPrice1Star.TotalCents();
+        p.authoredCents[2] = b->sellPrice2Star.TotalCents();
+        p.authoredCents[3] = b->sellPrice3Star.TotalCents();
+        plain.push_back(std::move(p));
+    }
+    PairedTimer timer;
+    for (auto _ : state) {
+        timer.Game([&] {
+            for (const auto& b : s.catalog->_bakedItems) benchmark::DoNotOptimize(b->getPriceWithMarkup(false).cents);
+        });
+        timer.Baseline([&] {
+            for (const PlainPrice& p : plain) benchmark::DoNotOptimize(p.Cents(s.store));
+        });
+    }
+    timer.Report(state);
+    state.counters["products"] = double(plain.size());
+}
+BENCHMARK(BM_PriceWithMarkupAgainstPlainData);
 
 // Baseline: the cost the price is built on.
 static void BM_IngredientCostEveryProduct(benchmark::State& state) {

@@ -19,54 +19,56 @@ Result<AccountBook::Login> AccountBook::SignIn(const std::string& email, const s
                                                const std::string& deviceId, const std::string& product) {
     using R = Result<Login>;
     const int64_t now = clock_();
-    auto found = store_.FindAccount(email);
-    if (!found) return R::Fail(found.Error());
     Login answer;
-    if (!*found) {
-        answer.status = "100";
-        return answer;
-    }
-    ServerStore::Account account = **found;
-    if (account.lockedUntil > now) {
-        answer.status = account.failedCount >= rules_.longLimit ? "500" : "400";
-        return answer;
-    }
-    // The slow hash runs outside any transaction, so it never holds the store.
-    const bool passwordGood = PasswordHasher::Verify(password, account.passwordHash);
+    std::optional<ServerStore::Account> account;
+    // Every attempt is counted as a failure, and the lock it earns set, in one
+    // transaction on the locked row before its hash runs: however many attempts
+    // race, on however many servers, each sees the count and the lock of those
+    // before it. The slow hash itself runs outside, so it never holds the store.
+    Status counted = store_.Database().Transaction([&]() -> Status {
+        auto found = store_.FindAccount(email);
+        if (!found) return Status::Fail(found.Error());
+        if (!*found) {
+            answer.status = "100";
+            return {};
+        }
+        account = **found;
+        if (account->lockedUntil > now) {
+            answer.status = account->failedCount >= rules_.longLimit ? "500" : "400";
+            return {};
+        }
+        // A long lock that has run out starts the count afresh.
+        int failed = account->failedCount >= rules_.longLimit ? 1 : account->failedCount + 1;
+        int64_t lockedUntil = account->lockedUntil;
+        if (failed >= rules_.longLimit) lockedUntil = now + rules_.longLockSeconds;
+        else if (failed % rules_.shortLimit == 0) lockedUntil = now + rules_.shortLockSeconds;
+        return store_.SaveLoginFailures(account->id, failed, lockedUntil);
+    });
+    if (!counted) return R::Fail(counted.Error());
+    if (!answer.status.empty()) return answer;
 
+    if (!PasswordHasher::Verify(password, account->passwordHash)) {
+        answer.status = "200";
+        return answer;
+    }
     Status recorded = store_.Database().Transaction([&]() -> Status {
         auto again = store_.FindAccount(email);
         if (!again || !*again) return Status::Fail(again ? "the account went away" : again.Error());
-        int failed = (*again)->failedCount;
-        // A long lock that has run out starts the count afresh.
-        if (failed >= rules_.longLimit) failed = 0;
-        if (!passwordGood) {
-            ++failed;
-            int64_t lockedUntil = 0;
-            if (failed >= rules_.longLimit)
-                lockedUntil = now + rules_.longLockSeconds;
-            else if (failed % rules_.shortLimit == 0)
-                lockedUntil = now + rules_.shortLockSeconds;
-            answer.status = "200";
-            return store_.SaveLoginFailures(account.id, failed, lockedUntil);
-        }
-        if (failed != 0 || (*again)->lockedUntil != 0) {
-            if (Status cleared = store_.SaveLoginFailures(account.id, 0, 0); !cleared) return cleared;
-        }
+        if (Status cleared = store_.SaveLoginFailures(account->id, 0, 0); !cleared) return cleared;
         if (!(*again)->verified) {
             answer.status = "600";
             return {};
         }
-        auto session = store_.FindSession(account.id);
+        auto session = store_.FindSession(account->id);
         if (!session) return Status::Fail(session.Error());
         if (*session && (*session)->deviceHash != PasswordHasher::Sha256Hex(deviceId) &&
             now - (*session)->lastSeen < rules_.occupiedSeconds) {
             answer.status = "300";
             return {};
         }
-        auto passKey = IssuePassKey(account.id, deviceId, product);
+        auto passKey = IssuePassKey(account->id, deviceId, product);
         if (!passKey) return Status::Fail(passKey.Error());
-        answer = Login{"700", account.id, (*again)->screenName, *passKey};
+        answer = Login{"700", account->id, (*again)->screenName, *passKey};
         return {};
     });
     if (!recorded) return R::Fail(recorded.Error());

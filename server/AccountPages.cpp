@@ -37,10 +37,47 @@ std::string Page(const std::string& title, const std::string& body) {
            Escape(title) + "</h1>" + body + "</body></html>\n";
 }
 
-std::string JoinForm(const std::string& problem, const std::string& email, const std::string& screenName) {
+// The join form carries a token that must come back both as a field and as the
+// cookie set with the form (double submit): another site can make a browser post
+// the form, but can neither read nor set our cookie, so its posts are refused. It
+// needs no memory on the server, so any of several servers checks it.
+constexpr const char* kTokenCookie = "bakery_join";
+
+bool IsToken(std::string_view text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::string CookieToken(const ServiceRequest& request) {
+    std::string_view cookies = request.Header("Cookie").value_or("");
+    const std::string wanted = std::string(kTokenCookie) + "=";
+    while (!cookies.empty()) {
+        std::size_t end = cookies.find(';');
+        std::string_view one = cookies.substr(0, end);
+        while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+        if (one.substr(0, wanted.size()) == wanted && IsToken(one.substr(wanted.size())))
+            return std::string(one.substr(wanted.size()));
+        cookies = end == std::string_view::npos ? std::string_view() : cookies.substr(end + 1);
+    }
+    return {};
+}
+
+// The token of the browser's cookie, or a new one set with the answer.
+std::string JoinToken(const ServiceRequest& request, ServiceResponse& response) {
+    std::string token = CookieToken(request);
+    if (token.empty()) {
+        token = PasswordHasher::RandomHex(16);
+        response.SetHeader("Set-Cookie", std::string(kTokenCookie) + "=" + token +
+                                             "; Path=/account/; HttpOnly; SameSite=Strict");
+    }
+    return token;
+}
+
+std::string JoinForm(const std::string& problem, const std::string& email, const std::string& screenName,
+                     const std::string& token) {
     std::string body;
     if (!problem.empty()) body += "<p class=\"problem\">" + Escape(problem) + "</p>";
     body += "<form method=\"post\" action=\"/account/join/\">"
+            "<input type=\"hidden\" name=\"csrf\" value=\"" + token + "\">"
             "<label>E-mail address<input name=\"email\" type=\"email\" required value=\"" +
             Escape(email) +
             "\"></label>"
@@ -71,20 +108,30 @@ std::string AccountPages::CheckNewAccount(const std::string& email, const std::s
         email.find('.', at) == std::string::npos || email.back() == '.')
         return "That is not an e-mail address.";
     if (!FormField::IsCleanText(email)) return "That is not an e-mail address.";
-    if (screenName.empty() || screenName.size() > 32 || !FormField::IsCleanText(screenName))
+    if (screenName.empty() || FormField::Characters(screenName) > 32 || !FormField::IsCleanText(screenName))
         return "A screen name has 1 to 32 characters.";
-    if (password.size() < 7 || password.size() > 1024) return "A password must be more than 6 characters.";
+    // Characters, as the page says, not bytes: "éééé" is four.
+    if (FormField::Characters(password) < 7 || password.size() > 1024) return "A password must be more than 6 characters.";
     return {};
 }
 
 void AccountPages::Register(RouteTable& routes) {
-    routes.Get(kJoinPath, [](const ServiceRequest&, ServiceResponse& response) {
-        response.SetContent(JoinForm("", "", ""), "text/html; charset=utf-8");
+    routes.Get(kJoinPath, [](const ServiceRequest& request, ServiceResponse& response) {
+        response.SetContent(JoinForm("", "", "", JoinToken(request, response)), "text/html; charset=utf-8");
     });
     routes.Post(kJoinPath, [this](const ServiceRequest& request, ServiceResponse& response) {
         auto email = FormField::Single(request, "email", 254);
         auto screenName = FormField::Single(request, "screenname", 128);
         auto password = FormField::Single(request, "password", 1024);
+        auto token = FormField::Single(request, "csrf", 64);
+        const std::string cookie = CookieToken(request);
+        if (!token || cookie.empty() || *token != cookie) {
+            response.status = 403;
+            response.SetContent(JoinForm("The form had run out; please fill it in again.", "", "",
+                                         JoinToken(request, response)),
+                                "text/html; charset=utf-8");
+            return;
+        }
         if (!email || !screenName || !password)
             return FormField::Refuse(response, "needs one email, screenname and password");
         std::string name = Trimmed(*screenName), address = Trimmed(*email);
@@ -103,8 +150,8 @@ void AccountPages::Register(RouteTable& routes) {
                                                                         : "The account could not be made; try later.";
         }
         response.status = 400;
-        response.SetContent(JoinForm(problem, address, name), "text/html; charset=utf-8");
-    });
+        response.SetContent(JoinForm(problem, address, name, cookie), "text/html; charset=utf-8");
+    }, {RouteCost::Hash});
     routes.Get(kVerifyPath, [](const ServiceRequest&, ServiceResponse& response) {
         response.SetContent(Page("Verify your e-mail address",
                                   "<p>We check each new account's e-mail address by hand. Once yours is checked, "

@@ -7,7 +7,6 @@
 #include "ServerCipher.h"
 #include "ServiceRequest.h"
 #include "ServiceResponse.h"
-#include "TokenBucket.h"
 #include "platform/crypto/Base64.h"
 #include "platform/net/HttpRequest.h"
 
@@ -57,18 +56,11 @@ std::optional<std::string> SingleHeader(const ServiceRequest& request, const std
 
 } // namespace
 
-AccountSaves::AccountSaves(AccountBook& book, SaveVault& vault, std::string defaultKey, TokenBucket& limit,
-                           ServerClock clock)
-    : book_(book), vault_(vault), key_(std::move(defaultKey)), limit_(limit), clock_(std::move(clock)) {}
+AccountSaves::AccountSaves(AccountBook& book, SaveVault& vault, std::string defaultKey, ServerClock clock)
+    : book_(book), vault_(vault), key_(std::move(defaultKey)), clock_(std::move(clock)) {}
 
 int64_t AccountSaves::Authenticate(const ServiceRequest& request, bool fromHeaders, const char* what,
                                    ServiceResponse& response) {
-    // Before anything is decoded or looked up: a flood costs the store nothing.
-    if (!limit_.Take(request.peer)) {
-        RequestLog::Write(std::string(what) + ": too many requests from one address");
-        Answer(response, 429, "too many requests; try again later\n");
-        return 0;
-    }
     auto read = [&](const char* field, size_t maxLength) {
         return fromHeaders ? SingleHeader(request, HttpRequest::FieldHeader(field), maxLength)
                            : FormField::Single(request, field, maxLength);

@@ -9,7 +9,6 @@
 namespace bakery {
 
 class AccountBook;
-class TokenBucket;
 struct ServiceRequest;
 struct ServiceResponse;
 
@@ -27,8 +26,7 @@ struct ServiceResponse;
 //   download + "save_id"                        -> the file in Base64
 class AccountSaves {
 public:
-    AccountSaves(AccountBook& book, SaveVault& vault, std::string defaultKey, TokenBucket& limit,
-                 ServerClock clock = SystemSeconds);
+    AccountSaves(AccountBook& book, SaveVault& vault, std::string defaultKey, ServerClock clock = SystemSeconds);
 
     void Upload(const ServiceRequest& request, ServiceResponse& response);
     void List(const ServiceRequest& request, ServiceResponse& response);
@@ -42,7 +40,6 @@ private:
     AccountBook& book_;
     SaveVault& vault_;
     std::string key_;
-    TokenBucket& limit_;
     ServerClock clock_;
 };
 

@@ -6,6 +6,8 @@
 namespace bakery {
 
 void AccountSavesService::Register(RouteTable& routes) {
+    // Each reads the store and the upload checks a whole file: the server's
+    // per-address rate limit of store writes stands in front of all three.
     RouteOptions costly{RouteCost::Write};
     RouteOptions upload = costly;
     // The file and nothing else: its fields travel as headers.

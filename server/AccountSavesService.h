@@ -3,7 +3,6 @@
 #include "ServerStore.h"
 #include "SaveVault.h"
 #include "Service.h"
-#include "TokenBucket.h"
 
 #include <string>
 
@@ -13,19 +12,12 @@ namespace bakery {
 // (any number of leading slashes, as the game's addresses have).
 class AccountSavesService : public Service {
 public:
-    // Uploads and downloads carry whole files and run the import check: a caller
-    // gets a burst of kBurst, then one every kSecondsPerRequest.
-    static constexpr double kBurst = 20;
-    static constexpr double kSecondsPerRequest = 3;
-
     AccountSavesService(ServerStore& store, AccountBook& book, std::string defaultKey)
-        : vault_(store.Database()), limit_(kBurst, 1 / kSecondsPerRequest),
-          saves_(book, vault_, std::move(defaultKey), limit_) {}
+        : vault_(store.Database()), saves_(book, vault_, std::move(defaultKey)) {}
     void Register(RouteTable& routes) override;
 
 private:
     SaveVault vault_;
-    TokenBucket limit_;
     AccountSaves saves_;
 };
 

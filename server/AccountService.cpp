@@ -34,15 +34,18 @@ AccountService::AccountService(AccountBook& book, std::string defaultKey) : book
 
 void AccountService::Register(RouteTable& routes) {
     routes.Post(R"(/+AccountScripts/login\.php)",
-                [this](const ServiceRequest& request, ServiceResponse& response) { Login(request, response); });
+                [this](const ServiceRequest& request, ServiceResponse& response) { Login(request, response); },
+                {RouteCost::Hash});
     routes.Post(R"(/+AccountScripts/passkeyLogin\.php)",
                 [this](const ServiceRequest& request, ServiceResponse& response) {
                     CheckPassKey(request, response, false);
-                });
+                },
+                {RouteCost::Write});
     routes.Post(R"(/+AccountScripts/logout\.php)",
                 [this](const ServiceRequest& request, ServiceResponse& response) {
                     CheckPassKey(request, response, true);
-                });
+                },
+                {RouteCost::Write});
 }
 
 void AccountService::Login(const ServiceRequest& request, ServiceResponse& response) {

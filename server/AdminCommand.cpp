@@ -7,7 +7,11 @@
 #include "ServerClock.h"
 #include "ServerStore.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -56,8 +60,8 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
         }
     }
     const size_t wanted = SaveAdmin::IsCommand(command.name) ? SaveAdmin::WordCount(command.name)
-                          : command.name == "account-verify"  ? 1
-                                                              : 2;
+                          : command.name == "account-add"     ? 2
+                                                              : 1;
     if (command.words.size() != wanted) {
         error = command.name + " takes " + std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments");
         return std::nullopt;
@@ -69,6 +73,27 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
     return command;
 }
 
+// One line of standard input; on a terminal asked for, and typed without echo.
+std::string ReadSecret(std::istream& in, std::ostream& err, const char* prompt) {
+    const bool terminal = &in == &std::cin && ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        // Echo goes off before the prompt shows, so nothing typed after it is ever shown.
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        err << prompt << std::flush;
+    }
+    std::string line;
+    std::getline(in, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err << "\n";
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
 } // namespace
 
 bool AdminCommand::IsCommand(const std::string& word) {
@@ -77,9 +102,12 @@ bool AdminCommand::IsCommand(const std::string& word) {
 
 const char* AdminCommand::Usage() {
     return "admin commands on the store (STORE is --store FILE or --database CONNECTION):\n"
-           "  bakery-server code-add CODE REWARD [--per-device] STORE\n"
+           "  bakery-server code-add REWARD [--per-device] STORE\n"
+           "      (the code is the first line of standard input)\n"
            "  bakery-server account-add EMAIL SCREEN_NAME [--verified] [--hash-iterations N] STORE\n"
            "      (the password is the first line of standard input)\n"
+           "  Secrets never go on the command line, where ps and the shell's history show\n"
+           "  them; on a terminal they are asked for without echo.\n"
            "  bakery-server account-verify EMAIL STORE\n"
            "  bakery-server account-saves EMAIL STORE\n"
            "  bakery-server account-save-remove EMAIL ID|all STORE\n"
@@ -94,18 +122,20 @@ int AdminCommand::Run(const std::vector<std::string>& args, std::istream& in, st
         err << "bakery-server: " << (args.empty() ? "no command" : error) << "\n" << Usage();
         return 2;
     }
-    std::string password;
-    if (command->name == "code-add" && !RedeemService::IsRewardWord(command->words[1])) {
+    std::string password, code;
+    if (command->name == "code-add" && !RedeemService::IsRewardWord(command->words[0])) {
         err << "bakery-server: the reward must be ADD_MONEY_10000, ADD_MONEY_1000, ADD_MONEY_100 or LEVEL_UP\n";
         return 2;
     }
-    if (command->name == "code-add" && command->words[0].empty()) {
-        err << "bakery-server: a code cannot be empty\n";
-        return 2;
+    if (command->name == "code-add") {
+        code = ReadSecret(in, err, "Code: ");
+        if (code.empty()) {
+            err << "bakery-server: a code cannot be empty\n";
+            return 2;
+        }
     }
     if (command->name == "account-add") {
-        std::getline(in, password);
-        if (!password.empty() && password.back() == '\r') password.pop_back();
+        password = ReadSecret(in, err, "Password: ");
         std::string problem = AccountPages::CheckNewAccount(command->words[0], command->words[1], password);
         if (!problem.empty()) {
             err << "bakery-server: " << problem << "\n";
@@ -120,12 +150,12 @@ int AdminCommand::Run(const std::vector<std::string>& args, std::istream& in, st
     }
     const int64_t now = SystemSeconds();
     if (command->name == "code-add") {
-        Status added = (*store)->AddCode(command->words[0], command->words[1], command->perDevice, now);
+        Status added = (*store)->AddCode(code, command->words[0], command->perDevice, now);
         if (!added) {
             err << "bakery-server: " << added.Error() << "\n";
             return 1;
         }
-        out << "added a code for " << command->words[1] << (command->perDevice ? ", once per device\n" : ", used once\n");
+        out << "added a code for " << command->words[0] << (command->perDevice ? ", once per device\n" : ", used once\n");
         return 0;
     }
     if (command->name == "account-add") {

@@ -38,7 +38,7 @@ BakeryServer::BakeryServer(const ServerOptions& options) : options_(options) {
         services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     routes_ = std::make_unique<RouteTable>();
     for (auto& service : services_) service->Register(*routes_);
-    listener_ = std::make_unique<HttpListener>(*routes_, HttpLimits{options_.headerSeconds}, options_.tlsCert,
+    listener_ = std::make_unique<HttpListener>(*routes_, options_.limits, options_.tlsCert,
                                                options_.tlsKey);
 }
 

@@ -42,6 +42,12 @@ bool FormField::IsCleanText(const std::string& text) {
     return true;
 }
 
+size_t FormField::Characters(const std::string& text) {
+    size_t count = 0;
+    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 void FormField::Refuse(ServiceResponse& response, const std::string& reason, const std::string& body) {
     response.status = 400;
     response.SetContent(body.empty() ? reason + "\n" : body, "text/plain");

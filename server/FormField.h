@@ -18,6 +18,8 @@ public:
     static std::optional<int64_t> Integer(const std::string& text, int64_t low, int64_t high);
     // Well-formed UTF-8 without control characters: text fit to store and show.
     static bool IsCleanText(const std::string& text);
+    // The characters of UTF-8 text (its bytes that start one).
+    static size_t Characters(const std::string& text);
     // The answer to a request the service will not act on.
     static void Refuse(ServiceResponse& response, const std::string& reason, const std::string& body = {});
 };

@@ -1,134 +1,190 @@
 #include "HttpListener.h"
 
-#include "ConnectionThreads.h"
-#include "RequestHeadGate.h"
+#include "HttpSession.h"
 #include "RequestLog.h"
-#include "RouteTable.h"
+#include "WorkPool.h"
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <openssl/ssl.h>
 
-#include <fstream>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
-#include <sys/socket.h>
+#include <thread>
+#include <vector>
 
 namespace bakery {
-
 namespace {
 
-// Connections served at once, each on its own thread; more wait for a free one.
-constexpr std::size_t kMaxConnectionThreads = 2048;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using boost::system::error_code;
 
-std::unique_ptr<httplib::Server> MakeListener(const std::string& tlsCert, const std::string& tlsKey) {
-    if (tlsCert.empty()) return std::make_unique<httplib::Server>();
-    auto secure = std::make_unique<httplib::SSLServer>(tlsCert.c_str(), tlsKey.c_str());
-    if (!secure->is_valid()) throw std::runtime_error("cannot use the certificate " + tlsCert + " with the key " + tlsKey);
-    return secure;
+std::size_t OrCores(std::size_t count) {
+    if (count) return count;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores ? cores : 2;
 }
 
-// The routes answered through the HTTP library's own request objects.
-void Mount(const RouteTable& routes, httplib::Server& server) {
-    auto dispatch = [&routes](const httplib::Request& in, httplib::Response& out) {
-        ServiceRequest request;
-        request.method = in.method;
-        request.target = in.target;
-        request.body = in.body;
-        request.peer = in.remote_addr;
-        for (const auto& header : in.headers) request.headers.push_back(header);
-        request.ReadFields();
-        bool pathKnown = false;
-        const RouteTable::Route* route = routes.Find(request.method, request.path, pathKnown);
-        if (!route) {
-            out.status = pathKnown ? 405 : 404;
-            out.set_content(pathKnown ? "Method not allowed\n" : "Not found\n", "text/plain");
+std::optional<net::ssl::context> MakeTls(const std::string& cert, const std::string& key) {
+    if (cert.empty()) return std::nullopt;
+    std::optional<net::ssl::context> tls(std::in_place, net::ssl::context::tls_server);
+    error_code ec;
+    tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                         net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1 |
+                         net::ssl::context::single_dh_use,
+                     ec);
+    if (!ec) tls->use_certificate_chain_file(cert, ec);
+    if (!ec) tls->use_private_key_file(key, net::ssl::context::pem, ec);
+    if (!ec && SSL_CTX_check_private_key(tls->native_handle()) != 1) ec = net::error::invalid_argument;
+    if (ec) throw std::runtime_error("cannot use the certificate " + cert + " with the key " + key);
+    return tls;
+}
+
+// A failure inside one connection's handler (no descriptor left for a timer, say)
+// ends that connection, never the server.
+void Serve(net::io_context& context) {
+    for (;;) {
+        try {
+            context.run();
             return;
+        } catch (const std::exception& e) {
+            RequestLog::Write(std::string("listener: ") + e.what());
         }
-        ServiceResponse response;
-        route->handler(request, response);
-        out.status = response.status;
-        for (const auto& [name, value] : response.headers) out.set_header(name, value);
-        // The library would cut the body once more by the ranges it read: the answer
-        // built by the service is final. (The request object is the library's own
-        // non-const one, handed over as const.)
-        const_cast<httplib::Request&>(in).ranges.clear();
-        if (response.file.empty()) {
-            out.set_content(response.body, response.contentType);
-            return;
-        }
-        auto file = std::make_shared<std::ifstream>(response.file, std::ios::binary);
-        const std::uint64_t first = response.fileOffset;
-        out.set_content_provider(static_cast<size_t>(response.fileLength), response.contentType,
-                                 [file, first](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     char buffer[64 * 1024];
-                                     file->seekg(static_cast<std::streamoff>(first + offset));
-                                     size_t chunk = std::min(length, sizeof buffer);
-                                     file->read(buffer, static_cast<std::streamsize>(chunk));
-                                     std::streamsize got = file->gcount();
-                                     if (got <= 0) return false;
-                                     return sink.write(buffer, static_cast<size_t>(got));
-                                 });
-    };
-    server.Get(".*", dispatch);
-    server.Post(".*", dispatch);
+    }
 }
 
 } // namespace
 
-HttpListener::HttpListener(const RouteTable& routes, const HttpLimits& httpLimits, const std::string& tlsCert,
+// Destroyed in reverse: the pools stop (their last answers posted) before the
+// context, whose pending handlers still hold sessions that give back their place
+// in the peer table.
+struct HttpListener::State {
+    State(const RouteTable& routes, const HttpLimits& limits, const std::string& cert, const std::string& key)
+        : limits(limits), peers(limits), writes(limits.writeRate, limits.writeBurst),
+          hashes(limits.hashRate, limits.hashBurst), tls(MakeTls(cert, key)),
+          acceptor(AcceptorContext()),
+          storePool(limits.storeWorkers, limits.queuedJobs), hashPool(OrCores(limits.hashWorkers), limits.queuedJobs),
+          shared{routes, limits, peers, writes, hashes, storePool, hashPool} {}
+
+    // One context per worker thread, each connection on one of them for its life: a
+    // connection's events then never cross threads, and no thread wakes another.
+    net::io_context& AcceptorContext() {
+        const std::size_t workers = OrCores(limits.workers);
+        for (std::size_t i = 0; i < workers; ++i) {
+            contexts.push_back(std::make_unique<net::io_context>(1));
+            guards.emplace_back(net::make_work_guard(*contexts.back()));
+            // A context opens its descriptors on first use; a timer makes that now,
+            // at start, not at a moment when the clients hold every descriptor.
+            (void)net::steady_timer(*contexts.back());
+        }
+        return *contexts.front();
+    }
+
+    void Accept() {
+        net::io_context& next = *contexts[nextContext++ % contexts.size()];
+        acceptor.async_accept(next, [this](error_code ec, tcp::socket socket) {
+            if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+            if (!ec) {
+                Admit(std::move(socket));
+                return Accept();
+            }
+            // Out of descriptors (or memory): accepting again at once would spin
+            // until one is free; the waiting clients stay in the listen queue.
+            pause.expires_after(std::chrono::milliseconds(50));
+            pause.async_wait([this](error_code waited) {
+                if (!waited) Accept();
+            });
+        });
+    }
+
+    void Admit(tcp::socket socket) {
+        error_code ec;
+        const tcp::endpoint remote = socket.remote_endpoint(ec);
+        if (ec) return;
+        std::string peer = remote.address().to_string();
+        // Past its share the connection is closed unanswered: answering would cost
+        // the server more than the client spent.
+        if (!peers.Admit(peer)) return;
+        ServeConnection(std::move(socket), std::move(peer), shared, tls ? &*tls : nullptr);
+    }
+
+    const HttpLimits limits;
+    PeerTable peers;
+    RateLimiter writes, hashes;
+    std::optional<net::ssl::context> tls;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    std::size_t nextContext = 0;
+    tcp::acceptor acceptor;
+    net::steady_timer pause{acceptor.get_executor()};
+    WorkPool storePool, hashPool;
+    ListenerShared shared;
+    std::atomic<bool> running = false, inRun = false;
+};
+
+HttpListener::HttpListener(const RouteTable& routes, const HttpLimits& limits, const std::string& tlsCert,
                            const std::string& tlsKey)
-    : routes_(routes), server_(MakeListener(tlsCert, tlsKey)) {
-    Mount(routes_, *server_);
-    // An idle keep-alive connection holds a worker, and stopping waits for the
-    // workers: keep that wait short.
-    server_->set_keep_alive_timeout(1);
-    // One request per connection: every request then passes the head gate (the
-    // listener's accept), which bounds the time, lines and bytes of its headers; a
-    // second request on a kept connection would reach its worker unchecked.
-    server_->set_keep_alive_max_count(1);
-    server_->new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
-    RequestHeadGate::Limits limits = RequestHeadGate::Instance().GetLimits();
-    limits.headTime = std::chrono::milliseconds(static_cast<long long>(httpLimits.headerSeconds * 1000));
-    limits.plainHttp = tlsCert.empty();
-    RequestHeadGate::Instance().SetLimits(limits);
-    // Headers and body go out in separate writes; with Nagle on, a small answer on
-    // a reused connection waits for the client's delayed ACK (40 ms on Linux).
-    server_->set_tcp_nodelay(true);
-    // Many players start at once: the library's accept queue of 5 drops their SYNs,
-    // and the retries back off for tens of seconds. A deeper queue (set again once
-    // bound) keeps a burst of clients flowing.
-    server_->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
-        listenSocket_ = sock;
-    });
+    : state_(std::make_unique<State>(routes, limits, tlsCert, tlsKey)) {}
 
-    // The path and the sizes only: a query string can carry what a form would.
-    server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        const std::string_view target = request.target;
-        const std::size_t sent = response.content_length_ ? response.content_length_ : response.body.size();
-        RequestLog::Write(request.method + " " + RequestLog::Quote(target.substr(0, target.find('?'))) + " " +
-                          std::to_string(response.status) + " in=" + std::to_string(request.body.size()) +
-                          " out=" + std::to_string(sent));
-    });
+// A listener destroyed while Run still serves (on a thread of its own) stops it
+// and waits for Run to return: the event loops must not outlive their state.
+HttpListener::~HttpListener() {
+    Stop();
+    while (state_->inRun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
-
-HttpListener::~HttpListener() = default;
 
 int HttpListener::Bind(const std::string& host, int port, std::string& error) {
-    const int asked = port;
-    if (port == 0) {
-        port = server_->bind_to_any_port(host);
-    } else if (!server_->bind_to_port(host, port)) {
-        port = -1;
+    error_code ec;
+    tcp::resolver resolver(*state_->contexts.front());
+    auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    tcp::acceptor& acceptor = state_->acceptor;
+    if (!ec && found.empty()) ec = net::error::host_not_found;
+    if (!ec) acceptor.open(found.begin()->endpoint().protocol(), ec);
+    // SO_REUSEADDR only lets a restart bind past connections in TIME_WAIT; unlike
+    // SO_REUSEPORT it never lets two listeners share a port.
+    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor.bind(found.begin()->endpoint(), ec);
+    // Many players start at once: a deep accept queue keeps a burst of clients flowing.
+    if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
+        error_code ignored;
+        acceptor.close(ignored);
+        return -1;
     }
-    if (port < 0) error = "cannot listen on " + host + ":" + std::to_string(asked);
-    else if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
-    return port;
+    return acceptor.local_endpoint().port();
 }
 
-bool HttpListener::Run() { return server_->listen_after_bind(); }
+bool HttpListener::Run() {
+    if (!state_->acceptor.is_open()) return false;
+    state_->inRun = true;
+    state_->Accept();
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < state_->contexts.size(); ++i)
+        threads.emplace_back([context = state_->contexts[i].get()] { Serve(*context); });
+    state_->running = true;
+    Serve(*state_->contexts.front());
+    for (auto& thread : threads) thread.join();
+    state_->running = false;
+    state_->inRun = false; // the last touch of the state
+    return true;
+}
 
-bool HttpListener::IsRunning() const { return server_->is_running(); }
+bool HttpListener::IsRunning() const { return state_->running; }
 
-void HttpListener::Stop() { server_->stop(); }
+void HttpListener::Stop() {
+    net::post(*state_->contexts.front(), [this] {
+        error_code ignored;
+        state_->acceptor.close(ignored);
+    });
+    for (auto& context : state_->contexts) context->stop();
+}
 
 } // namespace bakery

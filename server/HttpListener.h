@@ -1,23 +1,17 @@
 #pragma once
+#include "HttpLimits.h"
+
 #include <memory>
 #include <string>
-
-namespace httplib {
-class Server;
-}
 
 namespace bakery {
 
 class RouteTable;
 
-// How the listener holds its clients to account.
-struct HttpLimits {
-    double headerSeconds = 10; // the time a client has to send a request's headers
-};
-
-// The transport under the services: one listener, plain HTTP or TLS, answering the
-// routes of a table. Bind first (to learn the port), then Run until Stop is called
-// from another thread.
+// The transport under the services: one listening socket, plain HTTP or TLS,
+// answering the routes of a table on a fixed pool of threads that wait on no
+// client (event-driven), with the limits of HttpLimits on every request. Bind
+// first (to learn the port), then Run until Stop is called from another thread.
 class HttpListener {
 public:
     // Empty certificate and key: plain HTTP. Throws std::runtime_error when the TLS
@@ -28,7 +22,8 @@ public:
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
 
-    // The bound port (port 0: a free one), or -1 with the reason in error.
+    // The bound port (port 0: a free one), or -1 with the reason in error. A port
+    // another socket holds is an error: the socket never shares its port.
     int Bind(const std::string& host, int port, std::string& error);
     // Blocks while serving; false when the listener failed.
     bool Run();
@@ -36,9 +31,8 @@ public:
     void Stop();
 
 private:
-    const RouteTable& routes_;
-    int listenSocket_ = -1;
-    std::unique_ptr<httplib::Server> server_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace bakery

@@ -51,7 +51,7 @@ void LevelReportService::Register(RouteTable& routes) {
         RequestLog::Write("level report: player " + std::to_string(*stored) + " at level " +
                           std::to_string(*playerLevel));
         response.SetContent(std::to_string(*stored), "text/plain");
-    });
+    }, {RouteCost::Write});
 }
 
 } // namespace bakery

@@ -50,7 +50,7 @@ void RedeemService::Register(RouteTable& routes) {
                                                                              : "INVALID";
         auto answer = ServerCipher::Encrypt(word, key_);
         response.SetContent(answer ? *answer : "", "text/plain");
-    });
+    }, {RouteCost::Write});
 }
 
 } // namespace bakery

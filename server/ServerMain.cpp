@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Every connection is a descriptor: the soft limit of a login shell (1,024) is
+    // far below what the connection limits allow.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     // Termination signals are taken synchronously by this thread, so the listener
     // threads (which inherit the mask) are never interrupted and Stop runs outside
     // any signal handler.
@@ -51,6 +60,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cout << "listening on " << options->host << ":" << port << std::endl;
+        if (options->tlsCert.empty() && !options->IsLoopbackHost())
+            std::cout << "warning: plain HTTP on " << options->host
+                      << ": passwords and pass keys cross the network readable; give --tls-cert and --tls-key"
+                      << std::endl;
 
         std::atomic<bool> failed = false, finished = false;
         std::thread listener([&] {

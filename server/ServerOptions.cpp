@@ -4,9 +4,127 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace bakery {
+namespace {
+
+struct Flags {
+    bool haveText = false, haveFile = false, haveStore = false;
+};
+
+// One option: its long name and how it takes its value; false with the reason in
+// error when the value is wrong.
+struct Option {
+    const char* name;
+    std::function<bool(ServerOptions&, Flags&, const std::string&, std::string&)> take;
+};
+
+template <class Number>
+bool ReadNumber(const std::string& value, Number& out) {
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+    return ec == std::errc() && end == value.data() + value.size();
+}
+
+ServerOptions& Owner(ServerOptions& options, ServerOptions*) { return options; }
+HttpLimits& Owner(ServerOptions& options, HttpLimits*) { return options.limits; }
+
+template <class Number, class Holder>
+Option Ranged(const char* name, Number Holder::*field, Number low, Number high) {
+    return {name, [name, field, low, high](ServerOptions& options, Flags&, const std::string& value, std::string& error) {
+                Number number{};
+                if (!ReadNumber(value, number) || !(number >= low && number <= high)) {
+                    std::ostringstream reason;
+                    reason << name << " needs a number from " << low << " to " << high << ", not \""
+                           << value.substr(0, 40) << "\"";
+                    error = reason.str();
+                    return false;
+                }
+                Owner(options, static_cast<Holder*>(nullptr)).*field = number;
+                return true;
+            }};
+}
+
+Option Text(const char* name, std::string ServerOptions::*field) {
+    return {name, [field](ServerOptions& options, Flags&, const std::string& value, std::string&) {
+                options.*field = value;
+                return true;
+            }};
+}
+
+Option Key(const char* name, std::string ServerOptions::*field) {
+    return {name, [name, field](ServerOptions& options, Flags&, const std::string& value, std::string& error) {
+                if (value.size() != 16 && value.size() != 24 && value.size() != 32) {
+                    error = std::string(name) + " needs a key text of 16, 24 or 32 bytes";
+                    return false;
+                }
+                options.*field = value;
+                return true;
+            }};
+}
+
+const std::vector<Option>& Table() {
+    using L = HttpLimits;
+    using S = ServerOptions;
+    static const std::vector<Option> table = {
+        Text("--host", &S::host),
+        Ranged("--port", &S::port, 0, 65535),
+        Text("--archives", &S::archivesDir),
+        {"--notification",
+         [](S& options, Flags& flags, const std::string& value, std::string&) {
+             options.notification = value;
+             flags.haveText = true;
+             return true;
+         }},
+        {"--notification-file",
+         [](S& options, Flags& flags, const std::string& value, std::string& error) {
+             std::ifstream in(value, std::ios::binary);
+             if (!in) {
+                 error = "cannot read the notification file " + value;
+                 return false;
+             }
+             std::ostringstream text;
+             text << in.rdbuf();
+             options.notification = text.str();
+             flags.haveFile = true;
+             return true;
+         }},
+        {"--store",
+         [](S& options, Flags& flags, const std::string& value, std::string&) {
+             options.storePath = value;
+             flags.haveStore = true;
+             return true;
+         }},
+        Text("--database", &S::database),
+        Text("--tls-cert", &S::tlsCert),
+        Text("--tls-key", &S::tlsKey),
+        Key("--default-key", &S::defaultKey),
+        Key("--redeem-key", &S::redeemKey),
+        Ranged("--hash-iterations", &S::hashIterations, 1000, 10'000'000),
+        Ranged("--header-seconds", &L::headerSeconds, 0.1, 600.0),
+        Ranged("--body-seconds", &L::bodySeconds, 0.1, 600.0),
+        Ranged("--send-seconds", &L::sendSeconds, 0.1, 3600.0),
+        Ranged<std::size_t>("--head-bytes", &L::headBytes, 1024, 1 << 20),
+        Ranged<std::size_t>("--head-lines", &L::headLines, 8, 10'000),
+        Ranged<std::size_t>("--target-bytes", &L::targetBytes, 64, 64 * 1024),
+        Ranged<std::size_t>("--body-bytes", &L::bodyBytes, 1024, std::size_t(64) << 20),
+        Ranged<std::size_t>("--connections", &L::connections, 1, 1'000'000),
+        Ranged<std::size_t>("--peer-connections", &L::peerConnections, 1, 1'000'000),
+        Ranged<std::size_t>("--peer-waiting", &L::peerWaiting, 1, 1'000'000),
+        Ranged<std::size_t>("--workers", &L::workers, 0, 1024),
+        Ranged<std::size_t>("--store-workers", &L::storeWorkers, 1, 1024),
+        Ranged<std::size_t>("--hash-workers", &L::hashWorkers, 0, 1024),
+        Ranged<std::size_t>("--queued-jobs", &L::queuedJobs, 1, 1'000'000),
+        Ranged("--write-rate", &L::writeRate, 0.01, 1e6),
+        Ranged("--write-burst", &L::writeBurst, 1.0, 1e6),
+        Ranged("--hash-rate", &L::hashRate, 0.01, 1e6),
+        Ranged("--hash-burst", &L::hashBurst, 1.0, 1e6),
+    };
+    return table;
+}
+
+} // namespace
 
 const char* ServerOptions::Usage() {
     return "usage: bakery-server [--config FILE] [--host ADDRESS] [--port N] [--archives DIR]\n"
@@ -14,88 +132,61 @@ const char* ServerOptions::Usage() {
            "                     [--store FILE | --database CONNECTION]\n"
            "                     [--tls-cert FILE --tls-key FILE]\n"
            "                     [--default-key TEXT] [--redeem-key TEXT] [--hash-iterations N]\n"
-           "                     [--header-seconds S]\n"
+           "                     [LIMIT VALUE]...\n"
            "  --port 0 (the default) picks a free port; the chosen one is printed as\n"
            "  \"listening on HOST:PORT\". Without --store or --database the store is kept\n"
-           "  in memory only. --header-seconds (default 10, 0.1 to 600) is how long a\n"
-           "  client may take to send the headers of a request.\n"
+           "  in memory only. Limits (default, range):\n"
+           "  --header-seconds S   time for a request's head, from connecting or the last answer (10, 0.1-600)\n"
+           "  --body-seconds S     time for a request's body, once its head is in (10, 0.1-600)\n"
+           "  --send-seconds S     time the client has to take each piece of an answer (30, 0.1-3600)\n"
+           "  --head-bytes N       request line and headers (16384, 1024-1048576); past it: 431\n"
+           "  --head-lines N       header lines (100, 8-10000); past it: 431\n"
+           "  --target-bytes N     request target (4096, 64-65536); past it: 414\n"
+           "  --body-bytes N       request body (16384, 1024-67108864); past it: 413, before it is read\n"
+           "  --connections N      open connections over all clients (10000)\n"
+           "  --peer-connections N open connections from one address (64)\n"
+           "  --peer-waiting N     connections from one address still sending a head (16)\n"
+           "  --workers N          threads serving connections (0: one per core)\n"
+           "  --store-workers N    threads for handlers that write the store (8)\n"
+           "  --hash-workers N     password hashes at once (0: one per core)\n"
+           "  --queued-jobs N      handlers waiting for those threads; past it: 503 (256)\n"
+           "  --write-rate R --write-burst B  store writes per second per address (5, burst 30); past it: 429\n"
+           "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: 429\n"
            "  --config FILE reads \"name = value\" lines of these options' long names\n"
            "  (\"port = 8080\"); the command line overrides them.\n";
+}
+
+std::vector<std::string> ServerOptions::Names() {
+    std::vector<std::string> names;
+    for (const Option& option : Table()) names.emplace_back(option.name);
+    return names;
+}
+
+bool ServerOptions::IsLoopbackHost() const {
+    return host.rfind("127.", 0) == 0 || host == "::1" || host == "[::1]" || host == "localhost";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& commandLine, std::string& error) {
     std::vector<std::string> args;
     if (!ConfigFile::WithFile(commandLine, args, error)) return std::nullopt;
     ServerOptions options;
-    bool haveText = false, haveFile = false, haveStore = false;
+    Flags flags;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (i + 1 >= args.size()) {
-            error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument: " + name;
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (name == "--host") {
-            options.host = value;
-        } else if (name == "--port") {
-            int port = -1;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
-            if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-                error = "--port needs a number from 0 to 65535, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            options.port = port;
-        } else if (name == "--header-seconds") {
-            double seconds = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (ec != std::errc() || end != value.data() + value.size() || !(seconds >= 0.1 && seconds <= 600)) {
-                error = "--header-seconds needs a number from 0.1 to 600, not \"" + value.substr(0, 40) + "\"";
-                return std::nullopt;
-            }
-            options.headerSeconds = seconds;
-        } else if (name == "--archives") {
-            options.archivesDir = value;
-        } else if (name == "--notification") {
-            options.notification = value;
-            haveText = true;
-        } else if (name == "--notification-file") {
-            std::ifstream in(value, std::ios::binary);
-            if (!in) {
-                error = "cannot read the notification file " + value;
-                return std::nullopt;
-            }
-            std::ostringstream text;
-            text << in.rdbuf();
-            options.notification = text.str();
-            haveFile = true;
-        } else if (name == "--store") {
-            options.storePath = value;
-            haveStore = true;
-        } else if (name == "--database") {
-            options.database = value;
-        } else if (name == "--tls-cert") {
-            options.tlsCert = value;
-        } else if (name == "--tls-key") {
-            options.tlsKey = value;
-        } else if (name == "--default-key" || name == "--redeem-key") {
-            if (value.size() != 16 && value.size() != 24 && value.size() != 32) {
-                error = name + " needs a key text of 16, 24 or 32 bytes";
-                return std::nullopt;
-            }
-            (name == "--default-key" ? options.defaultKey : options.redeemKey) = value;
-        } else if (name == "--hash-iterations") {
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.hashIterations);
-            if (ec != std::errc() || end != value.data() + value.size() || options.hashIterations < 1000 ||
-                options.hashIterations > 10'000'000) {
-                error = "--hash-iterations needs a number from 1000 to 10000000";
-                return std::nullopt;
-            }
-        } else {
+        const Option* option = nullptr;
+        for (const Option& candidate : Table())
+            if (name == candidate.name) option = &candidate;
+        if (!option) {
             error = "unknown argument: " + name;
             return std::nullopt;
         }
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        if (!option->take(options, flags, args[++i], error)) return std::nullopt;
     }
-    if (haveStore && !options.database.empty()) {
+    if (flags.haveStore && !options.database.empty()) {
         error = "give either --store or --database, not both";
         return std::nullopt;
     }
@@ -103,7 +194,7 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         error = "give both --tls-cert and --tls-key, or neither";
         return std::nullopt;
     }
-    if (haveText && haveFile) {
+    if (flags.haveText && flags.haveFile) {
         error = "give either --notification or --notification-file, not both";
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "SqliteDatabase.h"
 
+#include "platform/storage/PrivateFile.h"
+
 #include <sqlite3.h>
 
 namespace bakery {
@@ -13,6 +15,8 @@ struct StatementFree {
 
 Result<std::unique_ptr<SqlDatabase>> SqliteDatabase::Open(const std::string& path) {
     using R = Result<std::unique_ptr<SqlDatabase>>;
+    // The store holds password hashes and session digests: a new one is the owner's alone.
+    if (path != ":memory:" && path.rfind("file:", 0) != 0) CreatePrivateFile(path);
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {

@@ -65,6 +65,7 @@ struct Played {
     bool software = false;
     double peakMb = 0, texturesMb = 0, textMb = 0;
     double presents = 0, frames = 0, playSeconds = 0;
+    double playCpuSeconds = 0; // from the main scene's first showing to the end
     double loadedMb = 0; // resident when the main scene first showed
     std::vector<double> rssMb; // sampled during play, evenly in time
     MemoryParts highest;       // the sample that held the most: the game's closing frees some first
@@ -81,9 +82,13 @@ Played Play(const PlayMemoryOptions& o, const std::string& variant) {
     std::snprintf(minutes, sizeof minutes, "%g", o.minutes);
     ProcessProbe p({o.game, "--data-dir", dir.string(), "--autoplay", minutes, "--seed", std::to_string(o.seed)});
     Played r;
-    double playFrom = 0;
+    double playFrom = 0, cpuFrom = 0;
+    // The process's own high-water mark, read while it lives: it only rises, so
+    // the last reading misses at most the closing half second, when it frees.
+    long peakKb = 0;
     while (p.Started() && !p.Ended()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        peakKb = std::max(peakKb, p.PeakRssKb());
         const MemoryParts parts = ReadMemoryParts(p.Pid());
         if (parts.total <= 0) continue;
         if (parts.total > r.highest.total) r.highest = parts;
@@ -91,12 +96,14 @@ Played Play(const PlayMemoryOptions& o, const std::string& variant) {
             r.rssMb.push_back(parts.total);
         } else if (ReadText(log).find("Scene Main first shown") != std::string::npos) {
             playFrom = ProcessProbe::MonotonicMs();
+            cpuFrom = p.CpuSeconds();
             r.loadedMb = parts.total;
         }
     }
-    long peakKb = 0;
-    const std::string out = p.Wait(&peakKb);
+    double cpu = 0;
+    const std::string out = p.Wait(&cpu);
     r.playSeconds = playFrom > 0 ? (ProcessProbe::MonotonicMs() - playFrom) / 1e3 : 0;
+    r.playCpuSeconds = playFrom > 0 ? cpu - cpuFrom : 0;
     r.peakMb = double(peakKb) / 1024;
     const std::string text = ReadText(log);
     const std::string ended = "Autoplay in the window ended: ";
@@ -116,16 +123,23 @@ Played Play(const PlayMemoryOptions& o, const std::string& variant) {
 
 // The minimal program presenting at `rate` frames a second: what a window that
 // shows that many pictures costs before any game is in it.
-double MinimalPeakMb(const PlayMemoryOptions& o, double rate, bool software) {
+struct MinimalRun {
+    double peakMb = 0, cpuMsPerPresent = 0;
+};
+
+MinimalRun MinimalAt(const PlayMemoryOptions& o, double rate, bool software) {
     std::vector<std::string> args{o.minimal, "--seconds", std::to_string(o.baselineSeconds), "--rate",
                                   std::to_string(std::max(rate, 1.0))};
     if (software) args.push_back("--software");
     ProcessProbe p(args);
-    const std::string out = p.Wait();
-    return NumberAfter(out, "peak_rss_kb=") / 1024;
+    double cpu = 0;
+    const std::string out = p.Wait(&cpu);
+    const double frames = NumberAfter(out, "frames=");
+    return {NumberAfter(out, "peak_rss_kb=") / 1024, frames > 0 ? cpu * 1e3 / frames : 0};
 }
 
-void Print(const char* variant, const Played& r, double minimalMb, double rate) {
+void Print(const char* variant, const Played& r, const MinimalRun& minimal, double rate) {
+    const double minimalMb = minimal.peakMb;
     const double aboveMinimal = r.peakMb - minimalMb;
     std::printf("  %s  peak %.1f MB = %.2fx minimal (%.1f MB presenting %.0f/s); textures held %.1f MB "
                 "(%.1f MB of them text); peak - minimal = %.1f MB = %.2fx textures\n",
@@ -142,6 +156,10 @@ void Print(const char* variant, const Played& r, double minimalMb, double rate) 
                 r.highest.total, r.highest.heap, r.highest.libraries, r.highest.shared, r.highest.files,
                 r.highest.other);
     std::printf("      %s\n", r.summary.empty() ? "the bot said nothing" : r.summary.c_str());
+    const double perPresent = r.presents > 0 ? r.playCpuSeconds * 1e3 / r.presents : 0;
+    std::printf("      bot busy frame: %.2f ms CPU per present = %.1fx the minimal program's %.3f ms at the same rate\n",
+                perPresent, minimal.cpuMsPerPresent > 0 ? perPresent / minimal.cpuMsPerPresent : 0,
+                minimal.cpuMsPerPresent);
 }
 
 } // namespace
@@ -162,7 +180,7 @@ bool ReportPlayMemory(const PlayMemoryOptions& o) {
         }
         // The pace of play: what the game presented per second of it.
         const double rate = r.playSeconds > 0 ? r.presents / r.playSeconds : 60;
-        Print(variant, r, MinimalPeakMb(o, rate, r.software), rate);
+        Print(variant, r, MinimalAt(o, rate, r.software), rate);
         (variant[0] == '2' ? peak2x : peak4x) = r.peakMb;
     }
     if (peak2x > 0 && peak4x > 0) std::printf("  4x / 2x peak %.2fx\n", peak4x / peak2x);

@@ -102,12 +102,14 @@ std::string ProcessProbe::Stop() {
     return Wait();
 }
 
-std::string ProcessProbe::Wait(long* peakRssKb) {
+std::string ProcessProbe::Wait(double* cpuSeconds) {
     if (pid_ <= 0) return {};
     std::string text = Collect();
     rusage usage{};
     wait4(pid_, nullptr, 0, &usage);
-    if (peakRssKb) *peakRssKb = usage.ru_maxrss;
+    if (cpuSeconds)
+        *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     pid_ = -1;
     return text;
 }

@@ -22,10 +22,11 @@ public:
     long PeakRssKb() const;
     // Ends it (SIGTERM, then SIGKILL) and waits; returns what it printed.
     std::string Stop();
-    // Waits for it to end by itself; returns what it printed. `peakRssKb`, when
-    // given, receives the most memory it ever held, as the kernel counted it to
-    // the end (a sample of /proc can miss the last moments).
-    std::string Wait(long* peakRssKb = nullptr);
+    // Waits for it to end by itself; returns what it printed. `cpuSeconds`, when
+    // given, receives the user and system time it spent, to the end. (Its peak
+    // memory is not taken from here: the kernel's count carries over the memory
+    // of the process that started it from before the exec.)
+    std::string Wait(double* cpuSeconds = nullptr);
     // Whether it has ended, leaving it to Wait to collect.
     bool Ended() const;
 

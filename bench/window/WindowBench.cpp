@@ -71,9 +71,11 @@ struct Minimal {
 
 // The minimal program draws with the renderer the game's window would get, so
 // both pay the same driver; `gl` forces the GL one for comparison.
-Minimal RunMinimal(const std::string& binary, bool picture = false, bool gl = false) {
+// `rate`, when given, is the presents per second it keeps instead of the display's.
+Minimal RunMinimal(const std::string& binary, bool picture = false, bool gl = false, double rate = 0) {
     std::vector<std::string> args{binary, "--seconds", std::to_string(seconds + 1.5)};
     if (picture) args.push_back("--picture");
+    if (rate > 0) args.insert(args.end(), {"--rate", std::to_string(rate)});
     if (!gl && !std::getenv("SDL_RENDER_DRIVER") && ChooseWindowRenderDriver() == WindowRenderDriver::Software)
         args.push_back("--software");
     ProcessProbe p(args);
@@ -95,8 +97,14 @@ struct Outside {
 // A build of the game started as a player would, measured once its main scene
 // shows: in a new data folder, or `again` in the one the last start left (its
 // archives cached, its save there), as every start after the first.
-Outside RunGame(const std::string& binary, bool headless, const std::string& name, bool again = false) {
+// `variant` forces a texture variant ("2x", "4x").
+Outside RunGame(const std::string& binary, bool headless, const std::string& name, bool again = false,
+                const std::string& variant = "") {
     const std::string dir = again ? BenchDir(name) : FreshDir(name);
+    if (!variant.empty()) {
+        fs::create_directories(fs::path(dir) / "config");
+        std::ofstream(fs::path(dir) / "config" / "settings.json") << "{\"textureVariant\": \"" << variant << "\"}\n";
+    }
     // The log is appended to: only this start's lines may be read.
     fs::remove(fs::path(dir) / "bakery.log");
     std::vector<std::string> args{binary, "--data-dir", dir};
@@ -165,8 +173,9 @@ void ResetPeakRss() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The current build, in this process: the idle screens and a busy one.
-void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
+// The current build, in this process: the idle screens and a busy one, each
+// against the minimal program presenting as often as the game did.
+void RunScenes(const std::string& minimal, double minimalMb, double pictureMb) {
     Log::SetEcho(false);
     ResetPeakRss();
     Options options;
@@ -186,11 +195,17 @@ void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
     }
     auto report = [&](const char* what, const Inside& m) {
         const Presentation::FrameFigures f = screen.ShownFrame();
-        std::printf("  %-28s cpu %5.1f%%  %5.1fx minimal   presents %5.1f/s   %.2f ms CPU per present   "
-                    "%d draws (%d culled) covering %.2f screens   pictures %.1f MB, peak so far %.1f MB\n",
-                    what, m.cpu * 100, minimalCpu > 0 ? m.cpu / minimalCpu : 0, m.presentsPerSecond,
-                    m.cpuMsPerPresent, f.drawn, f.culled, f.screens, double(f.textureBytes) / (1024 * 1024),
-                    double(ProcessProbe::PeakRssKbOf("self")) / 1024);
+        // A screen that presents nothing is held against a program presenting twice a second.
+        const Minimal same = RunMinimal(minimal, false, false, std::max(m.presentsPerSecond, 0.5));
+        // Below a tick of the kernel's CPU clock over the run a ratio says nothing.
+        char ratio[32] = "  -- ";
+        if (same.cpu * seconds > 0.02) std::snprintf(ratio, sizeof ratio, "%5.1fx", m.cpu / same.cpu);
+        std::printf("  %-28s cpu %5.1f%%  %s minimal at %.1f presents/s (%.1f%%)   presents %5.1f/s   "
+                    "%.2f ms CPU per present   %d draws (%d culled) covering %.2f screens   pictures %.1f MB, "
+                    "peak so far %.1f MB\n",
+                    what, m.cpu * 100, ratio, same.fps, same.cpu * 100,
+                    m.presentsPerSecond, m.cpuMsPerPresent, f.drawn, f.culled, f.screens,
+                    double(f.textureBytes) / (1024 * 1024), double(ProcessProbe::PeakRssKbOf("self")) / 1024);
     };
     report("idle, main scene", Measure(screen));
     if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Menu on\n")) return;
@@ -201,6 +216,14 @@ void RunScenes(double minimalCpu, double minimalMb, double pictureMb) {
                     "tap Main/TopBar/ToKitchen\nwait 1\n"))
         return;
     report("idle, kitchen", Measure(screen));
+    // One batch in the oven: only the television's animation and the timer change.
+    if (!Play(game, "tap Main/Kitchen/Ovens/Oven1/Container/Stand/Oven\nwait 0.5\n"
+                    "tap Main/CookBook/Panel/Recipes/Content/sugar_cookies\n"
+                    "tap Main/CookBook/Panel/Ingredients/Content/flour\nwait 0.5\n"
+                    "tap Main/IngredientShop/Panel/Regular/Buy\nwait 0.5\ntap Main/CookBook/Panel/Bake\nwait 2.2\n"
+                    "expect-active Main/Kitchen/TV/SpeedUp on\n"))
+        return;
+    report("kitchen, an oven baking", Measure(screen));
     if (!Play(game, "tap Main/TopBar/ToBakery\nwait 1\n")) return;
     screen.RedrawEveryFrame(true);
     report("busy: every frame redrawn", Measure(screen));
@@ -266,9 +289,16 @@ int main(int argc, char** argv) {
             PrintOutside("    cached", RunGame(binary, true, name + "-headless", true), m.cpu, m.peakMb);
         };
         starts("this build", game, "window");
+        // The same idle shop with each variant's pictures: what the larger ones cost once shown.
+        const Outside at2 = RunGame(game, false, "idle-2x", false, "2x");
+        const Outside at4 = RunGame(game, false, "idle-4x", false, "4x");
+        std::printf("  idle shop peak: 2x %.1f MB, 4x %.1f MB = %.2fx the 2x figure\n", at2.peakMb, at4.peakMb,
+                    at2.peakMb > 0 ? at4.peakMb / at2.peakMb : 0);
+        fs::remove_all(BenchDir("idle-2x"));
+        fs::remove_all(BenchDir("idle-4x"));
         if (!other.empty()) starts("--game", other, "other");
         const Minimal withPicture = RunMinimal(minimal, true);
-        RunScenes(m.cpu, m.peakMb, withPicture.peakMb);
+        RunScenes(minimal, m.peakMb, withPicture.peakMb);
         const Minimal after = RunMinimal(minimal);
         std::printf("  minimal again: cpu %5.1f%%  %.1f fps (the spread between the two is the noise)\n",
                     after.cpu * 100, after.fps);

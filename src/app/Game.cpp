@@ -32,11 +32,14 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBackups.h"
 #include "platform/system/Random.h"
+#include "platform/system/Screen.h"
 
 #include "platform/storage/Settings.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/FocusManager.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/UIInput.h"
 
 namespace bakery {
@@ -60,6 +63,8 @@ Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
     if (engine_ && http_) SaveSync::AtCleanExit(*http_);
     // The scene goes first: its objects may still write to the store as they close.
+    router_.reset();
+    focus_.reset();
     input_.reset();
     engine_.reset();
     ads_.reset();
@@ -122,6 +127,8 @@ bool Game::Init(std::string& error) {
 
     engine_ = std::make_unique<Engine>();
     input_ = std::make_unique<UIInput>(*engine_);
+    focus_ = std::make_unique<FocusManager>(*engine_, *input_);
+    router_ = std::make_unique<InputRouter>(*input_, *focus_);
     engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] {
         for (const auto& hook : beforeSave_) hook();
@@ -153,6 +160,9 @@ void Game::Frame(float dt) {
     if (options_.FixedStep()) http_->WaitForNetwork(dt);
     engine_->Step(dt);
     input_->Update(dt);
+    focus_->Update(dt);
+    // The keys of this frame have been seen; a window refills them from its events.
+    Keyboard::NextFrame();
 }
 
 int Game::RunHeadless() {

@@ -19,6 +19,8 @@ class Engine;
 class HttpClient;
 class PreferenceStore;
 class SaveBackups;
+class FocusManager;
+class InputRouter;
 class UIInput;
 
 // One running game: folders, log, settings, saved game, network, archives,
@@ -39,6 +41,9 @@ public:
     Engine& GetEngine() { return *engine_; }
     PreferenceStore& prefs() { return *prefs_; }
     UIInput& input() { return *input_; }
+    FocusManager& focus() { return *focus_; }
+    // Where a window's and a script's input events go.
+    InputRouter& router() { return *router_; }
     HttpClient& http() { return *http_; }
     const Options& options() const { return options_; }
 
@@ -46,7 +51,7 @@ public:
     // audio source must go before the system that made it.
     void SetAudio(std::unique_ptr<AudioSystem> audio);
 
-    // One frame: network completions, then the engine's frame, then pointer holds.
+    // One frame: network completions, then the engine's frame, then pointer holds and the focus.
     void Frame(float dt);
     // Fixed-step run without a window: the script if one was given, else the
     // given seconds; then the screenshot. Returns the process exit code.
@@ -78,6 +83,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UIInput> input_;
+    std::unique_ptr<FocusManager> focus_;
+    std::unique_ptr<InputRouter> router_;
     std::unique_ptr<AdvertisingService> ads_;
     ScopedConnection accountReset_;
     std::vector<StateReporter> reporters_;

@@ -8,7 +8,9 @@
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/ScreenCapture.h"
+#include "platform/ui/FocusManager.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIInput.h"
 
@@ -20,6 +22,8 @@ void GameScriptHost::PointerDown(Vec2 p) { game_.input().PointerDown(p); }
 void GameScriptHost::PointerMove(Vec2 p) { game_.input().PointerMove(p); }
 void GameScriptHost::PointerUp(Vec2 p) { game_.input().PointerUp(p); }
 float GameScriptHost::FrameStep() const { return Game::kHeadlessStep; }
+void GameScriptHost::Send(const InputEvent& e) { game_.router().Route(e); }
+FocusManager* GameScriptHost::Focus() { return &game_.focus(); }
 
 bool GameScriptHost::TextOf(GameObject& object, std::string& text) {
     if (auto* field = object.GetComponent<InputField>()) {

@@ -22,6 +22,8 @@ public:
     std::string PreferenceText(const std::string& key, bool& found) override;
     std::string StateJson() override;
     float FrameStep() const override;
+    void Send(const InputEvent& e) override;
+    FocusManager* Focus() override;
 
 private:
     Game& game_;

@@ -20,7 +20,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/WindowState.h"
 #include "platform/render/SceneDrawer.h"
-#include "platform/ui/UIInput.h"
+#include "platform/ui/InputRouter.h"
 
 namespace bakery {
 namespace {
@@ -83,34 +83,15 @@ struct Presentation::Impl {
     }
 
     void Route(const InputEvent& e) {
-        UIInput& input = game.input();
-        switch (e.type) {
-        case InputEventType::PointerDown:
-            if (e.button == 1) input.PointerDown(e.position);
-            break;
-        case InputEventType::PointerUp:
-            if (e.button == 1) input.PointerUp(e.position);
-            break;
-        case InputEventType::PointerMove: input.PointerMove(e.position); break;
-        case InputEventType::Wheel: input.Scroll(e.position, e.wheel.y); break;
-        case InputEventType::Text: input.TypeText(e.text); break;
-        case InputEventType::KeyDown: RouteKeyDown(e, input); break;
-        case InputEventType::Quit:
-            // Also for whatever else is running the frames: the bot's play, say.
-            quit = true;
-            Application::Quit();
-            break;
+        if (e.type != InputEventType::Quit) {
+            game.router().Route(e);
+            return;
         }
+        // Also for whatever else is running the frames: the bot's play, say.
+        quit = true;
+        Application::Quit();
     }
 };
-
-void Presentation::RouteKeyDown(const InputEvent& e, UIInput& input) {
-    // A held key repeats: editing keys act on each repeat, the game's own keys
-    // (Space for a screenshot) only on the press.
-    if (!e.repeat) Keyboard::Press(e.text);
-    if (e.text == keys::kBackspace) input.Backspace();
-    else if (e.text == keys::kEnter) input.Submit();
-}
 
 Presentation::Presentation(Game& game) : impl_(std::make_unique<Impl>(game)) {}
 

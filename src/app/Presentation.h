@@ -8,8 +8,6 @@
 namespace bakery {
 
 class Game;
-class UIInput;
-struct InputEvent;
 
 // Puts the game on screen: a real window with sound, or, without a display,
 // an offscreen renderer that only draws when a screenshot is asked for.
@@ -47,9 +45,6 @@ public:
     bool LastFramePresented() const;
     // Where a layout point shows in the window, in its screen coordinates.
     Vec2 LayoutToWindow(Vec2 layoutPoint) const;
-
-    // A key from the window: the frame's pressed keys and the focused field's editing.
-    static void RouteKeyDown(const InputEvent& e, UIInput& input);
 
     // Longest step the game takes in one frame: a stall of the process (a
     // debugger, a suspended laptop) must not become one huge step.

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/InputScriptVerbs.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -25,7 +27,7 @@ struct Shape {
 };
 
 const std::map<std::string, Shape>& Verbs() {
-    static const std::map<std::string, Shape> verbs{
+    static std::map<std::string, Shape> verbs{
         {"wait", {1, false}},       {"frames", {1, false}},     {"tap", {1, false}},
         {"press", {1, false}},      {"release", {1, false}},    {"hold", {2, false}},
         {"drag", {3, false}},       {"type", {1, true}},        {"expect-text", {1, true}},
@@ -33,6 +35,11 @@ const std::map<std::string, Shape>& Verbs() {
         {"expect-active", {2, false}}, {"expect-pref", {1, true}}, {"expect-log", {0, true}},   {"expect-no-log", {0, true}},
         {"state", {0, false}},      {"screenshot", {1, false}},
     };
+    static const bool withInput = [] {
+        for (const auto& v : InputScriptVerbs::All()) verbs.emplace(v.name, Shape{v.words, false});
+        return true;
+    }();
+    (void)withInput;
     return verbs;
 }
 
@@ -75,6 +82,7 @@ std::string CheckNumbers(const ScriptStep& step) {
         return ok ? std::string() : "drag needs numbers DX DY";
     }
     if (step.verb == "expect-active" && a[1] != "on" && a[1] != "off") return "expect-active takes on or off";
+    if (InputScriptVerbs::Handles(step.verb)) return InputScriptVerbs::Check(step);
     return {};
 }
 
@@ -161,6 +169,7 @@ bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& failur
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& s, std::string& failure) {
+    if (InputScriptVerbs::Handles(s.verb)) return InputScriptVerbs::Run(s, host_, failure);
     const auto& a = s.args;
     double n = 0;
     auto number = [&](const std::string& v) {

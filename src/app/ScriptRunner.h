@@ -9,7 +9,9 @@
 namespace bakery {
 
 class Engine;
+class FocusManager;
 class GameObject;
+struct InputEvent;
 
 // What a script needs from the running game beyond the engine itself.
 class ScriptHost {
@@ -28,6 +30,9 @@ public:
     virtual std::string PreferenceText(const std::string& key, bool& found) = 0;
     virtual std::string StateJson() = 0;
     virtual float FrameStep() const = 0;
+    // An event as a keyboard or a pad sends it, and the focus it moves (InputScriptVerbs).
+    virtual void Send(const InputEvent&) {}
+    virtual FocusManager* Focus() { return nullptr; }
 };
 
 struct ScriptStep {
@@ -41,7 +46,7 @@ struct ScriptStep {
 //   wait SECONDS | frames N | tap PATH | press PATH | release PATH | hold PATH SECONDS |
 //   drag PATH DX DY | type PATH TEXT | expect-text PATH TEXT | expect-active PATH on|off |
 //   wait-text SECONDS PATH TEXT | expect-pref KEY VALUE | expect-log TEXT | expect-no-log TEXT | state | screenshot FILE
-// Blank lines and lines starting with # are skipped.
+// and the key and pad steps of InputScriptVerbs. Blank lines and lines starting with # are skipped.
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptHost& host) : host_(host) {}

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "platform/runtime/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/FocusManager.h"
 #include "platform/ui/Label.h"
 
 namespace bakery {
@@ -39,6 +40,13 @@ nlohmann::json StateReport(Game& game) {
     nlohmann::json roots = nlohmann::json::array();
     for (const auto& r : e.ActiveScene()->Roots()) roots.push_back(Tree(*r));
     j["objects"] = roots;
+    // What a keyboard or a pad can reach now, in reading order, and where it is.
+    FocusManager& focus = game.focus();
+    const GameObject* focused = focus.FocusedObject();
+    j["focus"] = focused ? nlohmann::json(focused->Path()) : nlohmann::json();
+    nlohmann::json reachable = nlohmann::json::array();
+    for (const auto& c : focus.Candidates()) reachable.push_back(c.object->Path());
+    j["focusable"] = reachable;
     for (const auto& reporter : game.StateReporters()) reporter(j);
     return j;
 }

@@ -10,7 +10,9 @@
 
 namespace bakery {
 
-bool GuideIndicator::isComplete(const std::string& hash) { return GamePrefs().GetInt(GuideKey(hash), 0) == 1; }
+bool GuideIndicator::Step::Complete() const { return GamePrefs().GetInt(key_, 0) == 1; }
+
+bool GuideIndicator::isComplete(const std::string& hash) { return Step(hash).Complete(); }
 
 void GuideIndicator::SetComplete(const std::string& hash, bool unlock) {
     GamePrefs().SetInt(GuideKey(hash), unlock ? 1 : 0);

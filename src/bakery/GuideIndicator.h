@@ -29,6 +29,15 @@ public:
 
     static std::string GuideKey(const std::string& hash) { return KEY_PREFIX + hash; }
     static bool isComplete(const std::string& hash);
+    // A step the game looks at every frame: its saved key is made once, not at each look.
+    class Step {
+    public:
+        explicit Step(const std::string& hash) : key_(GuideKey(hash)) {}
+        bool Complete() const;
+
+    private:
+        std::string key_;
+    };
     static void SetComplete(const std::string& hash, bool unlock);
     static void UpdateAllIndicators();
 

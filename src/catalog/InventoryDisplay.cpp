@@ -52,25 +52,48 @@ void InventoryDisplay::ClearUI() {
     }
 }
 
+bool InventoryDisplay::RefreshRows(const std::vector<std::shared_ptr<InventoryItem>>& stacks,
+                                   InventorySystem* inventory) {
+    if (stacks != rowStacks_ || rows_.size() != stacks.size() + 1) return false;
+    for (const Ref<GameObject>& row : rows_)
+        if (!row.Get() || row.Get()->IsDestroying() || !row.Get()->ActiveSelf()) return false;
+    for (size_t i = 0; i < stacks.size(); ++i)
+        if (auto* panel = rows_[i].Get()->GetComponent<InventoryItemPanel>()) panel->Init(stacks[i], inventory);
+    return true;
+}
+
 void InventoryDisplay::LoadUI() {
-    ClearUI();
     GameObject* content = ContentOf(scrollRect);
+    InventorySystem* inventory = inventorySystem.Get();
+    // A copy: a row's own start-up might change the inventory under us.
+    const std::vector<std::shared_ptr<InventoryItem>> stacks =
+        inventory ? inventory->inventory : std::vector<std::shared_ptr<InventoryItem>>{};
+    if (content && RefreshRows(stacks, inventory)) return;
+    ClearUI();
+    rowStacks_.clear();
+    rows_.clear();
     if (!content) {
         Log::Warning("InventoryDisplay on " + GetGameObject()->Path() + ": the scroll view has no content to fill");
         return;
     }
     const TemplateLibrary& templates = TemplateLibrary::Global();
-    if (InventorySystem* inventory = inventorySystem.Get()) {
-        // A copy: a row's own start-up might change the inventory under us.
-        const auto stacks = inventory->inventory;
-        for (const auto& stack : stacks) {
-            Result<GameObject*> row = templates.Instantiate(panelTemplate, *content);
-            if (!row) continue; // already logged
-            if (auto* panel = (*row)->GetComponent<InventoryItemPanel>()) panel->Init(stack, inventory);
-            else Log::Error("InventoryDisplay: template '" + panelTemplate + "' has no InventoryItemPanel");
+    bool whole = true;
+    for (const auto& stack : stacks) {
+        Result<GameObject*> row = templates.Instantiate(panelTemplate, *content);
+        if (!row) { // already logged
+            whole = false;
+            continue;
         }
+        rows_.emplace_back(*row);
+        if (auto* panel = (*row)->GetComponent<InventoryItemPanel>()) panel->Init(stack, inventory);
+        else Log::Error("InventoryDisplay: template '" + panelTemplate + "' has no InventoryItemPanel");
     }
-    (void)templates.Instantiate(emptyEntryTemplate, *content); // a failure is logged
+    Result<GameObject*> filler = templates.Instantiate(emptyEntryTemplate, *content); // a failure is logged
+    if (!filler) whole = false;
+    else rows_.emplace_back(*filler);
+    // A list that could not be made whole is made again next time.
+    if (whole) rowStacks_ = stacks;
+    else rows_.clear();
 }
 
 } // namespace bakery

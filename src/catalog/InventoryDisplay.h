@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/runtime/Event.h"
@@ -7,11 +9,13 @@
 
 namespace bakery {
 
+class GameObject;
 class InventorySystem;
+class InventoryItem;
 class ScrollRect;
 
 // A scrolling list of one inventory: a row per stack, then one filler entry,
-// rebuilt whenever the inventory changes. While paused (something is being dragged
+// brought up to date whenever the inventory changes (rebuilt when its stacks do). While paused (something is being dragged
 // over the list, say) changes are only noted, and the list catches up in the first
 // frame after the pause ends.
 class InventoryDisplay : public Component {
@@ -33,7 +37,14 @@ public:
     void OnInventoryChange();
 
 private:
+    // Shows the stacks again in the rows made for them last time, when the list
+    // holds the same stacks in the same order and every row is still there: a
+    // change of quantity changes a label, not the rows.
+    bool RefreshRows(const std::vector<std::shared_ptr<InventoryItem>>& stacks, InventorySystem* inventory);
+
     ScopedConnection inventoryListener_;
+    std::vector<std::shared_ptr<InventoryItem>> rowStacks_;
+    std::vector<Ref<GameObject>> rows_; // a row per stack, then the filler
 };
 
 } // namespace bakery

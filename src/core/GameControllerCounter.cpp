@@ -91,9 +91,10 @@ void GameController::DisplayItemShowcase(const InventoryItem& ii) {
 void GameController::StepCustomers(float dt) {
     const InventorySystem* stock = Inventory::Bakery();
     if (!stock || stock->inventory.empty()) return;
-    if (!GuideIndicator::isComplete("movetobakery"))
+    static const GuideIndicator::Step moveToBakery("movetobakery"), firstCustomers("customers");
+    if (!moveToBakery.Complete())
         customerFrequencyTimer = FIRST_STEP_CHECK_EVERY;
-    else if (!GuideIndicator::isComplete("customers") && customersInQueue <= 0 &&
+    else if (!firstCustomers.Complete() && customersInQueue <= 0 &&
              customerFrequencyTimer > FIRST_CUSTOMER_CHECK_EVERY)
         customerFrequencyTimer = FIRST_CUSTOMER_CHECK_EVERY;
     const float t = customerFrequencyTimer - dt;

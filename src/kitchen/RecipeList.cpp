@@ -57,8 +57,18 @@ void RecipeList::ClearContent() {
             if (!child->IsDestroying()) child->Destroy();
 }
 
+bool RecipeList::RefreshRows(const std::vector<const BakedItem*>& recipes) {
+    if (recipes.empty() || recipes != rowRecipes_ || rows_.size() != recipes.size()) return false;
+    for (const Ref<GameObject>& row : rows_)
+        if (!row.Get() || row.Get()->IsDestroying()) return false;
+    if (!POPUP_CookBook::selectedItem()) POPUP_CookBook::SetSelected(recipes.front());
+    for (size_t i = 0; i < recipes.size(); ++i)
+        if (RecipeBar* bar = rows_[i].Get()->GetComponent<RecipeBar>())
+            bar->Init(recipes[i], recipes[i] == POPUP_CookBook::selectedItem());
+    return true;
+}
+
 void RecipeList::UpdateUI() {
-    ClearContent();
     if (unlockedRecipeList.empty()) {
         enableSort = true;
         if (const Catalog* catalog = Catalog::SharedInstance())
@@ -75,17 +85,24 @@ void RecipeList::UpdateUI() {
     }
 
     GameObject* content = Content();
-    int32_t rows = 0;
     // A copy: selecting a recipe raises the counter, and nothing here may change the list under the loop.
-    const std::vector<const BakedItem*> recipes = unlockedRecipeList;
+    std::vector<const BakedItem*> recipes;
+    for (const BakedItem* product : unlockedRecipeList)
+        if (category == BakedItem::Categories::Undefined || product->category == category) recipes.push_back(product);
+    if (content && RefreshRows(recipes)) return;
+    ClearContent();
+    rowRecipes_.clear();
+    rows_.clear();
+    int32_t rows = 0;
     for (const BakedItem* product : recipes) {
-        if (category != BakedItem::Categories::Undefined && product->category != category) continue;
         if (!content) break;
         Result<GameObject*> row = TemplateLibrary::Global().Instantiate(recipeBarTemplate, *content);
         if (!row) continue;
         // Named by the recipe, so scripts and tests can point at a row.
         (*row)->name = product->hashName;
         ++rows;
+        rowRecipes_.push_back(product);
+        rows_.emplace_back(*row);
         if (!POPUP_CookBook::selectedItem()) POPUP_CookBook::SetSelected(product);
         if (RecipeBar* bar = (*row)->GetComponent<RecipeBar>()) bar->Init(product, product == POPUP_CookBook::selectedItem());
     }

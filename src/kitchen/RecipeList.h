@@ -44,6 +44,13 @@ public:
 
 private:
     GameObject* Content() const;
+    // Shows `recipes` again in the rows made for them last time, when those are
+    // all still there: a new selection or a new count changes what the rows show,
+    // not which rows there are.
+    bool RefreshRows(const std::vector<const BakedItem*>& recipes);
+
+    std::vector<const BakedItem*> rowRecipes_;
+    std::vector<Ref<GameObject>> rows_;
 };
 
 } // namespace bakery

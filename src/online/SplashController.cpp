@@ -30,11 +30,11 @@ Task SplashController::NotificationCheck() {
         LoadNextScene();
         co_return;
     }
-    HttpRequest check;
-    check.method = HttpMethod::Post;
-    check.url = URL_NotificationCheck;
-    check.body = HttpRequest::EncodeForm({{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}});
-    check.contentType = "application/x-www-form-urlencoded";
+    // A notification is a few sentences; a larger answer is no notification, and
+    // put whole into the label it once froze the start for minutes.
+    HttpRequest check = HttpRequest::FormPost(
+        URL_NotificationCheck, {{"gid", GAME_ID_TAG}, {"version", AppInfo::Version()}, {"platform", "Android"}},
+        kMaxNotificationBytes);
     // The news is worth no longer a wait than the logo itself.
     check.totalTimeoutSeconds = kLogoSeconds;
     request_ = http->Send(std::move(check));

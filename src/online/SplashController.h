@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,7 @@ public:
 
     static constexpr float kLogoSeconds = 7.0f;
     static constexpr float kFadeSeconds = 0.6f;
+    static constexpr std::size_t kMaxNotificationBytes = 2048;
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "platform/system/Screen.h"
 #include "platform/system/ScreenCapture.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/UIInput.h"
 #include "support/InProcessGame.h"
 #include "support/PngFile.h"
@@ -70,7 +71,7 @@ TEST(Presentation, OnlyThePressOfAKeyCountsButEditingKeysRepeat) {
     };
     for (const auto& c : cases) {
         Keyboard::NextFrame();
-        Presentation::RouteKeyDown(Key(c.key, c.repeat), input);
+        g.game->router().Route(Key(c.key, c.repeat));
         EXPECT_EQ(Keyboard::WasPressed(c.key), c.pressed) << c.key << " repeat " << c.repeat;
         EXPECT_EQ(field->GetText(), c.text) << c.key << " repeat " << c.repeat;
     }

@@ -1,11 +1,10 @@
 // libFuzzer target: the server's own reading of a request. Any target must map
 // to a file inside the served folder or be refused, and any Range header must give
 // a whole body, an unsatisfiable answer, or a part that lies inside the body; any
-// bytes a client sends first give one verdict on its request head, stable as more
-// bytes arrive once it is ready.
+// form text reads as no more fields than it has separators, each no longer than it.
 #include "server/ArchiveService.h"
 #include "server/ByteRange.h"
-#include "server/RequestHeadGate.h"
+#include "server/ServiceRequest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,16 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (range.first > range.last || range.last >= bodySize || range.Length() > bodySize))
             std::abort();
     }
-    bakery::RequestHeadGate::Limits limits;
-    limits.headBytes = 2048;
-    limits.headLines = 20;
-    limits.requestLineBytes = 256;
-    using V = bakery::RequestHeadGate::Verdict;
-    const V verdict = bakery::RequestHeadGate::Judge(text.data(), text.size(), false, limits);
-    if (verdict == V::Ready) {
-        const std::string more = std::string(text) + "trailing body bytes";
-        if (bakery::RequestHeadGate::Judge(more.data(), more.size(), false, limits) != V::Ready) std::abort();
-    }
-    if (verdict == V::Waiting && text.size() >= limits.headBytes) std::abort();
+    const auto fields = bakery::ServiceRequest::ParseForm(text);
+    std::size_t separators = 0;
+    for (char c : text) separators += c == '&';
+    if (fields.size() > separators + 1) std::abort();
+    for (const auto& [name, value] : fields)
+        if (name.size() + value.size() > text.size()) std::abort();
     return 0;
 }

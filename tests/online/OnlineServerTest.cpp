@@ -35,7 +35,7 @@ struct RealServer {
     }
     void Admin(std::vector<std::string> args, const std::string& input = {}) {
         args.insert(args.end(), {"--store", store});
-        ServerCommand run = ServerCommand::Run(args, input);
+        ServerCommand run = args[0] == "code-add" ? ServerCommand::AddCode(args) : ServerCommand::Run(args, input);
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
     std::string Url() const { return process->BaseUrl(); }

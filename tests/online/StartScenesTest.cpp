@@ -117,8 +117,9 @@ TEST(StartScreens, TheFirstSplashFrameDecodesOnlyTheCounter) {
     ASSERT_EQ(s.drawer->FramesDrawn(), 1u);
     const auto [w, h] = PngSize("start/counter");
     ASSERT_GT(w, 0u);
-    // The white pixel is the plain cream under everything.
-    const uint64_t first = uint64_t(w) * h * 4 + 4;
+    // Made at the size it is shown at: the layout's width and 72 units high, at
+    // twice the layout. The white pixel is the plain cream under everything.
+    const uint64_t first = uint64_t(800 * 2) * (72 * 2) * 4 + 4;
     EXPECT_EQ(s.renderer->TextureBytes(), first);
 
     // Two seconds on the sign stands complete, with every piece of it decoded.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -113,6 +115,16 @@ TEST(Splash, AMessageWaitsForContinueEvenASingleSpace) {
     EXPECT_EQ(s.SceneName(), "Splash") << "the box waits for the player";
     s.Find("Splash/Notification/Continue")->GetComponent<Button>()->Click();
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 1));
+}
+
+TEST(Splash, AnAnswerTooLargeForANotificationIsNoneAndTheStartGoesOn) {
+    // 100 KB once went whole into the label (300 KB froze the start for 104 s).
+    StartUp s(std::string(100 * 1024, 'n'));
+    s.Launch(s.server->Port());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 10.0);
+    EXPECT_TRUE(Log::Contains("Error Response: ")) << "read as a failed check";
 }
 
 TEST(Splash, TheFadeOutStartsClearAndDarkens) {

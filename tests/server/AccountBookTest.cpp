@@ -3,7 +3,10 @@
 #include "server/AccountBook.h"
 #include "server/ServerCipher.h"
 
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 using namespace bakery;
 using namespace bakery::test;
@@ -92,6 +95,34 @@ TEST_P(AccountBookTest, FailedLoginsLockShortThenLong) {
     EXPECT_EQ(Status(email, "rolling-pin"), "700");
     EXPECT_EQ(Status(email, "bad"), "200") << "a long lock that ran out starts the count afresh";
     EXPECT_EQ(Status(email, "rolling-pin"), "700");
+}
+
+TEST_P(AccountBookTest, RacingWrongPasswordsOnThreeConnectionsStillLock) {
+    // Three connections to one store stand for three servers; 24 wrong passwords at
+    // once once all got "200" and left no lock.
+    std::vector<std::unique_ptr<ServerStore>> stores;
+    std::vector<std::unique_ptr<AccountBook>> books;
+    for (int i = 0; i < 3; ++i) {
+        stores.push_back(OpenAgain());
+        ASSERT_TRUE(stores.back());
+        books.push_back(std::make_unique<AccountBook>(*stores.back(), kKey, [this] { return now_; }));
+    }
+    std::vector<std::string> answers(24);
+    std::vector<std::thread> racers;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        racers.emplace_back([&, i] {
+            auto login = books[i % 3]->SignIn("baker@example.com", "wrong", kPhone, kProduct);
+            answers[i] = login ? login->status : "failed: " + login.Error();
+        });
+    for (auto& racer : racers) racer.join();
+    int tried = 0, refused = 0;
+    for (const auto& answer : answers) {
+        tried += answer == "200";
+        refused += answer == "400";
+    }
+    EXPECT_EQ(tried, 5) << "only the five before the lock had their password checked";
+    EXPECT_EQ(refused, 19);
+    EXPECT_EQ(Status("baker@example.com", "rolling-pin"), "400") << "the lock holds for the right password too";
 }
 
 TEST_P(AccountBookTest, PassKeysRotateOnEveryCheckAndOnlyTheLastOneCounts) {

@@ -8,7 +8,13 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 
 using namespace bakery;
 using namespace bakery::test;
@@ -111,6 +117,25 @@ TEST_F(AccountServiceTest, TheJoinPageMakesAnUnverifiedAccountUntilTheAdminVerif
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<form method=\"post\""), std::string::npos);
+    // The form's token comes back as a field and as the cookie set with the page.
+    const std::string cookie = page->get_header_value("Set-Cookie");
+    ASSERT_EQ(cookie.rfind("bakery_join=", 0), 0u) << cookie;
+    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
+    const std::string token = cookie.substr(12, 32);
+    EXPECT_NE(page->body.find("name=\"csrf\" value=\"" + token + "\""), std::string::npos) << page->body;
+
+    const FormFields good = {{"email", "dough@example.com"}, {"screenname", "Dough"}, {"password", "long-enough"}};
+    auto with = [](FormFields fields, const std::string& csrf) {
+        fields.emplace_back("csrf", csrf);
+        return fields;
+    };
+    // Posts another site could make a browser send: no token, a token without the
+    // cookie, or one that is not the cookie's.
+    EXPECT_EQ(PostForm(client, "/account/join/", good).status, 403);
+    EXPECT_EQ(PostForm(client, "/account/join/", with(good, token)).status, 403) << "no cookie";
+    client.set_default_headers({{"Cookie", "other=1; bakery_join=" + token}});
+    EXPECT_EQ(PostForm(client, "/account/join/", with(good, std::string(32, 'a'))).status, 403);
+    EXPECT_EQ(Login("dough@example.com", "long-enough")["status"], "100") << "none of them made an account";
 
     const struct {
         FormFields fields;
@@ -119,14 +144,27 @@ TEST_F(AccountServiceTest, TheJoinPageMakesAnUnverifiedAccountUntilTheAdminVerif
     } joins[] = {
         {{{"email", "not-an-address"}, {"screenname", "X"}, {"password", "long-enough"}}, 400, "not an e-mail"},
         {{{"email", "crust@example.com"}, {"screenname", "X"}, {"password", "short"}}, 400, "more than 6"},
+        // Six characters are twelve bytes here: still too short.
+        {{{"email", "crust@example.com"}, {"screenname", "X"}, {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
+         400, "more than 6"},
+        {{{"email", "crust@example.com"}, {"screenname", std::string(33, 'x')}, {"password", "long-enough"}}, 400,
+         "screen name"},
         {{{"email", "crust@example.com"}, {"screenname", "  "}, {"password", "long-enough"}}, 400, "screen name"},
         {{{"email", "crust@example.com"}, {"screenname", "<b>Crust</b>"}, {"password", "long-enough"}}, 200,
          "&lt;b&gt;Crust&lt;/b&gt;"},
         {{{"email", "CRUST@example.com"}, {"screenname", "Again"}, {"password", "long-enough"}}, 400,
          "has an account already"},
+        // 32 characters of two bytes each, and seven of them a password.
+        {{{"email", "creme@example.com"}, {"screenname", [] {
+              std::string name;
+              for (int i = 0; i < 32; ++i) name += "\xC3\xA8";
+              return name;
+          }()},
+          {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
+         200, "Welcome"},
     };
     for (const auto& join : joins) {
-        FormAnswer answer = PostForm(client, "/account/join/", join.fields);
+        FormAnswer answer = PostForm(client, "/account/join/", with(join.fields, token));
         EXPECT_EQ(answer.status, join.status) << join.shown;
         EXPECT_NE(answer.body.find(join.shown), std::string::npos) << answer.body;
         EXPECT_EQ(answer.body.find("<b>Crust"), std::string::npos) << "text from the form is escaped";
@@ -202,5 +240,51 @@ TEST(AccountAdmin, AccountAddTakesThePasswordFromStandardInputOnly) {
         ServerCommand run = ServerCommand::Run(c.args, c.input);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(run.output.find("seven77"), std::string::npos);
+    }
+}
+
+TEST(AccountAdmin, OnATerminalTheSecretIsAskedForAndNotEchoed) {
+    TempDir dir;
+    const std::string store = (dir.Path() / "store.sqlite").string();
+    const std::string binary = BAKERY_BINARY_DIR "/bakery-server";
+    for (const auto& [command, secret] : {std::pair<std::vector<std::string>, std::string>{
+                                              {"account-add", "t@example.com", "T", "--hash-iterations", "1000"},
+                                              "terminal-secret"},
+                                          {{"code-add", "LEVEL_UP"}, "TYPED CODE"}}) {
+        std::vector<std::string> words = command;
+        words.insert(words.begin(), binary);
+        words.insert(words.end(), {"--store", store});
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (auto& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        std::string seen;
+        auto readFor = [&](double seconds) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            char buffer[512];
+            while (std::chrono::steady_clock::now() < until) {
+                pollfd p{terminal, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0) continue;
+                const ssize_t n = read(terminal, buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+        readFor(1.0); // the prompt, and the echo turned off before anything is typed
+        const std::string line = secret + "\n";
+        ASSERT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        readFor(3.0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(terminal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+        EXPECT_NE(seen.find(": "), std::string::npos) << "asked for: " << seen;
+        EXPECT_EQ(seen.find(secret), std::string::npos) << "echoed: " << seen;
     }
 }

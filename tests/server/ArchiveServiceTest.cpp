@@ -111,9 +111,11 @@ TEST_F(ArchiveServiceTest, RangesGiveTheirBytesOrAnUnsatisfiableAnswer) {
         {"bytes=8-8", 416, "", "bytes */8"},
         {"bytes=99999999999999999999999-", 416, "", ""},
         {"bytes=0-1,4-5", 200, "manifest", ""},
-        // Headers that do not parse are refused before any file is looked at.
-        {"bytes=5-2", 416, "", ""},
-        {"items=0-1", 416, "", ""},
+        // A range whose end comes before its start, or another unit, is no range at all:
+        // the whole file is the answer (once these were refused with 416).
+        {"bytes=5-2", 200, "manifest", ""},
+        {"bytes=10-5", 200, "manifest", ""},
+        {"items=0-1", 200, "manifest", ""},
     };
     for (const Case& c : cases) {
         std::string response = RawHttp::Exchange(
@@ -140,9 +142,9 @@ TEST_F(ArchiveServiceTest, TheLogNamesThePathStatusAndSizesButNoQuery) {
     EXPECT_NE(line.find(" 200 in=0 out=8"), std::string::npos) << line;
     EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 
-    // The longest request line let through is routed on a worker's stack; a longer one
-    // (which once ran the worker out of stack) never reaches a worker.
-    const std::string longest(1024 - std::string("GET / HTTP/1.1\r").size(), 'n');
+    // The longest target let through is routed; a longer one (which once ran a worker
+    // out of stack) is refused before any route sees it.
+    const std::string longest(4096 - 1, 'n');
     EXPECT_EQ(RawHttp::StatusOf(Get("/" + longest)), 404);
     line = server->NextLine("GET /nnn");
     EXPECT_LT(line.size(), 300u) << "a long path is cut in the log";

@@ -46,7 +46,7 @@ TEST(RedeemService, CodesAddedByTheAdminCommandAreRedeemedAsTheirRewardWordOnce)
                                                 {"code-add", "bread for all", "LEVEL_UP", "--per-device"}}) {
         std::vector<std::string> args = add;
         args.insert(args.end(), {"--store", store});
-        ServerCommand added = ServerCommand::Run(args);
+        ServerCommand added = ServerCommand::AddCode(args);
         ASSERT_EQ(added.exitCode, 0) << added.output;
         EXPECT_EQ(added.output.find(add[1]), std::string::npos) << "the code is not echoed";
     }
@@ -100,9 +100,15 @@ TEST(RedeemService, TheAdminCommandRefusesMistakes) {
         {{"code-add", "B", "LEVEL_UP", "--store", (dir.Path() / "no" / "such" / "dir" / "s").string()}, 1},
     };
     for (const auto& c : cases) {
-        ServerCommand run = ServerCommand::Run(c.args);
+        ServerCommand run = ServerCommand::AddCode(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     }
+    // A code on the command line is seen by every user of the machine (ps) and kept in
+    // the shell's history: it is refused, and the one from standard input is taken.
+    EXPECT_EQ(ServerCommand::Run({"code-add", "SEEN", "LEVEL_UP", "--store", store}, "SEEN\n").exitCode, 2);
+    EXPECT_EQ(ServerCommand::Run({"code-add", "LEVEL_UP", "--store", store}, "SPOKEN SOFTLY\r\n").exitCode, 0);
+    EXPECT_EQ(ServerCommand::Run({"code-add", "LEVEL_UP", "--store", store}, "SPOKEN SOFTLY\n").exitCode, 1)
+        << "the same code again, its line end aside";
 }
 
 TEST(RedeemService, MalformedOrHostileRequestsAreRefusedAndTheServerGoesOn) {

@@ -68,4 +68,11 @@ ServerCommand ServerCommand::Run(const std::vector<std::string>& args, const std
     return result;
 }
 
+ServerCommand ServerCommand::AddCode(std::vector<std::string> args) {
+    if (args.size() < 2 || args[0] != "code-add") return Run(args);
+    const std::string code = args[1];
+    args.erase(args.begin() + 1);
+    return Run(args, code + "\n");
+}
+
 } // namespace bakery::test

@@ -12,6 +12,9 @@ struct ServerCommand {
 
     static ServerCommand Run(const std::vector<std::string>& args, const std::string& input = {},
                              double timeoutSeconds = 30.0);
+    // "code-add CODE REWARD ...", as a test names it: the code goes on standard input,
+    // where the server reads it, and the rest on the command line.
+    static ServerCommand AddCode(std::vector<std::string> args);
 };
 
 } // namespace bakery::test

@@ -82,7 +82,7 @@ TEST_P(ServerLoad, TwoHundredClientsAtOnceAllGetTheirAnswers) {
     }
     std::vector<std::string> add = {"code-add", "EVERYONE", "ADD_MONEY_100", "--per-device"};
     add.insert(add.end(), store.begin(), store.end());
-    ServerCommand added = ServerCommand::Run(add);
+    ServerCommand added = ServerCommand::AddCode(add);
     ASSERT_EQ(added.exitCode, 0) << added.output;
     std::vector<std::string> args = {"--port", "0"};
     args.insert(args.end(), store.begin(), store.end());

@@ -3,12 +3,15 @@
 #include "ServerCommand.h"
 
 #include "server/ServerCipher.h"
+#include "server/ServerOptions.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using namespace bakery;
 using namespace bakery::test;
@@ -46,6 +49,30 @@ TEST(ServerSetup, OptionMistakesStopTheServerWithUsage) {
     ServerCommand unusable = ServerCommand::Run({"--port", "0", "--store", "/proc/no/such/folder/store.sqlite"});
     EXPECT_EQ(unusable.exitCode, 1) << unusable.output;
     EXPECT_NE(unusable.output.find("cannot open the store"), std::string::npos) << unusable.output;
+}
+
+TEST(ServerSetup, EveryOptionIsInTheHelpAndTheManualPage) {
+    ServerCommand help = ServerCommand::Run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    std::ifstream file(BAKERY_SOURCE_DIR "/dist/bakery-server.8");
+    const std::string manual{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(manual.empty());
+    const std::vector<std::string> names = ServerOptions::Names();
+    EXPECT_GT(names.size(), 25u);
+    for (const std::string& name : names) {
+        std::string roff;
+        for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(help.output.find(name + " "), std::string::npos) << name << " in --help";
+        EXPECT_NE(manual.find(roff), std::string::npos) << name << " in the manual page";
+    }
+    // Each limit takes its value, and a value outside its range stops the server.
+    for (const std::string& name : names) {
+        const bool limit = name.find("seconds") != std::string::npos || name.find("bytes") != std::string::npos;
+        if (!limit) continue;
+        ServerCommand wrong = ServerCommand::Run({name, "-5"});
+        EXPECT_EQ(wrong.exitCode, 2) << name << ": " << wrong.output;
+        EXPECT_NE(wrong.output.find(name + " needs a number"), std::string::npos) << wrong.output;
+    }
 }
 
 TEST(ServerSetup, KeyTextsAreOptionsWithTheGamesDefaults) {
@@ -103,7 +130,7 @@ TEST_P(SharedStore, TwoServersAndTheAdminCommandsWorkOnOneStore) {
         args.insert(args.end(), store.begin(), store.end());
         return args;
     };
-    ServerCommand added = ServerCommand::Run(with({"code-add", "SHARED", "ADD_MONEY_100"}));
+    ServerCommand added = ServerCommand::AddCode(with({"code-add", "SHARED", "ADD_MONEY_100"}));
     ASSERT_EQ(added.exitCode, 0) << added.output;
 
     // The maker's side on more than one process (or machine).
@@ -114,7 +141,7 @@ TEST_P(SharedStore, TwoServersAndTheAdminCommandsWorkOnOneStore) {
     httplib::Client a("127.0.0.1", one.Port()), b("127.0.0.1", two.Port());
     EXPECT_EQ(RedeemWord(a, kRedeemKey, "SHARED"), "ADD_MONEY_100");
     EXPECT_EQ(RedeemWord(b, kRedeemKey, "SHARED"), "USED");
-    ASSERT_EQ(ServerCommand::Run(with({"code-add", "LATER", "LEVEL_UP"})).exitCode, 0);
+    ASSERT_EQ(ServerCommand::AddCode(with({"code-add", "LATER", "LEVEL_UP"})).exitCode, 0);
     EXPECT_EQ(RedeemWord(b, kRedeemKey, "LATER"), "LEVEL_UP");
     EXPECT_EQ(RedeemWord(a, kRedeemKey, "LATER"), "USED");
 }

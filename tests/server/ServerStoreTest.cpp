@@ -1,6 +1,9 @@
 #include "StoreFixture.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -139,3 +142,18 @@ TEST_P(ServerStoreTest, AFailedTransactionLeavesNothingBehind) {
 }
 
 BAKERY_ON_BOTH_STORES(ServerStoreTest);
+
+TEST(ServerStoreFile, ANewStoreIsTheOwnersAlone) {
+    TempDir dir;
+    ::umask(022);
+    const std::string path = (dir.Path() / "store.sqlite").string();
+    auto store = ServerStore::Open(path, "");
+    ASSERT_TRUE(store.Ok()) << store.Error();
+    ASSERT_TRUE((*store)->AddCode("GIFT", "ADD_MONEY_100", false, 1).Ok());
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file << ": password hashes and session digests are in it";
+    }
+}

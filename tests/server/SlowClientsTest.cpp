@@ -1,7 +1,5 @@
 // Clients that send slowly, send too much, or come in a crowd: every other client
 // is still answered within a second.
-#include "server/RequestHeadGate.h"
-
 #include "support/ClientCrowd.h"
 #include "support/LatencyProbe.h"
 #include "support/RawHttp.h"
@@ -33,41 +31,6 @@ std::string Lines(int count, std::size_t width) {
 }
 
 } // namespace
-
-TEST(RequestHeadGate, JudgesRequestHeadsByTheirEndLinesAndBytes) {
-    RequestHeadGate::Limits limits;
-    limits.headLines = 3;
-    limits.headBytes = 64;
-    limits.requestLineBytes = 30;
-    struct Case {
-        std::string bytes;
-        bool atEnd;
-        RequestHeadGate::Verdict verdict;
-    };
-    using V = RequestHeadGate::Verdict;
-    const Case cases[] = {
-        {"GET / HTTP/1.1\r\nHost: a\r\n\r\n", false, V::Ready},
-        {"GET / HTTP/1.1\nHost: a\n\n", false, V::Ready},
-        {"GET / HTTP/1.1\r\nHost: a\r\n\r\nbody bytes", false, V::Ready},
-        {"GET / HTTP/1.1\r\nHost: a\r\n", false, V::Waiting},
-        {"GET / HTTP/1.1\r\nHost: a\r\n", true, V::Closed},
-        {"", true, V::Closed},
-        {"GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\nC: 3\r\n", false, V::TooLarge},
-        {"GET / HTTP/1.1\r\nA: " + std::string(60, 'x'), false, V::TooLarge},
-        {"GET / HTTP/1.1\r\nA: " + std::string(40, 'x') + "\r\n\r\n", false, V::Ready},
-        {"GET / HTTP/1.1\r\nA: " + std::string(50, 'x') + "\r\n\r\n", false, V::TooLarge},
-        {"GET /" + std::string(30, 'p') + " HTTP/1.1\r\n\r\n", false, V::TooLong},
-        {"GET /" + std::string(30, 'p'), false, V::TooLong},
-        {"GET /" + std::string(10, 'p') + " HTTP/1.1\r\n\r\n", false, V::Ready},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RequestHeadGate::Judge(c.bytes.data(), c.bytes.size(), c.atEnd, limits), c.verdict) << c.bytes;
-    // A TLS listener's heads are enciphered: the first bytes let a connection through.
-    limits.plainHttp = false;
-    EXPECT_EQ(RequestHeadGate::Judge("\x16\x03\x01", 3, false, limits), V::Ready);
-    EXPECT_EQ(RequestHeadGate::Judge("", 0, false, limits), V::Waiting);
-    EXPECT_EQ(RequestHeadGate::Judge("", 0, true, limits), V::Closed);
-}
 
 TEST(SlowClients, HeadsOverTheLimitsAreRefusedAtTheGate) {
     ServerProcess server({"--port", "0"});

@@ -22,14 +22,22 @@ protected:
             if (!postgres) GTEST_SKIP() << "PostgreSQL cases skipped: " << PostgresInstance::Problem();
             connection = postgres->NewDatabase();
         }
+        connection_ = connection;
         auto opened = ServerStore::Open((dir_.Path() / "store.sqlite").string(), connection);
         ASSERT_TRUE(opened.Ok()) << opened.Error();
         store_ = std::move(*opened);
     }
 
     ServerStore& Store() { return *store_; }
+    // A second connection to the same store, as another server process would hold.
+    std::unique_ptr<ServerStore> OpenAgain() {
+        auto opened = ServerStore::Open((dir_.Path() / "store.sqlite").string(), connection_);
+        EXPECT_TRUE(opened.Ok()) << opened.Error();
+        return opened ? std::move(*opened) : nullptr;
+    }
 
     TempDir dir_;
+    std::string connection_;
     std::unique_ptr<ServerStore> store_;
 };
 

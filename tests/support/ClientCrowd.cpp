@@ -4,19 +4,27 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace bakery::test {
 
-void ClientCrowd::Add(std::vector<std::string> pieces, std::chrono::milliseconds pause) {
+void ClientCrowd::Add(std::vector<std::string> pieces, std::chrono::milliseconds pause, std::uint32_t source) {
     Client client;
+    client.source = source;
     client.pieces = std::move(pieces);
     client.pause = pause;
     clients_.push_back(std::move(client));
 }
 
 bool ClientCrowd::Run(int port, double limitSeconds) {
+    // A crowd needs more descriptors than a shell's default soft limit of 1,024.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limitSeconds));
     sockaddr_in address{};
@@ -25,6 +33,12 @@ bool ClientCrowd::Run(int port, double limitSeconds) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (Client& c : clients_) {
         c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (c.source) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(c.source);
+            (void)::bind(c.fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        }
         // Non-blocking: the connection completes (or fails) while the crowd is polled.
         (void)::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         c.started = c.nextSend = Clock::now();

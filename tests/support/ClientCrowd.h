@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ public:
     struct Client {
         std::vector<std::string> pieces;
         std::chrono::milliseconds pause{0};
+        std::uint32_t source = 0; // a 127.x.y.z address (host order) to connect from; 0: 127.0.0.1
         std::string response;
         bool closed = false;    // the server ended the connection
         double seconds = 0;     // from connecting to the close
@@ -22,7 +24,7 @@ public:
         std::chrono::steady_clock::time_point started, nextSend;
     };
 
-    void Add(std::vector<std::string> pieces, std::chrono::milliseconds pause = {});
+    void Add(std::vector<std::string> pieces, std::chrono::milliseconds pause = {}, std::uint32_t source = 0);
     // Connects every client and serves them until all are closed or the limit is up;
     // true when all were closed in time.
     bool Run(int port, double limitSeconds);

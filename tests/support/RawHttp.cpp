@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 
 namespace bakery::test {
 namespace {
@@ -21,9 +23,27 @@ sockaddr_in Loopback(int port) {
 
 } // namespace
 
+bool RawHttp::IsComplete(const std::string& response) {
+    const size_t end = response.find("\r\n\r\n");
+    if (end == std::string::npos) return false;
+    std::string head = response.substr(0, end);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = head.find("\r\ncontent-length:");
+    if (at == std::string::npos) return false;
+    const size_t length = std::strtoull(head.c_str() + at + 17, nullptr, 10);
+    return response.size() >= end + 4 + length;
+}
+
 std::string RawHttp::Exchange(int port, const std::string& request, double timeoutSeconds) {
+    return ExchangeFrom(INADDR_LOOPBACK, port, request, timeoutSeconds);
+}
+
+std::string RawHttp::ExchangeFrom(std::uint32_t source, int port, const std::string& request, double timeoutSeconds) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
+    sockaddr_in from = Loopback(0);
+    from.sin_addr.s_addr = htonl(source);
+    (void)bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in address = Loopback(port);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
@@ -44,6 +64,7 @@ std::string RawHttp::Exchange(int port, const std::string& request, double timeo
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         response.append(buffer, static_cast<size_t>(n));
+        if (IsComplete(response)) break;
     }
     close(fd);
     return response;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace bakery::test {
@@ -8,8 +9,15 @@ namespace bakery::test {
 class RawHttp {
 public:
     // Sends request as given to 127.0.0.1:port and returns everything read until the
-    // server closes; empty when the connection fails.
+    // server closes or one whole answer with a Content-Length is in; empty when the
+    // connection fails.
     static std::string Exchange(int port, const std::string& request, double timeoutSeconds = 5.0);
+    // The same from a local address of the loopback net (127.x.y.z, host order), so a
+    // test can be several clients' addresses.
+    static std::string ExchangeFrom(std::uint32_t source, int port, const std::string& request,
+                                    double timeoutSeconds = 5.0);
+    // One whole answer with a Content-Length is in (a kept-alive connection stays open after it).
+    static bool IsComplete(const std::string& response);
     // The status code of a raw response, 0 when there is none.
     static int StatusOf(const std::string& response);
     // A port on 127.0.0.1 that was free a moment ago and has nothing listening.

@@ -13,6 +13,13 @@ namespace bakery::test {
 
 ServerProcess::ServerProcess(std::vector<std::string> args) {
     std::string binary = BAKERY_BINARY_DIR "/bakery-server";
+    // Every test client comes from 127.0.0.1, so the per-address limits would count a
+    // whole test as one flooding player: they are opened wide unless the test sets
+    // them (a later option wins).
+    if (args.empty() || args[0].rfind("--", 0) == 0)
+        args.insert(args.begin(), {"--write-rate", "100000", "--write-burst", "100000", "--hash-rate", "100000",
+                                   "--hash-burst", "100000", "--peer-connections", "100000", "--peer-waiting",
+                                   "100000"});
     args.insert(args.begin(), binary);
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());

@@ -11,6 +11,7 @@ namespace bakery::test {
 
 // The real bakery-server as a child process on a free port. Starting waits for its
 // "listening on" line; every later line of its output is kept for the test to read.
+// The per-address limits are opened wide unless args set them.
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> args);

@@ -1,4 +1,7 @@
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +27,7 @@ constexpr size_t kBufferedBytesPerRound = size_t(48) << 20;
 struct Job {
     std::span<const uint8_t> png;
     PngShape shape;
+    PixelSize made; // the texture's size: the picture's own, or the size it is shown at
     SDL_Texture* texture = nullptr;
     uint8_t* rows = nullptr;
     int pitch = 0;
@@ -31,7 +35,8 @@ struct Job {
     std::string error;
     bool opaque = true;
 
-    size_t Bytes() const { return size_t(shape.width) * size_t(shape.height) * 4; }
+    size_t Bytes() const { return size_t(made.w) * size_t(made.h) * 4; }
+    bool Shrunk() const { return made.w != shape.width || made.h != shape.height; }
 };
 
 bool SoftwareRenderer(SDL_Renderer* renderer) {
@@ -44,7 +49,7 @@ void MakeTexture(SDL_Renderer* renderer, bool inPlace, Job& job) {
     // B, G, R, A in memory: the first with alpha, the second without.
     const Uint32 format = job.shape.alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     job.texture = SDL_CreateTexture(renderer, format, inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                    job.shape.width, job.shape.height);
+                                    job.made.w, job.made.h);
     if (!job.texture) {
         job.error = std::string("Cannot create a texture: ") + SDL_GetError();
         return;
@@ -52,7 +57,7 @@ void MakeTexture(SDL_Renderer* renderer, bool inPlace, Job& job) {
     if (!inPlace) {
         job.buffer.reset(new (std::nothrow) uint8_t[job.Bytes()]);
         job.rows = job.buffer.get();
-        job.pitch = job.shape.width * 4;
+        job.pitch = job.made.w * 4;
         if (!job.rows) job.error = "out of memory for the picture";
         return;
     }
@@ -66,22 +71,33 @@ void MakeTexture(SDL_Renderer* renderer, bool inPlace, Job& job) {
 
 void Decode(Job& job) {
     if (!job.error.empty()) return;
-    if (Status decoded = DecodePngBgra(job.png, job.shape, job.rows, size_t(job.pitch)); !decoded) {
+    const Status decoded = job.Shrunk()
+                               ? DecodePngBgraScaled(job.png, job.shape, job.made.w, job.made.h, job.rows, size_t(job.pitch))
+                               : DecodePngBgra(job.png, job.shape, job.rows, size_t(job.pitch));
+    if (!decoded) {
         job.error = "Not a readable PNG picture: " + decoded.Error();
         return;
     }
-    if (job.shape.alpha) job.opaque = BgraOpaque(job.rows, size_t(job.pitch), job.shape.width, job.shape.height);
+    if (job.shape.alpha) job.opaque = BgraOpaque(job.rows, size_t(job.pitch), job.made.w, job.made.h);
 }
 
 } // namespace
 
-std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs) {
+std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
+                                                                      std::span<const PixelSize> fit) {
     std::vector<Job> jobs(pngs.size());
     for (size_t i = 0; i < pngs.size(); ++i) {
-        jobs[i].png = pngs[i];
+        Job& job = jobs[i];
+        job.png = pngs[i];
         Result<PngShape> shape = ReadPngShape(pngs[i]);
-        if (shape) jobs[i].shape = *shape;
-        else jobs[i].error = "Not a readable PNG picture: " + shape.Error();
+        if (!shape) {
+            job.error = "Not a readable PNG picture: " + shape.Error();
+            continue;
+        }
+        job.shape = *shape;
+        job.made = {job.shape.width, job.shape.height};
+        if (i < fit.size() && fit[i].w > 0 && fit[i].h > 0)
+            job.made = {std::min(fit[i].w, kPngMaxSide), std::min(fit[i].h, kPngMaxSide)};
     }
     // The largest first, so no core is left with a big one at the end.
     std::vector<size_t> order(jobs.size());
@@ -108,6 +124,11 @@ std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span
         from = to;
     }
 
+    // The decoding threads' buffers (whole pictures on their way to another size)
+    // go back to the system: left in each thread's heap, they held tens of MB.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     std::vector<Result<TextureHandle>> made;
     made.reserve(jobs.size());
     for (Job& job : jobs) {
@@ -117,7 +138,7 @@ std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span
             continue;
         }
         SDL_SetTextureScaleMode(job.texture, SDL_ScaleModeLinear);
-        made.push_back(Store(job.texture, {job.shape.width, job.shape.height}, job.opaque));
+        made.push_back(Store(job.texture, job.made, job.opaque));
     }
     return made;
 }

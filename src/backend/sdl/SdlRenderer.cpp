@@ -100,6 +100,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
     auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
     // The software renderer claims vsync but copies into the window at once.
     made->presentsWait_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && name != "software";
+    made->windowSurface_ = name == "software";
+    made->keepsFrame_ = made->windowSurface_;
     Log::Info("Drawing with the " + name + " renderer" + (made->presentsWait_ ? ", presents paced by the display" : ""));
     return made;
 }
@@ -153,6 +155,7 @@ TextureHandle SdlRenderer::Store(SDL_Texture* texture, PixelSize size, bool opaq
     slot.texture = texture;
     slot.size = size;
     slot.opaque = opaque;
+    slot.blended = true;
     liveBytes_ += uint64_t(size.w) * uint64_t(size.h) * 4;
     peakBytes_ = std::max(peakBytes_, liveBytes_);
     if (++slot.generation == 0) slot.generation = 1;
@@ -259,15 +262,20 @@ TextureHandle SdlRenderer::WhiteTexture() {
     return white_;
 }
 
+SdlRenderer::ClipBox SdlRenderer::LayoutBox() const {
+    const PixelRect vp = mapping_.Viewport();
+    return {static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
+            static_cast<int>(std::lround(vp.x + vp.w)), static_cast<int>(std::lround(vp.y + vp.h))};
+}
+
 void SdlRenderer::BeginFrame(Color clear, bool layoutCovered) {
     ++frame_;
+    partial_ = false;
     RefreshOutputSize();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 
-    PixelRect vp = mapping_.Viewport();
-    ClipBox box{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
-                static_cast<int>(std::lround(vp.x + vp.w)), static_cast<int>(std::lround(vp.y + vp.h))};
+    const ClipBox box = LayoutBox();
     const bool bars = box.x0 > 0 || box.y0 > 0 || box.x1 < mapping_.Output().w || box.y1 < mapping_.Output().h;
     // Every pixel filled is work for a software rasteriser: what the frame covers
     // anyway is not cleared first.
@@ -286,9 +294,42 @@ void SdlRenderer::BeginFrame(Color clear, bool layoutCovered) {
     ApplyClip();
 }
 
+void SdlRenderer::BeginPartialFrame() {
+    ++frame_;
+    partial_ = true;
+    areas_.clear();
+    // Nothing is drawn before the first area.
+    clips_.assign(1, ClipBox{0, 0, 0, 0});
+}
+
+void SdlRenderer::DrawArea(const PixelBox& area, Color clear, bool layoutCovered) {
+    const ClipBox layout = LayoutBox();
+    const ClipBox box{std::max(area.x0, layout.x0), std::max(area.y0, layout.y0), std::min(area.x1, layout.x1),
+                      std::min(area.y1, layout.y1)};
+    clips_.assign(1, box);
+    if (box.Empty()) return;
+    areas_.push_back(box);
+    ApplyClip();
+    if (layoutCovered) return;
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect fill{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderFillRect(renderer_, &fill);
+}
+
 void SdlRenderer::EndFrame() {
     ++presents_;
-    SDL_RenderPresent(renderer_);
+    if (!partial_ || !windowSurface_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // Only the areas go to the window: copying the rest to the display is most
+    // of what an unchanged pixel would cost.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const ClipBox& a : areas_) rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), int(rects.size()));
 }
 
 void SdlRenderer::ApplyClip() {
@@ -329,7 +370,7 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (c.a == 0) return;
     PixelRect p = mapping_.ToPixel(rect);
     SDL_FRect r{p.x, p.y, p.w, p.h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
     ++draws_;
@@ -341,13 +382,21 @@ void SdlRenderer::DrawTexture(TextureHandle handle, std::optional<PixelRect> sou
     SDL_Texture* texture = NativeTexture(handle);
     if (!texture) return;
     const Slot& slot = slots_[handle.index];
+    // A stretched pixel cut by a clip can round to no pixel of source at all.
+    if (handle == white_ && !source && !(fill && fill->amount < 1)) {
+        FillRect(destination, tint);
+        return;
+    }
     PixelRect src = source.value_or(PixelRect{0, 0, float(slot.size.w), float(slot.size.h)});
     if (fill && fill->amount < 1) {
+        // A part's edges are drawn through geometry, which needs blending even on an opaque picture.
+        SetBlended(slots_[handle.index], true);
         if (fill->amount > 0) DrawFilled(texture, slot, src, destination, tint, *fill);
         return;
     }
     SDL_Color c = ToSdl(tint);
     if (c.a == 0) return;
+    SetBlended(slots_[handle.index], !slot.opaque || c.a < 255);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
@@ -355,6 +404,12 @@ void SdlRenderer::DrawTexture(TextureHandle handle, std::optional<PixelRect> sou
     SDL_FRect d{p.x, p.y, p.w, p.h};
     SDL_RenderCopyF(renderer_, texture, &s, &d);
     ++draws_;
+}
+
+void SdlRenderer::SetBlended(Slot& slot, bool blended) {
+    if (slot.blended == blended) return;
+    SDL_SetTextureBlendMode(slot.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    slot.blended = blended;
 }
 
 void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source,

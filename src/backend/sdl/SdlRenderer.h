@@ -32,7 +32,8 @@ public:
     Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) override;
     // The software renderer's pictures are decoded straight into their textures;
     // others' go through a buffer per picture, a bounded amount at a time.
-    std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs) override;
+    std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
+                                                              std::span<const PixelSize> fit = {}) override;
     Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) override;
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
@@ -41,6 +42,9 @@ public:
 
     void BeginFrame(Color clear, bool layoutCovered = false) override;
     void EndFrame() override;
+    bool KeepsFrame() const override { return keepsFrame_; }
+    void BeginPartialFrame() override;
+    void DrawArea(const PixelBox& area, Color clear, bool layoutCovered = false) override;
     uint64_t FrameNumber() const override { return frame_; }
     // Frames shown and draws made since creation, for tests and benchmarks of
     // what an idle frame costs.
@@ -85,6 +89,7 @@ private:
         uint32_t generation = 0;
         PixelSize size;
         bool opaque = false;
+        bool blended = true;
     };
     struct ClipBox {
         int x0, y0, x1, y1;
@@ -94,6 +99,11 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     TextureHandle Store(SDL_Texture* texture, PixelSize size, bool opaque);
     void ApplyClip();
+    // The layout's part of the output, in whole pixels.
+    ClipBox LayoutBox() const;
+    // Opaque pictures at full alpha are copied: blending them gives the same
+    // pixels for more work.
+    void SetBlended(Slot& slot, bool blended);
     void DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
                     Color tint, const Fill& fill);
     void DrawRadial(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
@@ -109,6 +119,14 @@ private:
     uint64_t frame_ = 0;
     uint64_t presents_ = 0;
     bool presentsWait_ = false;
+    // Offscreen surfaces and the software renderer's window keep their pixels;
+    // a GPU's back buffers do not.
+    bool keepsFrame_ = true;
+    // Drawn straight into the window's surface: a partial frame can show only
+    // its areas.
+    bool windowSurface_ = false;
+    bool partial_ = false;
+    std::vector<ClipBox> areas_;
     uint64_t liveBytes_ = 0, peakBytes_ = 0;
     uint64_t draws_ = 0;
 };

@@ -110,6 +110,7 @@ TTF_Font* SdlTextCache::Open(Font& font, int pixelSize, int outline) {
 }
 
 TextImage SdlTextCache::Prepare(const TextStyle& style, std::string_view text) {
+    text = Bounded(text);
     if (text.empty() || style.size <= 0) return {};
     auto font = fonts_.find(style.font);
     if (font == fonts_.end()) {
@@ -167,7 +168,8 @@ TextImage SdlTextCache::Render(Font& font, const TextStyle& style, std::string_v
 
     SDL_Surface* fill = draw(Open(font, pixelSize, 0), style.color);
     if (!fill) {
-        Log::Error("Cannot render text '" + utf8 + "': " + TTF_GetError());
+        // The text may be a peer's: its length tells enough, and keeps the log a log.
+        Log::Error("Cannot render a text of " + std::to_string(utf8.size()) + " bytes: " + TTF_GetError());
         return {};
     }
     ++renders_;
@@ -190,7 +192,7 @@ TextImage SdlTextCache::Render(Font& font, const TextStyle& style, std::string_v
     image.scale = scale;
     image.texture = renderer_.AdoptSurface(result, &error);
     if (!image.texture.Valid()) {
-        Log::Error("Cannot make a texture for text '" + utf8 + "': " + error);
+        Log::Error("Cannot make a texture for a text of " + std::to_string(utf8.size()) + " bytes: " + error);
         return {};
     }
     return image;

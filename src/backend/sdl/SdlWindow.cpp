@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "backend/sdl/SdlGamepads.h"
+#include "backend/sdl/SdlKeys.h"
 #include "backend/sdl/SdlRenderer.h"
 #include "platform/system/Log.h"
 
@@ -15,23 +17,6 @@ namespace {
 void StopVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-}
-
-std::string KeyName(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_BACKSPACE: return keys::kBackspace;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return keys::kEnter;
-    case SDLK_ESCAPE: return keys::kEscape;
-    case SDLK_SPACE: return keys::kSpace;
-    case SDLK_LEFT: return keys::kLeft;
-    case SDLK_RIGHT: return keys::kRight;
-    case SDLK_UP: return keys::kUp;
-    case SDLK_DOWN: return keys::kDown;
-    case SDLK_TAB: return keys::kTab;
-    case SDLK_DELETE: return keys::kDelete;
-    default: return SDL_GetKeyName(key);
-    }
 }
 
 } // namespace
@@ -64,6 +49,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     std::unique_ptr<SdlWindow> window(new SdlWindow(w, options, state));
     window->renderer_ = SdlRenderer::CreateForWindow(w, options.vsync, error);
     if (!window->renderer_) return nullptr;
+    window->gamepads_ = std::make_unique<SdlGamepads>();
     if (state.fullscreen) window->SetFullscreen(true);
     return window;
 }
@@ -77,6 +63,7 @@ SdlWindow::~SdlWindow() {
         saved.fullscreen = fullscreen_;
         saved.Save(options_.stateFile);
     }
+    gamepads_.reset();
     renderer_.reset();
     SDL_DestroyWindow(window_);
     StopVideo();
@@ -157,6 +144,7 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         ev.shift = (mods & KMOD_SHIFT) != 0;
         return ev;
     };
+    if (gamepads_ && gamepads_->Translate(e, out)) return;
     switch (e.type) {
     case SDL_QUIT: RequestClose(out); break;
     // The renderer lost what it had drawn (a driver reset, a display change).
@@ -230,11 +218,20 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         }
         InputEvent ev;
         ev.type = InputEventType::KeyDown;
-        ev.text = KeyName(key);
+        ev.text = GameKeyName(key);
         ev.repeat = e.key.repeat != 0;
         ev.ctrl = ctrl;
         ev.alt = alt;
         ev.shift = (mod & KMOD_SHIFT) != 0;
+        out.push_back(ev);
+        break;
+    }
+    case SDL_KEYUP: {
+        // Only for the keys that hold something down: Enter pressing a control.
+        InputEvent ev;
+        ev.type = InputEventType::KeyUp;
+        ev.text = GameKeyName(e.key.keysym.sym);
+        ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         out.push_back(ev);
         break;
     }

@@ -10,6 +10,7 @@ union SDL_Event;
 
 namespace bakery {
 
+class SdlGamepads;
 class SdlRenderer;
 
 // A resizable, high-density-aware SDL window with its renderer.
@@ -39,6 +40,8 @@ public:
 
     SDL_Window* Native() const { return window_; }
     SdlRenderer& GetSdlRenderer() { return *renderer_; }
+    // The game controllers plugged in, which send their events through this window's.
+    const SdlGamepads& Gamepads() const { return *gamepads_; }
 
 private:
     SdlWindow(SDL_Window* window, WindowOptions options, WindowState state);
@@ -47,6 +50,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlGamepads> gamepads_;
     WindowOptions options_;
     WindowState state_; // the windowed size, kept while fullscreen
     bool fullscreen_ = false;

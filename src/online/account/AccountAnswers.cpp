@@ -24,6 +24,18 @@ std::string MemberText(const nlohmann::json& object, const char* name) {
     return it->dump();
 }
 
+std::string CutToCharacters(std::string text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == AccountAnswers::kMaxScreenNameChars) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 Result<HttpFormFields> AccountAnswers::LoginForm(std::string_view email, std::string_view password,
@@ -51,7 +63,7 @@ Result<LoginAnswer> AccountAnswers::ReadLoginAnswer(std::string_view body) {
     if (!plain) return Result<LoginAnswer>::Fail("login answer is not cipher text: " + plain.Error());
     const nlohmann::json j = nlohmann::json::parse(*plain, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return Result<LoginAnswer>::Fail("login answer is not a JSON object");
-    return LoginAnswer{MemberText(j, "status"), MemberText(j, "userid"), Trim(MemberText(j, "screenname")),
+    return LoginAnswer{MemberText(j, "status"), MemberText(j, "userid"), CutToCharacters(Trim(MemberText(j, "screenname"))),
                        MemberText(j, "passkey")};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ struct PasskeyAnswer {
 // every kind of answer can be tried without a network.
 class AccountAnswers {
 public:
+    // The largest answer an account script gives (an enciphered JSON object of four
+    // short members): a larger one is refused while it arrives.
+    static constexpr std::size_t kMaxAnswerBytes = 4096;
+    // A screen name has at most this many characters (as the join page takes them);
+    // a longer one from a peer is cut there before anything keeps it.
+    static constexpr std::size_t kMaxScreenNameChars = 32;
     static Result<HttpFormFields> LoginForm(std::string_view email, std::string_view password,
                                             std::string_view deviceID);
     // The four fields of the pass-key check and of the logout.

@@ -158,7 +158,8 @@ Task MasterController::PasskeyCheck(uint64_t session) {
         Log::Warning("Could not verify logged in status!");
         co_return;
     }
-    check_ = http->PostForm(SERVER_URL + "/AccountScripts/passkeyLogin.php", *form);
+    check_ = http->Send(
+        HttpRequest::FormPost(SERVER_URL + "/AccountScripts/passkeyLogin.php", *form, AccountAnswers::kMaxAnswerBytes));
     const HttpResponse response = co_await AwaitRequest{check_};
     check_ = {};
     if (session != session_) co_return; // signed out or in again meanwhile

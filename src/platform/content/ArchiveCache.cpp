@@ -57,7 +57,12 @@ Status ArchiveCache::Store(std::string_view address, std::string_view hash, std:
     std::string actual = ContentHash::Of(bytes);
     if (actual != expected)
         return Status::Fail("archive " + std::string(address) + " has hash " + actual + ", expected " + expected);
-    return WriteEntry(address, AddressKey(address) + "-h" + expected + std::string(kSuffix), bytes);
+    return StoreVerified(address, expected, bytes);
+}
+
+Status ArchiveCache::StoreVerified(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes) {
+    if (!ContentHash::IsValid(hash)) return Status::Fail("'" + std::string(hash.substr(0, 64)) + "' is not a content hash");
+    return WriteEntry(address, AddressKey(address) + "-h" + ContentHash::Normalize(hash) + std::string(kSuffix), bytes);
 }
 
 std::optional<std::vector<std::uint8_t>> ArchiveCache::Load(std::string_view address, std::string_view hash) {

@@ -31,6 +31,9 @@ public:
     // Refuses bytes whose hash is not `hash`: they could never load, and would only
     // be fetched again and again.
     Status Store(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes);
+    // The same for bytes the caller has just found to have `hash`: a 4 MB archive
+    // is not hashed a second time.
+    Status StoreVerified(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes);
     std::optional<std::vector<std::uint8_t>> Load(std::string_view address, std::string_view hash);
 
     bool HasVersion(std::string_view address, std::uint32_t version) const;

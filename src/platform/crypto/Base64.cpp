@@ -39,6 +39,10 @@ std::string Base64::Encode(std::string_view bytes) {
 }
 
 Result<std::string> Base64::Decode(std::string_view text) {
+    // Peers end their answers with a line break as often as not; inside, the text is strict.
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
     if (text.size() % 4 != 0) return Result<std::string>::Fail("Base64 text length is not a multiple of 4");
     std::string out;
     out.reserve(text.size() / 4 * 3);

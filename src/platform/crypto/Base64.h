@@ -10,7 +10,8 @@ namespace bakery {
 class Base64 {
 public:
     static std::string Encode(std::string_view bytes);
-    // Strict: only the alphabet, a length that is a multiple of 4, fill only at the end.
+    // Strict inside: only the alphabet, a length that is a multiple of 4, fill only at
+    // the end. Spaces, tabs and line breaks around the text are not part of it.
     static Result<std::string> Decode(std::string_view text);
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ObjectSwitch.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shortcut.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -154,6 +155,10 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("targetGraphic", &Button::targetGraphic)
+        .Field("navUp", &Button::navUp)
+        .Field("navDown", &Button::navDown)
+        .Field("navLeft", &Button::navLeft)
+        .Field("navRight", &Button::navRight)
         .Property<bool>("interactable", [](Button& b, const bool& v) { b.SetInteractable(v); })
         .Method("Click", &Button::Click)
         .Method("SetInteractable", &Button::SetInteractable);
@@ -202,6 +207,10 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Method("Hide", &ObjectSwitch::Hide)
         .Method("SetActive", &ObjectSwitch::SetActive)
         .Method("Toggle", &ObjectSwitch::Toggle);
+
+    Register<Shortcut>(registry, "Shortcut")
+        .Field("actions", &Shortcut::actions)
+        .Field("targets", &Shortcut::targets);
 
     Register<Camera>(registry, "Camera").Field("orthographicSize", &Camera::orthographicSize);
 

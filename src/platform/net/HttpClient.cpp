@@ -26,12 +26,8 @@ RequestHandle HttpClient::Get(const std::string& url, const HttpHeaders& headers
 
 RequestHandle HttpClient::PostForm(const std::string& url, const HttpFormFields& fields,
                                    const HttpHeaders& headers, Callback onDone) {
-    HttpRequest request;
-    request.method = HttpMethod::Post;
-    request.url = url;
+    HttpRequest request = HttpRequest::FormPost(url, fields);
     request.headers = headers;
-    request.body = HttpRequest::EncodeForm(fields);
-    request.contentType = "application/x-www-form-urlencoded";
     return core_->Start(std::move(request), std::move(onDone));
 }
 

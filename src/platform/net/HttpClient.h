@@ -20,7 +20,8 @@ class HttpClientCore;
 // is destroyed. Not thread-safe: use one client from one thread.
 //
 // Every request has a connect and a total time-out (HttpSettings; 3 s and 20 s by
-// default), verifies TLS peers, and follows redirects only to http and https.
+// default), verifies TLS peers, and follows redirects only to http and https, and
+// from https only to https.
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;

@@ -3,6 +3,7 @@
 #include "platform/system/AppInfo.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -119,8 +120,11 @@ RequestHandle HttpClientCore::Start(HttpRequest request, HttpTransfer::Callback 
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    // A redirect must never turn a web request into a read of a local file.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect must never turn a web request into a read of a local file, nor an
+    // HTTPS request (a POST body of a 307 or 308 included) into plain HTTP.
+    const bool secure = request.url.size() >= 8 && strncasecmp(request.url.c_str(), "https://", 8) == 0;
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // Signals would reach the whole game; name resolution time-outs work without them.
@@ -185,7 +189,8 @@ void HttpClientCore::Finish(const std::shared_ptr<HttpTransfer>& transfer) {
 }
 
 size_t HttpClientCore::Poll() {
-    if (shutDown_) return 0;
+    // Nothing in flight, nothing to drive: most frames ask for nothing.
+    if (shutDown_ || ActiveCount() == 0) return 0;
 
     // Requests that never reached curl end first, in the order they were made.
     std::vector<std::shared_ptr<HttpTransfer>> ending = std::move(failedToStart_);

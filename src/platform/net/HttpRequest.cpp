@@ -28,6 +28,16 @@ std::string HttpRequest::EncodeForm(const HttpFormFields& fields) {
     return body;
 }
 
+HttpRequest HttpRequest::FormPost(const std::string& url, const HttpFormFields& fields, std::size_t maxBodyBytes) {
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = url;
+    request.body = EncodeForm(fields);
+    request.contentType = "application/x-www-form-urlencoded";
+    request.maxBodyBytes = maxBodyBytes;
+    return request;
+}
+
 } // namespace bakery
 
 namespace bakery {

@@ -29,6 +29,9 @@ struct HttpRequest {
     // A form field carried as a header, for a request whose body is a file:
     // "user_id" becomes "Bakery-User-Id".
     static std::string FieldHeader(std::string_view field);
+    // A POST of the fields as application/x-www-form-urlencoded, whose answer may be
+    // no larger than maxBodyBytes (0: the client's limit).
+    static HttpRequest FormPost(const std::string& url, const HttpFormFields& fields, std::size_t maxBodyBytes = 0);
 };
 
 } // namespace bakery

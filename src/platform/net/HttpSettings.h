@@ -13,6 +13,9 @@ struct HttpSettings {
     std::size_t maxBodyBytes = std::size_t(256) << 20;
     // Empty: "<product>/<version>" of this build. A request's own User-Agent header wins.
     std::string userAgent;
+    // Trusted certificates in one PEM file instead of the system's (a maker's own
+    // certificate authority); empty: the system's.
+    std::string caFile;
 };
 
 } // namespace bakery

@@ -20,7 +20,7 @@ constexpr Rect kEverything{-1e9f, -1e9f, 2e9f, 2e9f};
 
 // What of each command can show: its rectangle inside every clip around it.
 // Clips themselves get an empty area.
-std::vector<Rect> VisibleRects(const std::vector<DrawList::Command>& commands) {
+std::vector<Rect> VisibleIn(const std::vector<DrawList::Command>& commands) {
     std::vector<Rect> visible(commands.size());
     std::vector<Rect> clips{kEverything};
     for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -103,7 +103,7 @@ void DrawList::PopClip() {
 }
 
 void DrawList::Cull(const OpaqueTest& opaque, float slack) {
-    const std::vector<Rect> visible = VisibleRects(commands_);
+    const std::vector<Rect> visible = VisibleIn(commands_);
     // `cover` is shrunk by the slack, since edges may round inwards by a pixel; a
     // draw of exactly the same rectangle rounds the same way and is hidden too.
     struct Occluder {
@@ -139,9 +139,13 @@ void DrawList::Cull(const OpaqueTest& opaque, float slack) {
     }
 }
 
-void DrawList::Replay(Renderer& renderer) const {
-    for (const Command& c : commands_) {
+void DrawList::Replay(Renderer& renderer, const AreaTest& shows) const {
+    std::vector<Rect> visible;
+    if (shows) visible = VisibleRects();
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
         if (c.hidden) continue;
+        if (shows && c.kind != Kind::PushClip && c.kind != Kind::PopClip && !shows(visible[i])) continue;
         switch (c.kind) {
         case Kind::Texture: renderer.DrawTexture(c.texture, std::nullopt, c.rect, c.color, c.fill); break;
         case Kind::Rect: renderer.FillRect(c.rect, c.color); break;
@@ -158,8 +162,10 @@ std::size_t DrawList::HiddenCount() const {
     }));
 }
 
+std::vector<Rect> DrawList::VisibleRects() const { return VisibleIn(commands_); }
+
 float DrawList::CoveredArea() const {
-    const std::vector<Rect> visible = VisibleRects(commands_);
+    const std::vector<Rect> visible = VisibleIn(commands_);
     float area = 0;
     for (std::size_t i = 0; i < commands_.size(); ++i)
         if (!commands_[i].hidden) area += visible[i].w * visible[i].h;

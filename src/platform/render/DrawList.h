@@ -53,13 +53,18 @@ public:
     // After Cull: whether a visible opaque draw covers the whole of `area`.
     bool Covers(const Rect& area) const { return coverage_.w > 0 && Inside(area, coverage_); }
 
-    // Makes the draws not hidden, into a frame already begun.
-    void Replay(Renderer& renderer) const;
+    // Makes the draws not hidden, into a frame already begun; with `shows`, only
+    // those it is true for, given where they show.
+    using AreaTest = std::function<bool(const Rect&)>;
+    void Replay(Renderer& renderer, const AreaTest& shows = {}) const;
 
     bool operator==(const DrawList& o) const { return commands_ == o.commands_; }
     const std::vector<Command>& Commands() const { return commands_; }
     std::size_t Size() const { return commands_.size(); }
     std::size_t HiddenCount() const;
+    // What of each command can show (layout units): its rectangle, or where its
+    // text lands, inside every clip around it; empty for the clips themselves.
+    std::vector<Rect> VisibleRects() const;
     // Layout area the visible draws cover, each clipped; 800 x 480 is one screen.
     float CoveredArea() const;
 

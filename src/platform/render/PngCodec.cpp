@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+
+#include "platform/render/AreaScaler.h"
+#include "platform/render/Resample.h"
 
 namespace bakery {
 namespace {
@@ -135,6 +139,31 @@ bool DecodeBgra(png_structp png, png_infop info, const PngShape& expected, uint8
     return true;
 }
 
+// The same through `scaler`, one row at a time in `row` (a whole picture's rows in
+// `whole` when it is interlaced, whose passes each come over all of them).
+bool DecodeScaled(png_structp png, png_infop info, const PngShape& expected, AreaScaler& scaler, uint8_t* row,
+                  std::vector<uint8_t>& whole) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    PngShape shape;
+    const int passes = Prepare(png, info, true, shape);
+    if (shape.width != expected.width || shape.height != expected.height || shape.alpha != expected.alpha)
+        png_error(png, "the picture is not the size its header said");
+    const size_t stride = size_t(shape.width) * 4;
+    if (passes > 1) {
+        // Sized before the jump point could be crossed by an error: nothing here allocates.
+        if (whole.size() < stride * size_t(shape.height)) png_error(png, "no room for an interlaced picture");
+        ReadRows(png, passes, shape.height, whole.data(), stride);
+        for (int y = 0; y < shape.height; ++y) scaler.AddRow(whole.data() + size_t(y) * stride);
+        return true;
+    }
+    for (int y = 0; y < shape.height; ++y) {
+        png_read_row(png, row, nullptr);
+        scaler.AddRow(row);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
 // A reader over `png` in memory, or the reason there is none.
 struct MemoryReader {
     Failure failure;
@@ -197,6 +226,29 @@ Status DecodePngBgra(std::span<const uint8_t> png, const PngShape& shape, uint8_
     if (pitch < size_t(shape.width) * 4) return Status::Fail("the rows are too narrow for the picture");
     MemoryReader reader(png);
     if (!reader.Ready() || !DecodeBgra(reader.read.Png(), reader.read.Info(), shape, rows, pitch))
+        return Status::Fail(reader.failure.message);
+    return {};
+}
+
+Status DecodePngBgraScaled(std::span<const uint8_t> png, const PngShape& shape, int width, int height, uint8_t* rows,
+                           size_t pitch) {
+    if (width <= 0 || height <= 0 || width > kPngMaxSide || height > kPngMaxSide)
+        return Status::Fail("no picture is made " + std::to_string(width) + " x " + std::to_string(height));
+    if (pitch < size_t(width) * 4) return Status::Fail("the rows are too narrow for the picture");
+    if (width > shape.width || height > shape.height) {
+        // Larger on some side: made from the whole picture, which is then the smaller one.
+        std::vector<uint8_t> whole(size_t(shape.width) * 4 * size_t(shape.height));
+        if (Status decoded = DecodePngBgra(png, shape, whole.data(), size_t(shape.width) * 4); !decoded) return decoded;
+        Resample(whole.data(), shape.width, shape.height, size_t(shape.width) * 4, rows, width, height, pitch);
+        return {};
+    }
+    MemoryReader reader(png);
+    if (!reader.Ready()) return Status::Fail(reader.failure.message);
+    std::vector<uint8_t> row(size_t(shape.width) * 4), whole;
+    // The header's interlace byte: the signature (8), the chunk's length and type (8), then 12 bytes in.
+    if (png.size() > 28 && png[28] != 0) whole.resize(size_t(shape.width) * 4 * size_t(shape.height));
+    AreaScaler scaler(shape.width, shape.height, width, height, rows, pitch);
+    if (!DecodeScaled(reader.read.Png(), reader.read.Info(), shape, scaler, row.data(), whole))
         return Status::Fail(reader.failure.message);
     return {};
 }

@@ -47,6 +47,13 @@ Result<PngShape> ReadPngShape(std::span<const uint8_t> png);
 // on different threads. On failure the rows may be partly written.
 Status DecodePngBgra(std::span<const uint8_t> png, const PngShape& shape, uint8_t* rows, size_t pitch);
 
+// The same made `width` x `height` pixels: shrunk by area averaging
+// (AreaScaler) as the rows are read, so a picture shown smaller than it is made
+// is never held whole at its own size (unless it is interlaced); larger on
+// some side, made from the whole picture by Resample.
+Status DecodePngBgraScaled(std::span<const uint8_t> png, const PngShape& shape, int width, int height, uint8_t* rows,
+                           size_t pitch);
+
 // Whether every alpha of such rows is 255.
 bool BgraOpaque(const uint8_t* rows, size_t pitch, int width, int height);
 

@@ -23,6 +23,14 @@ struct PixelRect {
     constexpr bool operator==(const PixelRect&) const = default;
 };
 
+// Whole output pixels from (x0, y0) up to, not including, (x1, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    constexpr bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    constexpr long long Area() const { return Empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    constexpr bool operator==(const PixelBox&) const = default;
+};
+
 struct Rgba8 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
     constexpr bool operator==(const Rgba8&) const = default;

@@ -26,14 +26,18 @@ public:
 
     virtual Result<TextureHandle> CreateTextureFromPng(std::span<const uint8_t> png) = 0;
     // Several pictures at once, decoded side by side on the machine's cores: one
-    // result per file, in the same order.
-    virtual std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs) = 0;
+    // result per file, in the same order. `fit`, when given, has a size for each
+    // to make the picture at (shrunk by area averaging as it is decoded, or
+    // enlarged by linear interpolation); a zero size keeps its own.
+    virtual std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
+                                                                      std::span<const PixelSize> fit = {}) = 0;
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, not premultiplied.
     virtual Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
     // Zero for a handle that is not (or no longer) a texture.
     virtual PixelSize TextureSize(TextureHandle texture) const = 0;
-    // One opaque white pixel, for images that have a colour but no picture.
+    // One opaque white pixel, for images that have a colour but no picture; drawn
+    // whole it fills its rectangle with the tint, however a clip cuts it.
     virtual TextureHandle WhiteTexture() = 0;
     // True when every pixel of the texture is fully opaque: drawn untinted it
     // hides whatever is under it.
@@ -43,6 +47,15 @@ public:
     // the layout need not be cleared first (the bars still are).
     virtual void BeginFrame(Color clear, bool layoutCovered = false) = 0;
     virtual void EndFrame() = 0;
+    // Whether the output keeps its picture from one frame to the next, so that a
+    // frame may redraw only what changed.
+    virtual bool KeepsFrame() const = 0;
+    // A frame that redraws only some areas of the one on the output (when it
+    // KeepsFrame): each DrawArea clears its area to `clear` (unless an opaque draw
+    // covers the layout) and clips the draws after it to the area, until the next
+    // DrawArea or EndFrame, which shows only the areas.
+    virtual void BeginPartialFrame() = 0;
+    virtual void DrawArea(const PixelBox& area, Color clear, bool layoutCovered = false) = 0;
     // Counts BeginFrame calls; caches use it to know what the current frame still needs.
     virtual uint64_t FrameNumber() const = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/RectMath.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
@@ -68,10 +70,11 @@ Color Shown(const Graphic& g, float alpha) {
 } // namespace
 
 SceneDrawer::SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets)
-    : renderer_(renderer), text_(text), assets_(assets) {}
+    : renderer_(renderer), text_(text), assets_(assets), sprites_(renderer, assets) {}
 
 bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
     const PixelSize output = renderer_.OutputSize();
+    sprites_.BeginFrame(renderer_.OutputSize(), renderer_.Mapping().Scale());
     const bool sameScreen = valid_ && clear == shownClear_ && output == shownOutput_;
     if (sameScreen && inputs_.Unchanged(scene)) {
         ++framesSkipped_;
@@ -86,7 +89,7 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
     Record(scene, next_, &inputs_);
     // Pictures the frame names for the first time are made all together, then
     // the frame is written down again with them.
-    if (LoadWantedSprites()) {
+    if (sprites_.LoadWanted()) {
         inputs_.Begin(scene);
         Record(scene, next_, &inputs_);
     }
@@ -95,8 +98,30 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
         return false;
     }
     Cull(next_);
-    renderer_.BeginFrame(clear, next_.Covers(RectTransform::kRootRect));
-    Make(next_);
+    const bool covered = next_.Covers(RectTransform::kRootRect);
+    // The same screen kept on the output changes only where its draws did; a
+    // new scene, a window event or another size redraws everything.
+    if (sameScreen && !newScene && renderer_.KeepsFrame()) {
+        const FrameDamage damage(renderer_.Mapping(), [this](const DrawList::Command& c) { return CutsExactly(c); });
+        lastAreas_ = damage.Between(shown_, next_);
+        if (lastAreas_.empty()) {
+            std::swap(shown_, next_);
+            ++framesSkipped_;
+            return false;
+        }
+        renderer_.BeginPartialFrame();
+        for (const PixelBox& area : lastAreas_) {
+            renderer_.DrawArea(area, clear, covered);
+            Make(next_, [&](const Rect& shows) {
+                const PixelBox box = damage.Touched(shows);
+                return box.x0 < area.x1 && area.x0 < box.x1 && box.y0 < area.y1 && area.y0 < box.y1;
+            });
+        }
+    } else {
+        lastAreas_.assign(1, FrameDamage(renderer_.Mapping(), {}).Touched(RectTransform::kRootRect));
+        renderer_.BeginFrame(clear, covered);
+        Make(next_);
+    }
     renderer_.EndFrame();
     std::swap(shown_, next_);
     if (shownScene_ != &scene || shownSceneName_ != scene.Name()) {
@@ -112,9 +137,10 @@ bool SceneDrawer::DrawFrame(Scene& scene, Color clear) {
 }
 
 void SceneDrawer::Draw(Scene& scene) {
+    sprites_.BeginFrame(renderer_.OutputSize(), renderer_.Mapping().Scale());
     DrawList list;
     Record(scene, list);
-    if (LoadWantedSprites()) Record(scene, list);
+    if (sprites_.LoadWanted()) Record(scene, list);
     Cull(list);
     Make(list);
 }
@@ -130,8 +156,8 @@ void SceneDrawer::Cull(DrawList& list) {
     list.Cull([this](TextureHandle t) { return renderer_.TextureOpaque(t); }, pixel);
 }
 
-void SceneDrawer::Make(DrawList& list) {
-    list.Replay(renderer_);
+void SceneDrawer::Make(DrawList& list, const DrawList::AreaTest& shows) {
+    list.Replay(renderer_, shows);
     culled_ = static_cast<int>(list.HiddenCount());
     drawn_ = 0;
     for (const DrawList::Command& c : list.Commands())
@@ -170,7 +196,7 @@ void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list)
         case Role::Image: {
             const auto& image = static_cast<const Image&>(*c);
             if (inputs) inputs->Note(image);
-            RecordImage(image, world, alpha, walk.clip, list);
+            RecordImage(image, world, scale, alpha, walk.clip, list);
             break;
         }
         case Role::Label: {
@@ -193,6 +219,36 @@ void SceneDrawer::RecordVisible(GameObject& o, const Walk& walk, DrawList& list)
     if (scroll) list.PopClip();
 }
 
+bool SceneDrawer::CutsExactly(const DrawList::Command& c) {
+    const LayoutMapping& mapping = renderer_.Mapping();
+    switch (c.kind) {
+    case DrawList::Kind::Text: return std::fabs(c.text.scale - mapping.Scale()) < 1e-3f;
+    case DrawList::Kind::Texture: {
+        if (c.fill && c.fill->amount < 1) return false;
+        // A plain colour is filled; a picture is copied pixel for pixel only at its own size.
+        if (c.texture == renderer_.WhiteTexture()) return true;
+        const PixelSize size = renderer_.TextureSize(c.texture);
+        const PixelRect p = mapping.ToPixel(c.rect);
+        return p.w > 0 && p.h > 0 && int(p.w) == size.w && int(p.h) == size.h;
+    }
+    case DrawList::Kind::Rect:
+    case DrawList::Kind::PushClip:
+    case DrawList::Kind::PopClip: break;
+    }
+    return true;
+}
+
+PixelSize SceneDrawer::ShownSize(const Rect& world, Vec2 scale) const {
+    // Without the scale an animation gives it: a popup growing in wants its
+    // pictures at the size it ends at, not the size it starts from. Rounded down
+    // as the rasteriser rounds a box, so that a picture at rest is copied pixel
+    // for pixel.
+    if (std::fabs(scale.x) < 1e-3f || std::fabs(scale.y) < 1e-3f) return {};
+    const float s = renderer_.Mapping().Scale();
+    const float w = scale.x == 1 ? world.w : world.w / scale.x, h = scale.y == 1 ? world.h : world.h / scale.y;
+    return {int(std::fabs(w) * s), int(std::fabs(h) * s)};
+}
+
 SceneDrawer::Role SceneDrawer::RoleOf(const Component& c) {
     const std::type_info* type = &typeid(c);
     if (auto it = roles_.find(type); it != roles_.end()) return it->second;
@@ -205,12 +261,14 @@ SceneDrawer::Role SceneDrawer::RoleOf(const Component& c) {
     return role;
 }
 
-void SceneDrawer::RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip,
+void SceneDrawer::RecordImage(const Image& image, const Rect& world, Vec2 scale, float alpha, const Rect& clip,
                               DrawList& list) {
     const Color color = Shown(image, alpha);
     if (color.a <= 0 || world.w == 0 || world.h == 0) return;
     if (IsEmpty(Overlap(Positive(world), clip))) return;
-    TextureHandle tex = image.sprite.empty() ? renderer_.WhiteTexture() : Sprite(image.sprite);
+    TextureHandle tex = image.sprite.empty()
+                            ? renderer_.WhiteTexture()
+                            : sprites_.Get(image.sprite, ShownSize(world, scale), image.GetPreserveAspect());
     if (!tex.Valid()) return;
     Rect dest = world;
     if (image.GetPreserveAspect() && !image.sprite.empty()) {
@@ -269,45 +327,6 @@ void SceneDrawer::RecordLabel(const Label& label, const Rect& world, float alpha
     list.AddText(image, world, align, color.a);
 }
 
-TextureHandle SceneDrawer::Sprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end() && renderer_.TextureSize(it->second).w > 0)
-        return it->second;
-    if (!missing_.count(name)) wanted_.push_back(name);
-    return {};
-}
-
-bool SceneDrawer::LoadWantedSprites() {
-    if (wanted_.empty()) return false;
-    std::sort(wanted_.begin(), wanted_.end());
-    wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
-    std::vector<std::string> names;
-    std::vector<AssetStore::Bytes> files;
-    for (std::string& name : wanted_) {
-        if (auto png = assets_.Read("textures/" + name + ".png")) {
-            files.push_back(std::move(*png));
-            names.push_back(std::move(name));
-        } else {
-            NoteMissing(name, "");
-        }
-    }
-    wanted_.clear();
-    std::vector<std::span<const uint8_t>> pngs;
-    pngs.reserve(files.size());
-    for (const AssetStore::Bytes& file : files) pngs.push_back(Bytes(file));
-    std::vector<Result<TextureHandle>> made = renderer_.CreateTexturesFromPngs(pngs);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (made[i]) sprites_[names[i]] = *made[i];
-        else NoteMissing(names[i], made[i].Error());
-    }
-    return true;
-}
-
-void SceneDrawer::NoteMissing(const std::string& name, const std::string& error) {
-    // Said once: the frame goes on without the picture.
-    Log::Warning("Missing sprite \"" + name + "\"" + (error.empty() ? "" : ": " + error));
-    missing_.insert(name);
-}
-
 void SceneDrawer::DropSpritesNotIn(const Scene& scene) {
     std::unordered_set<std::string> wanted;
     scene.Walk(true, [&](GameObject* o) {
@@ -315,33 +334,19 @@ void SceneDrawer::DropSpritesNotIn(const Scene& scene) {
             if (RoleOf(*c) == Role::Image) wanted.insert(static_cast<const Image&>(*c).sprite);
         return true;
     });
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (wanted.count(it->first)) {
-            ++it;
-            continue;
-        }
-        renderer_.DestroyTexture(it->second);
-        it = sprites_.erase(it);
-    }
+    sprites_.Drop([&](const std::string& name, TextureHandle) { return wanted.count(name) > 0; });
 }
 
 void SceneDrawer::DropUnusedSprites() {
     std::unordered_set<uint32_t> used;
     for (const DrawList::Command& c : shown_.Commands())
         if (c.kind == DrawList::Kind::Texture) used.insert(c.texture.index);
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (used.count(it->second.index)) {
-            ++it;
-            continue;
-        }
-        renderer_.DestroyTexture(it->second);
-        it = sprites_.erase(it);
-    }
+    sprites_.Drop([&](const std::string&, TextureHandle texture) { return used.count(texture.index) > 0; });
 }
 
 bool SceneDrawer::EnsureFont(const std::string& name) {
     if (text_.HasFont(name)) return true;
-    if (missing_.count("font:" + name)) return false;
+    if (missingFonts_.count(name)) return false;
     auto ttf = assets_.Read("fonts/" + name + ".ttf");
     if (!ttf) ttf = ReadFile(kSystemFontDir + name + ".ttf");
     std::string error;
@@ -351,7 +356,7 @@ bool SceneDrawer::EnsureFont(const std::string& name) {
         error = added.Error();
     }
     Log::Warning("Missing font \"" + name + "\"" + (error.empty() ? "" : ": " + error));
-    missing_.insert("font:" + name);
+    missingFonts_.insert(name);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/DrawInputs.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/scene/Vec2.h"
 
 namespace bakery {
@@ -31,7 +32,9 @@ class TextCache;
 // screen nothing is drawn or presented: an idle game costs no rasterised screen.
 // Draws hidden under opaque ones are left out. What the recording read from the
 // scene is kept too (DrawInputs): while none of it changed, the frame is not
-// even written down again, so an idle frame costs a pass over flat lists.
+// even written down again, so an idle frame costs a pass over flat lists. On an
+// output that keeps its picture, a frame that differs redraws only the areas
+// where it differs (FrameDamage).
 class SceneDrawer {
 public:
     SceneDrawer(Renderer& renderer, TextCache& text, AssetStore& assets);
@@ -57,12 +60,18 @@ public:
     uint64_t FramesUnrecorded() const { return framesUnrecorded_; }
     const DrawInputs& Inputs() const { return inputs_; }
     const DrawList& LastFrame() const { return shown_; }
+    // The output areas the last drawn frame redrew: one over the layout when it
+    // was drawn whole.
+    const std::vector<PixelBox>& LastAreas() const { return lastAreas_; }
 
 private:
     // `inputs`, when given, notes what the walk reads.
     void Record(Scene& scene, DrawList& list, DrawInputs* inputs = nullptr);
     void Cull(DrawList& list);
-    void Make(DrawList& list);
+    // `shows`, when given, says which draws (by where they show) the area drawn needs.
+    void Make(DrawList& list, const DrawList::AreaTest& shows = {});
+    // Whether a draw cut by an area's edge gives the pixels it gives whole.
+    bool CutsExactly(const DrawList::Command& c);
     // `parentAlpha` is what the canvas groups above multiply opacity by: carried
     // down the walk instead of looked up from every graphic. `clip` is where
     // anything can show (the layout, narrowed by scroll views): a picture wholly
@@ -77,17 +86,12 @@ private:
     void RecordObject(GameObject& o, const Walk& walk, DrawList& list);
     // The same for an object known to be active, its inputs noted already.
     void RecordVisible(GameObject& o, const Walk& walk, DrawList& list);
-    void RecordImage(const Image& image, const Rect& world, float alpha, const Rect& clip, DrawList& list);
+    void RecordImage(const Image& image, const Rect& world, Vec2 scale, float alpha, const Rect& clip, DrawList& list);
+    // Output pixels an image of `world` (layout units, under `scale`) takes at rest.
+    PixelSize ShownSize(const Rect& world, Vec2 scale) const;
     void RecordLabel(const Label& label, const Rect& world, float alpha, DrawList& list);
     enum class Role { None, Image, Label, Scroll, Group };
     Role RoleOf(const Component& c);
-    // The texture of a picture made before; a picture not yet made is noted as
-    // wanted and gives no texture for now.
-    TextureHandle Sprite(const std::string& name);
-    // Makes the pictures wanted since the last call, decoded side by side: a
-    // new screen names dozens in its first frame. True when there were any.
-    bool LoadWantedSprites();
-    void NoteMissing(const std::string& name, const std::string& error);
     // Once a new scene is on screen, the pictures only the old one showed go.
     void DropUnusedSprites();
     // Before a new scene's first frame: the pictures none of its images names go.
@@ -97,16 +101,16 @@ private:
     Renderer& renderer_;
     TextCache& text_;
     AssetStore& assets_;
-    std::unordered_map<std::string, TextureHandle> sprites_;
+    SpriteCache sprites_;
     // What each component type is to the drawer, found once per type: a cast
     // through the type hierarchy for every component of every frame was most of
     // an idle frame's cost.
     std::unordered_map<const std::type_info*, Role> roles_;
-    std::set<std::string> missing_;
-    std::vector<std::string> wanted_;
+    std::set<std::string> missingFonts_;
     // The frame on screen and the one being built; swapped, so neither is reallocated.
     DrawList shown_, next_;
     DrawInputs inputs_;
+    std::vector<PixelBox> lastAreas_;
     Color shownClear_;
     PixelSize shownOutput_;
     // A new scene may be made where the last one was freed; its name tells them apart.

@@ -33,7 +33,19 @@ public:
     virtual Status AddFont(const std::string& name, std::span<const uint8_t> ttf) = 0;
     virtual bool HasFont(const std::string& name) const = 0;
 
-    // At the renderer's current scale. Empty text or an unknown font gives an empty image.
+    // The most of a text that is drawn; the rest is dropped at a character boundary.
+    // No label of the game holds more, and a text that came from a peer can then
+    // never take the line wrapper's stack or the start's time.
+    static constexpr std::size_t kMaxTextBytes = 4096;
+    static std::string_view Bounded(std::string_view text) {
+        if (text.size() <= kMaxTextBytes) return text;
+        std::size_t end = kMaxTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        return text.substr(0, end);
+    }
+
+    // At the renderer's current scale, of Bounded(text). Empty text or an unknown font
+    // gives an empty image.
     virtual TextImage Prepare(const TextStyle& style, std::string_view text) = 0;
 
     // Rasterisations since creation: tests and the bench check that unchanged text costs none.

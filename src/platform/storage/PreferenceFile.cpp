@@ -2,6 +2,7 @@
 
 #include "platform/system/Log.h"
 #include "platform/storage/Paths.h"
+#include "platform/storage/PrivateFile.h"
 #include "platform/storage/SaveFiles.h"
 #include "platform/storage/SqliteText.h"
 
@@ -91,6 +92,8 @@ bool PreferenceFile::Open(const std::string& path, PreferenceMap& entries) {
 }
 
 PreferenceFile::Outcome PreferenceFile::TryOpen(PreferenceMap& entries) {
+    // The save is the player's alone (it holds their account's pass key).
+    CreatePrivateFile(path_);
     if (int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr))
         return Fail(rc);
     sqlite3_extended_result_codes(db_, 1);

@@ -1,5 +1,6 @@
 #include "platform/storage/SaveFiles.h"
 
+#include "platform/storage/PrivateFile.h"
 #include "platform/storage/SqliteText.h"
 
 #include <sqlite3.h>
@@ -81,6 +82,7 @@ Status SaveFiles::Backup(sqlite3* source, const std::string& target) {
     if (!source) return Status::Fail("The save is not open.");
     const std::string partial = target + ".partial";
     Remove(partial);
+    CreatePrivateFile(partial);
     sqlite3* dest = nullptr;
     int rc = sqlite3_open_v2(partial.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Written without a sync per step; the one sync below makes the whole copy durable

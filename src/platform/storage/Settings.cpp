@@ -64,6 +64,9 @@ Settings Settings::Load(const std::string& path) {
         if (!ok) Log::Warning(path + ": unknown setting \"" + k + "\" ignored");
     }
     Take(j, "serverUrl", s.serverUrl, path);
+    // Every service path is added with its own leading "/": a base ending in "/" would
+    // make "//scripts/...", which a server need not know.
+    while (!s.serverUrl.empty() && s.serverUrl.back() == '/') s.serverUrl.pop_back();
     Take(j, "archiveBaseUrl", s.archiveBaseUrl, path);
     Take(j, "archiveDirectory", s.archiveDirectory, path);
     Take(j, "archiveVersion", s.archiveVersion, path);

@@ -22,6 +22,9 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     // The graphic tinted by state; a Graphic on the same object when left empty.
     Ref<Graphic> targetGraphic;
+    // Where the arrow keys and the d-pad go from this button when the nearest
+    // control that way is not the one a player expects; empty: the nearest.
+    Ref<GameObject> navUp, navDown, navLeft, navRight;
 
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool on);

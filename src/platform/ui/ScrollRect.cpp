@@ -103,6 +103,26 @@ void ScrollRect::SetAxis(int axis, float value) {
     MoveContentTo(pos);
 }
 
+void ScrollRect::ScrollIntoView(const Rect& r) {
+    GameObject* c = content.Get();
+    if (!c) return;
+    StopMovement();
+    const Rect view = ClipRect();
+    const Vec2 scale = ContentParentScale();
+    Vec2 pos = c->rect.AnchoredPosition();
+    for (int a = 0; a < 2; ++a) {
+        if (!(a == 0 ? horizontal : vertical) || At(scale, a) == 0) continue;
+        const float vMin = MinOf(view, a), vMax = vMin + SizeOf(view, a);
+        const float rMin = MinOf(r, a), rMax = rMin + SizeOf(r, a);
+        // Left and top win when the part does not fit: y grows upwards.
+        float shift = 0;
+        if (a == 0) shift = rMin < vMin || SizeOf(r, a) > SizeOf(view, a) ? vMin - rMin : rMax > vMax ? vMax - rMax : 0;
+        else shift = rMax > vMax || SizeOf(r, a) > SizeOf(view, a) ? vMax - rMax : rMin < vMin ? vMin - rMin : 0;
+        At(pos, a) += shift / At(scale, a);
+    }
+    MoveContentTo(pos);
+}
+
 void ScrollRect::MoveContentTo(Vec2 p) {
     GameObject* c = content.Get();
     if (!c || c->rect.AnchoredPosition() == p) return;

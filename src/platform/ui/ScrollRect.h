@@ -43,6 +43,10 @@ public:
     void SetVerticalNormalizedPosition(float y) { SetAxis(1, y); }
 
     void StopMovement() { velocity = {0, 0}; }
+    // Moves the content the least that brings `worldRect` (a part of it, in root
+    // layout units) inside the view; a part larger than the view shows its top
+    // left. Stops a fling first, so the view stays where it was put.
+    void ScrollIntoView(const Rect& worldRect);
     bool IsDragging() const { return dragging_; }
     GameObject* ViewportObject() const;
     // The viewport in root layout units: nothing of the content shows or takes

@@ -6,6 +6,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DragHandler.h"
+#include "platform/ui/HitTest.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PressHandler.h"
@@ -13,52 +14,6 @@
 
 namespace bakery {
 namespace {
-
-Rect Normalized(Rect r) {
-    if (r.w < 0) r.x += r.w, r.w = -r.w;
-    if (r.h < 0) r.y += r.h, r.h = -r.h;
-    return r;
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-// One walk down the tree, placing each rect from its parent's, keeping the last hit.
-struct HitWalk {
-    Vec2 point;
-    GameObject* hit = nullptr;
-
-    void Visit(GameObject* o, const Rect& parentRect, Vec2 parentScale, const Rect* clip) {
-        if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
-        const Rect r = o->rect.WorldRectIn(parentRect, parentScale);
-        bool target = false;
-        const ScrollRect* scroll = nullptr;
-        for (const auto& c : o->Components()) {
-            Component* comp = c.get();
-            if (auto* g = dynamic_cast<const Graphic*>(comp)) {
-                target |= g->raycastTarget;
-            } else if (auto* group = dynamic_cast<const CanvasGroup*>(comp)) {
-                if (!group->blocksRaycasts) return;
-            } else if (auto* s = dynamic_cast<const ScrollRect*>(comp)) {
-                scroll = s;
-            }
-        }
-        if (target && Normalized(r).Contains(point)) hit = o;
-        Rect inner;
-        if (scroll) {
-            const Rect view = Normalized(scroll->ClipRect());
-            inner = clip ? Intersect(*clip, view) : view;
-            // Nothing below can be hit when the point lies outside the view.
-            if (!inner.Contains(point)) return;
-            clip = &inner;
-        }
-        const Vec2 scale = parentScale * o->rect.LocalScale();
-        for (const auto& k : o->Children()) Visit(k.get(), r, scale, clip);
-    }
-};
 
 template <typename H>
 Component* NearestPress(GameObject* o) {
@@ -83,11 +38,8 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 } // namespace
 
 GameObject* UIInput::ElementAt(Vec2 layoutPoint) const {
-    Scene* scene = engine_.ActiveScene();
-    if (!scene) return nullptr;
-    HitWalk walk{layoutPoint};
-    for (const auto& root : scene->Roots()) walk.Visit(root.get(), RectTransform::kRootRect, {1, 1}, nullptr);
-    return walk.hit;
+    const Scene* scene = engine_.ActiveScene();
+    return scene ? TopmostHit(*scene, layoutPoint) : nullptr;
 }
 
 Component* UIInput::PressedHandler() const { return pressing_ ? press_.Get() : nullptr; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "backend/sdl/OffscreenFixture.h"
 #include "backend/sdl/SdlTextCache.h"
 #include "platform/system/Log.h"
@@ -23,6 +25,23 @@ struct TextFixture : Offscreen {
     TextStyle style;
     bool fontOk = false;
 };
+
+TEST(SdlTextCache, AHugeWrappedTextIsDrawnOnlyToItsBoundQuickly) {
+    TextFixture f;
+    ASSERT_TRUE(f.fontOk) << f.error;
+    f.style.wrapWidth = 300;
+    // 16 MB once overflowed the wrapper's stack; 1 MB took minutes.
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "\xC3\xA9" "clair and bread ";
+    const auto started = std::chrono::steady_clock::now();
+    TextImage image = f.cache->Prepare(f.style, huge);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+    EXPECT_EQ(image.texture, f.cache->Prepare(f.style, TextCache::Bounded(huge)).texture)
+        << "the same picture as its first " << TextCache::kMaxTextBytes << " bytes";
+    const std::string_view kept = TextCache::Bounded(huge);
+    EXPECT_LE(kept.size(), TextCache::kMaxTextBytes);
+    EXPECT_NE(static_cast<unsigned char>(huge[kept.size()]) & 0xC0, 0x80) << "cut before a character, not inside";
+}
 
 TEST(SdlTextCache, RendersVisibleTextOnceWhileItIsUnchanged) {
     TextFixture f;

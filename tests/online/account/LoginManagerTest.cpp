@@ -84,6 +84,33 @@ TEST(LoginManager, SuccessStoresTheAccountAndOpensMainScene) {
                                                   {"product", "amber-hollow"}}));
 }
 
+TEST(LoginManager, AScreenNameFromTheAnswerIsKeptToItsLength) {
+    AccountSession t;
+    t.StartAccount();
+    t.StartLogin();
+    // 40 two-byte characters: the first 32 are kept, whole.
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "\xC3\xA9";
+    t.service.screenName = name;
+    t.SignIn();
+    EXPECT_EQ(t.account->screenName, name.substr(0, 64));
+    EXPECT_EQ(t.store->GetString("ScreenNameForID42"), name.substr(0, 64));
+}
+
+TEST(LoginManager, AnAnswerTheSizeOfAHugeScreenNameIsRefused) {
+    // A 3 MB screen name was once stored whole; an answer that size is no login answer.
+    AccountSession big;
+    big.StartAccount();
+    big.StartLogin();
+    big.service.screenName = std::string(3 << 20, 'b');
+    big.email->SetText("baker@example.com");
+    big.password->SetText("correct horse");
+    big.login->submitLoginToServer();
+    EXPECT_TRUE(big.Settle());
+    EXPECT_FALSE(big.account->loggedIn);
+    EXPECT_LT(big.store->GetString("ScreenNameForID42").size(), 100u);
+}
+
 TEST(LoginManager, ASecondPressWhileSendingSendsNothing) {
     AccountSession t;
     t.StartAccount();

@@ -182,3 +182,19 @@ TEST(MasterController, DurationTexts) {
     for (const auto& c : cases) EXPECT_EQ(MasterController::secondsToTimeString(c.seconds), c.text) << c.seconds;
     EXPECT_NEAR(double(MasterController::getEpochTimeNow()), double(std::time(nullptr) - 28800), 2.0);
 }
+
+TEST(MasterController, ANewPassKeyWithALineBreakAfterItKeepsTheSession) {
+    // Such scripts end their answers with a line break; it once read as a bad key and
+    // signed the player out at the next check.
+    for (const char* end : {"\n", "\r\n", " \n"}) {
+        AccountSession t;
+        StoreSignedIn(*t.store);
+        t.service.checkAnswer = "1|" + *Security::Encrypt("NEWKEY0123456789") + end;
+        t.StartAccount();
+        t.account->testLoginStatus();
+        EXPECT_TRUE(t.Settle());
+        EXPECT_TRUE(t.account->loggedIn) << end;
+        EXPECT_TRUE(t.account->loginConfirmed) << end;
+        EXPECT_EQ(t.account->passKey, "NEWKEY0123456789") << end;
+    }
+}

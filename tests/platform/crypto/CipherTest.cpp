@@ -112,8 +112,14 @@ TEST(Base64, EncodesAndStrictlyDecodes) {
         ASSERT_TRUE(d) << c.text;
         EXPECT_EQ(*d, c.bytes);
     }
-    for (const char* bad : {"Zg=", "Zg===", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg=", "Zm 9v", "-_8="})
+    for (const char* bad : {"Zg=", "Zg===", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg=", "Zm 9v", "-_8=", "Zm9v\nZg=="})
         EXPECT_FALSE(Base64::Decode(bad).Ok()) << bad;
+    // A peer's answer with the usual line break after it (once read as "No Internet?").
+    for (const char* framed : {"Zm9v\n", "Zm9v\r\n", " \tZm9v \r\n\n"}) {
+        Result<std::string> d = Base64::Decode(framed);
+        ASSERT_TRUE(d) << framed;
+        EXPECT_EQ(*d, "foo");
+    }
 }
 
 TEST(Guid, RandomGuidsHaveTheirFormAndDoNotRepeat) {

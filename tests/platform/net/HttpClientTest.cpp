@@ -4,6 +4,7 @@
 #include "support/RawHttp.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
+#include "support/TestCertificate.h"
 #include "support/ThreadedServer.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ TEST(HttpClientTimeout, TotalTimeOutEndsASlowAnswer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         res.set_content("late", "text/plain");
     });
-    HttpClient client(HttpSettings{.connectTimeoutSeconds = 5, .totalTimeoutSeconds = 0.3, .userAgent = {}});
+    HttpClient client(HttpSettings{.connectTimeoutSeconds = 5, .totalTimeoutSeconds = 0.3, .userAgent = {}, .caFile = {}});
     auto started = std::chrono::steady_clock::now();
     RequestHandle handle = client.Get(slow.Url("/slow"));
     ASSERT_TRUE(client.RunUntilDone(handle, 5));
@@ -374,4 +375,40 @@ TEST(HttpClientLimits, TimeOutsOutsideTheRangeStillLimitAndNeverOverflow) {
     RequestHandle hello = client.Get(web.Url("/hello"));
     ASSERT_TRUE(client.RunUntilDone(hello, 10));
     EXPECT_EQ(hello.Response().body, "hi") << hello.Response().error;
+}
+
+TEST(HttpClientRedirects, AnHttpsRequestIsNeverRedirectedToPlainHttp) {
+    TempDir dir;
+    TestCertificate certificate(dir.Path());
+    ASSERT_TRUE(certificate.made);
+    ThreadedServer plain;
+    std::atomic<int> plainHits = 0;
+    plain.Routes().Post("/land", [&](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("landed in the clear", "text/plain");
+    });
+    httplib::SSLServer secure(certificate.cert.c_str(), certificate.key.c_str());
+    const std::string down = plain.Url("/land");
+    secure.Post("/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(down, 307); });
+    secure.Post("/across", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/land", 308); });
+    secure.Post("/land", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    const int port = secure.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { secure.listen_after_bind(); });
+    while (!secure.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    HttpSettings settings;
+    settings.caFile = certificate.cert;
+    HttpClient client(settings);
+    const std::string base = "https://127.0.0.1:" + std::to_string(port);
+    RequestHandle across = client.PostForm(base + "/across", {{"password", "rolling-pin"}});
+    ASSERT_TRUE(client.RunUntilDone(across, 10));
+    EXPECT_EQ(across.Response().statusCode, 200) << across.Response().error;
+    EXPECT_EQ(across.Response().body, "password=rolling-pin") << "HTTPS to HTTPS is followed, body and all";
+
+    RequestHandle downgraded = client.PostForm(base + "/down", {{"password", "rolling-pin"}});
+    ASSERT_TRUE(client.RunUntilDone(downgraded, 10));
+    EXPECT_TRUE(downgraded.Response().isNetworkError) << downgraded.Response().statusCode;
+    EXPECT_EQ(plainHits, 0) << "the form never crossed in the clear";
+    secure.stop();
+    serving.join();
 }

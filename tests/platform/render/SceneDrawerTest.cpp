@@ -186,10 +186,12 @@ TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
         ASSERT_TRUE(WritePngFile((dir.Path() / (std::string(name) + ".png")).string(), size, size, rgba, size_t(size) * 4));
     }
     ASSERT_TRUE(s.assets.MountFolder("textures", dir.Path().string()));
+    // Each shown at the size of its file, so its texture is the file's size.
     auto show = [&](const char* scene, const char* sprite) {
         Scene& next = s.engine.ResetScene(scene);
         GameObject* o = next.CreateObject("Picture");
-        o->rect.SetInset(100, 100, 100, 100);
+        const float size = std::string(sprite) == "logo" ? 32 : 8;
+        o->rect.SetInset(100, 100, 800 - 100 - size, 480 - 100 - size);
         o->AddComponent<Image>()->sprite = sprite;
         s.engine.Step(1.0f / 60);
     };
@@ -253,7 +255,8 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
              window->SetActive(false);
              s.panel->AddComponent<ScrollRect>()->SetViewport(window);
          },
-         [](Screen& s) { s.engine.ActiveScene()->Find("Window")->rect.SetInset(200, 100, 500, 100); }},
+         // Narrowed until it cuts into the price: a clip that cuts nothing changes no pixel.
+         [](Screen& s) { s.engine.ActiveScene()->Find("Window")->rect.SetInset(200, 100, 570, 100); }},
     };
     for (const auto& c : cases) {
         Screen s;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -129,6 +130,21 @@ TEST_F(PreferenceStoreTest, EveryTypeSurvivesReopen) {
     EXPECT_EQ(store->GetString("it's \"quoted\"; DROP TABLE prefs;--"), "'); DELETE FROM prefs;--");
     EXPECT_EQ(store->GetInt("closing"), 7);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+TEST_F(PreferenceStoreTest, ANewSaveAndItsLogAreTheOwnersAlone) {
+    ::umask(022); // the usual one: files readable by everyone unless made otherwise
+    {
+        auto store = Open();
+        store->SetString("AccountPassKey", "0123456789abcdef0123456789abcdef");
+        store->CommitFrame();
+        for (const std::string& file : {path_, path_ + "-wal"}) {
+            if (!fs::exists(file)) continue;
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                << file;
+        }
+    }
+    EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PreferenceStoreTest, MissingKeyOrOtherTypeGivesDefault) {

@@ -109,3 +109,16 @@ TEST(Settings, TheWebsiteIsTheServerUnlessSetAndNeverEndsInASlash) {
         EXPECT_EQ(s.Website(), c.site) << c.website << " " << c.server;
     }
 }
+
+TEST(Settings, AServerAddressEndingInASlashIsJoinedToPathsOnce) {
+    TempDir dir;
+    for (const auto& [given, kept] : {std::pair{"http://127.0.0.1:9/", "http://127.0.0.1:9"},
+                                      {"https://bakery.example/base//", "https://bakery.example/base"},
+                                      {"http://127.0.0.1:9", "http://127.0.0.1:9"}}) {
+        const auto path = dir.Write("settings.json", std::string(R"({"serverUrl": ")") + given + "\"}");
+        const Settings s = Settings::Load(path.string());
+        EXPECT_EQ(s.serverUrl, kept) << given;
+        EXPECT_EQ(s.serverUrl + "/scripts/universal/gettime.php", std::string(kept) + "/scripts/universal/gettime.php");
+        EXPECT_EQ(s.AccountServer(), std::string(kept) + "/") << "the account scripts add their own second slash";
+    }
+}
