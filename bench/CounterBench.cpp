@@ -17,6 +17,8 @@
 #include "catalog/InventorySystem.h"
 #include "catalog/Upgrade.h"
 #include "core/GameController.h"
+#include "core/PendingGrants.h"
+#include "core/SessionKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/system/Log.h"
@@ -130,3 +132,26 @@ static void BM_CustomerGenerateFortyStacksOnShow(benchmark::State& state) {
     state.counters["linesPerOrder"] = state.iterations() ? double(lines) / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_CustomerGenerateFortyStacksOnShow)->Unit(benchmark::kMicrosecond);
+
+// A sale's payment as it is saved now: written as a pending grant with the sale and
+// struck off when it lands, with three other payments still on their way (a busy
+// counter), against the two plain saved integers the cash itself takes; "ratio" is
+// grant over cash.
+static void BM_PendingGrantOfASaleAgainstTheCashWrite(benchmark::State& state) {
+    PreferenceStore store("");
+    PreferenceStore::SetCurrent(&store);
+    PendingGrants grants;
+    for (int i = 0; i < 3; ++i) grants.Add(PendingGrants::Kind::Money, 1250 + i);
+    PairedTimer timer;
+    int32_t cents = 0;
+    for (auto _ : state) {
+        timer.Game([&] { grants.Land(grants.Add(PendingGrants::Kind::Money, 250)); });
+        timer.Baseline([&] {
+            store.SetInt(SessionKeys::MoneyDollars.key, 500 + (++cents % 7));
+            store.SetInt(SessionKeys::MoneyCents.key, cents % 100);
+        });
+    }
+    timer.Report(state);
+    PreferenceStore::SetCurrent(nullptr);
+}
+BENCHMARK(BM_PendingGrantOfASaleAgainstTheCashWrite)->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,7 @@ const std::set<std::string> kGameFolders = {"core",     "catalog",       "kitche
 // the number texts, and include only each other and the engine.
 const std::set<std::string> kValueHeaders = {"core/Money.h",        "core/Level.h",     "core/GamePrefs.h",
                                              "core/EnumName.h",     "bakery/SlotType.h", "core/PopupRequest.h",
-                                             "core/TextFormat.h",   "core/SessionKeys.h"};
+                                             "core/TextFormat.h",   "core/SessionKeys.h", "core/PendingGrants.h"};
 
 // The hubs: every part reaches the session and the bakery's books through these, so
 // any game folder may include them. They include only value headers and the engine,

@@ -7,12 +7,14 @@
 
 #include "app/AutoplayScene.h"
 #include "app/Game.h"
+#include "bakery/CounterPanels.h"
 #include "bakery/Customer.h"
 #include "catalog/BakedItem.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
 #include "core/GameStateReport.h"
+#include "core/Statistics.h"
 #include "kitchen/Oven.h"
 #include "kitchen/POPUP_FromOvenToBakery.h"
 #include "platform/runtime/Engine.h"
@@ -108,6 +110,19 @@ std::string Autoplay::OwnedState() {
                 ovens.push_back(item ? item->hashName : std::string());
             }
     j["ovens"] = ovens;
+    // Units sold so far, by product: with the shelves and the open receipt they add up
+    // to everything ever put on sale.
+    nlohmann::json sold = nlohmann::json::object();
+    for (const RecipeDayFigures& r : Statistics::BestSellers(Statistics::LastDays(Statistics::CurrentDay()), SIZE_MAX))
+        if (r.unitsSold > 0) sold[r.hashName] = r.unitsSold;
+    j["sold"] = sold;
+    // The experience of every level climbed plus the current one's, which a level-up
+    // moves but never changes.
+    if (const GameController* controller = GameController::SharedInstance()) {
+        int64_t earned = controller->playerLevel.experience;
+        for (int32_t l = 2; l <= controller->playerLevel.level; ++l) earned += Level::xpCap(l);
+        j["experienceEarned"] = earned;
+    }
     return j.dump();
 }
 
@@ -466,6 +481,9 @@ bool Autoplay::ServeCustomers() {
         return false;
     }
     if (game_.GetEngine().Clock().time < nextCustomerTap_) return false;
+    // While the queue has stepped aside for an order screen, its customers take no taps.
+    GameObject* queue = Find(std::string(kCounter) + "/Queue");
+    if (!queue || !CounterPanels::QueueShown(Ref<GameObject>(queue))) return false;
     for (int i = 1; i <= kQueuePlaces; ++i) {
         const std::string place = std::string(kCounter) + "/Queue/Places/Customer" + std::to_string(i);
         if (OnScreen(place)) return Tap(place + "/Figure/Body");
@@ -525,6 +543,8 @@ bool Autoplay::LevelUp() {
     // the price editor only need closing.
     static constexpr const char* kCategories[] = {"Cake", "Cookie", "Muffin", "Cupcake",
                                                   "Donut", "Bread", "Pies", "Specialty"};
+    // A level that owes no step offers no choice, only its OKAY.
+    if (OnScreen("Main/LevelUp/Panel/NoStep/Okay")) return Tap("Main/LevelUp/Panel/NoStep/Okay");
     if (OnScreen("Main/LevelUp/Panel"))
         return Tap(std::string("Main/LevelUp/Panel/") + kCategories[levelUpChoices_++ % std::size(kCategories)]);
     if (OnScreen("Main/NewRecipe/Panel")) return Tap("Main/NewRecipe/Panel/Okay");

@@ -14,6 +14,7 @@
 #include "core/GameStateReport.h"
 #include "app/GameTypes.h"
 #include "core/GamePrefs.h"
+#include "core/SaveRanges.h"
 #include "core/SaveSync.h"
 #include "online/account/AccountSaveClient.h"
 #include "online/account/MasterController.h"
@@ -90,6 +91,12 @@ bool Game::Init(std::string& error) {
         error = "cannot create the data folder " + dataDir;
         return false;
     }
+    // Before anything is read or written there: a second game, or an import or export
+    // while one plays, would mix two sessions in one save.
+    if (Status locked = folderLock_.Take(dataDir); !locked) {
+        error = locked.Error();
+        return false;
+    }
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
     Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
@@ -106,9 +113,12 @@ bool Game::Init(std::string& error) {
     prefs_ = std::make_unique<PreferenceStore>(dataDir + "/save.sqlite");
     PreferenceStore::SetCurrent(prefs_.get());
     backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", SessionKeys::NewGame.key);
+    backups_->SetValueCheck(CheckSaveRanges);
     SaveBackups::SetCurrent(backups_.get());
     backups_->SetMachineKeys(AccountSaveClient::MachineKeys());
-    backups_->TakeAtStart();
+    // A transfer keeps its own backup, taken only once a file has passed its checks:
+    // a refused import changes nothing, not even the backups.
+    if (options_.exportSave.empty() && options_.importSave.empty()) backups_->TakeAtStart();
 
     HttpSettings httpSettings;
     httpSettings.connectTimeoutSeconds = Settings::Current().httpConnectTimeoutSeconds;

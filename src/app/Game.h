@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/runtime/Event.h"
+#include "platform/storage/DataFolderLock.h"
 
 namespace bakery {
 
@@ -75,6 +76,8 @@ public:
 
 private:
     Options options_;
+    // Declared first so it is let go of last, once the save is closed.
+    DataFolderLock folderLock_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SaveBackups> backups_;
     std::unique_ptr<HttpClient> http_;

@@ -28,10 +28,17 @@ const std::vector<std::string>& OrderCompletePopup::ComplaintLines() {
 }
 
 void OrderCompletePopup::NewOrder(const Customer* customer, const Money& tip, int32_t numberItemsCollected) {
+    // A tip still on its way from the customer before goes into the jar first.
+    if (tipGrant_ && !givenTip) GiveTip();
     isClosing = false;
     if (Label* name = customerName.Get()) name->SetText(customer ? customer->customerName : "");
     pendingTip = tip;
     givenTip = false;
+    GameController* owner = GameController::SharedInstance();
+    // The tip is the player's from this frame on: in the save until it is in the jar.
+    tipGrant_ = owner && JarOwned() && tip.TotalCents() > 0
+                    ? owner->pendingGrants.Add(PendingGrants::Kind::Tip, tip.TotalCents())
+                    : 0;
     if (Label* dialogue = customerDialogue.Get())
         dialogue->SetText(NameGenerator::getRandomFromArray(numberItemsCollected > 0 ? ThankYouLines() : ComplaintLines()));
     GetGameObject()->SetActive(true);
@@ -39,14 +46,20 @@ void OrderCompletePopup::NewOrder(const Customer* customer, const Money& tip, in
     timer = LONGEST_SECONDS - SECONDS_PER_CUSTOMER * float(game ? game->customersInQueue : 0);
 }
 
-void OrderCompletePopup::GiveTip() {
+bool OrderCompletePopup::JarOwned() const {
     const Catalog* catalog = Catalog::SharedInstance();
     const Upgrade* jar = catalog ? catalog->FindFromHash<Upgrade>(upgradeTipJar) : nullptr;
+    return jar && jar->isUnlocked();
+}
+
+void OrderCompletePopup::GiveTip() {
     GameController* game = GameController::SharedInstance();
-    if (jar && jar->isUnlocked() && pendingTip.getMoneyValue() > 0 && game) {
+    if (JarOwned() && pendingTip.getMoneyValue() > 0 && game) {
         game->tipJar.addMoney(pendingTip);
         pendingTip = Money(0, 0);
     }
+    if (game && tipGrant_) game->pendingGrants.Land(tipGrant_);
+    tipGrant_ = 0;
     givenTip = true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     void ButtonCancel();
     // The end of the exit animation.
     void HidePopup();
+
+private:
+    bool JarOwned() const;
+    // The game controller's pending grant of `pendingTip`, 0 without one.
+    uint32_t tipGrant_ = 0;
 };
 
 } // namespace bakery

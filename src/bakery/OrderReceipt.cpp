@@ -10,6 +10,7 @@
 #include "bakery/GuideIndicator.h"
 #include "bakery/OrderCompletePopup.h"
 #include "bakery/OrderLines.h"
+#include "bakery/OpenReceiptSave.h"
 #include "bakery/ReceiptIcon.h"
 #include "bakery/SlotManager.h"
 #include "catalog/BakedItem.h"
@@ -121,7 +122,11 @@ void OrderReceipt::TakeSnacks() {
         }
         if (!available || !taken) continue;
         *taken = TakeSnack(*line);
-        if (*taken) ++numberOfItemsCollected;
+        if (*taken) {
+            ++numberOfItemsCollected;
+            // In the save with the stock it left, in this frame.
+            SaveTaken();
+        }
     }
 }
 
@@ -220,6 +225,7 @@ bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inve
     if (!removed) return false;
     *taken = true;
     ++numberOfItemsCollected;
+    SaveTaken();
     if (GameController* game = GameController::SharedInstance()) game->SetCashRegisterDisplay(*line);
     if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("buy");
     UpdateOrder();
@@ -236,6 +242,8 @@ void OrderReceipt::ConfirmCompleteOrder() {
     if (!OrderReady || OrderFinalized) return;
     OrderFinalized = true;
     GamePrefs().SetInt(ORDER_NUMBER_KEY, orderNumber);
+    // Sold now: the goods leave the receipt's entry as the payment enters the save.
+    OpenReceiptSave::Write({});
     // The customer pays for what left the stock, whatever came back into stock since
     // the last redraw.
     moneyTotal = TakenTotal();
@@ -268,6 +276,14 @@ void OrderReceipt::ForEachTaken(const std::function<void(const InventoryItem&, c
         if (!taken || !*taken) continue;
         visit(*line, OrderLines::LinePrice(*line));
     }
+}
+
+void OrderReceipt::SaveTaken() {
+    std::vector<OpenReceiptSave::TakenLine> taken;
+    ForEachTaken([&taken](const InventoryItem& line, const Money&) {
+        taken.push_back({line.item->hashName, line.quantity, OrderLines::IsSnack(line)});
+    });
+    OpenReceiptSave::Write(taken);
 }
 
 Money OrderReceipt::TakenTotal() {
@@ -325,6 +341,7 @@ void OrderReceipt::ConfirmCancelOrder() {
             allBack = false;
         }
     }
+    SaveTaken();
     if (!allBack) {
         Log::Warning("The receipt stays open: the stock has no room for what it would give back");
         UpdateOrder();

@@ -90,6 +90,8 @@ private:
     // The receipt as the lines and the stock stand; changes neither.
     void DrawReceipt();
     Money TakenTotal();
+    // The taken lines into the save, in the frame they change.
+    void SaveTaken();
     // Each taken line of the order with what it costs the customer.
     void ForEachTaken(const std::function<void(const InventoryItem&, const Money&)>& visit);
     // The books: what this order sold, its tip and one more customer served.

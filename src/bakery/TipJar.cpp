@@ -64,7 +64,9 @@ void TipJar::UpdateUI(int32_t changeD, int32_t changeC) {
         ShowSpinner();
         SetText(changedByText, "+" + Money(changeD, changeC).getMoneyString(true));
         if (SoundManager* sounds = SoundManager::SharedInstance()) sounds->PlaySound("money");
-        if (!CollectionRunning()) {
+        // While the collecting tap's own second runs, its end folds the burst away;
+        // after it (the cash still on its way) the tip's burst needs its own hiding.
+        if (!isCollecting) {
             StopPendingDelays();
             StartHideActions();
         }

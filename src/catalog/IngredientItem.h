@@ -26,6 +26,13 @@ public:
     float platinumRate = 0;
     std::string platinumOptionName = "50LB BAG";
     int32_t platinumOptionQuantity = 170;
+
+    // A count of pantry units in the measure the cookbook and the pantry both show:
+    // "2 + 3/4 CUPS", "1/2 CUP", "0 EGGS".
+    std::string MeasureText(int32_t pantryUnits) const;
+    // The amount with the ingredient's name, once: "2 + 3/4 CUPS Flour", but "2 EGGS"
+    // where the measure already names it.
+    std::string AmountText(int32_t pantryUnits) const;
 };
 
 } // namespace bakery

@@ -1,5 +1,6 @@
 #include "catalog/InventoryItemPanel.h"
 
+#include "catalog/IngredientItem.h"
 #include "catalog/InventoryItem.h"
 #include "catalog/InventorySystem.h"
 #include "catalog/Item.h"
@@ -16,7 +17,11 @@ void InventoryItemPanel::Init(std::shared_ptr<InventoryItem> ii, InventorySystem
     if (GameObject* o = GetGameObject()->Find("Name"))
         if (auto* l = o->GetComponent<Label>()) l->SetText(stack_->item->itemName);
     if (GameObject* o = GetGameObject()->Find("Quantity"))
-        if (auto* l = o->GetComponent<Label>()) l->SetText("x" + std::to_string(stack_->quantity));
+        if (auto* l = o->GetComponent<Label>()) {
+            // An ingredient reads in its measure, as the cookbook counts it; other goods by the piece.
+            const auto* ingredient = dynamic_cast<const IngredientItem*>(stack_->item);
+            l->SetText(ingredient ? ingredient->MeasureText(stack_->quantity) : "x" + std::to_string(stack_->quantity));
+        }
     // The template's crate stays for items drawn without a picture of their own.
     if (GameObject* o = GetGameObject()->Find("Icon"))
         if (auto* i = o->GetComponent<Image>(); i && !stack_->item->icon.empty()) i->sprite = stack_->item->icon;

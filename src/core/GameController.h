@@ -8,6 +8,7 @@
 
 #include "core/Level.h"
 #include "core/Money.h"
+#include "core/PendingGrants.h"
 #include "core/SessionKeys.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
@@ -79,6 +80,8 @@ public:
     Money playerMoney;
     Money tipJar;
     Level playerLevel;
+    // Rewards earned and still on their way (GameControllerInFlight.cpp).
+    PendingGrants pendingGrants;
 
     float customerFrequencyTimer = 10.0f;
     float secondTimer = 0;
@@ -162,6 +165,9 @@ public:
     void Update(float dt) override;
 
     void LoadData();
+    // At load: what a stopped game had in flight reaches the player (its rewards) or
+    // goes back to the shelves (the goods of a receipt left open).
+    void SettleInFlight();
     void SetupNewGame();
     void UnlockedRecipeCountCheck();
     void SaveData();

@@ -64,6 +64,8 @@ bool GameController::BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii
                    .mainText = ItemDetailsText(CountIn(Inventory::Snacks(), *ii), item.basePrice), .icon = item.icon};
     }
     if (!RequestPopup(std::move(details))) selectedItem = std::move(previous);
+    // The register shows what the tapped stack is worth, as it does for a rung-up line.
+    SetCashRegisterDisplay(*ii);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "bakery/CounterPanels.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
@@ -104,11 +105,11 @@ void GameController::CheckCustomersUI() {
     if (!queue) return;
     const MainStateController* states = MainStateController::SharedInstance();
     if (!states || states->GetStateName() != STATE_BAKERY) return;
-    if (OnScreen(customerOrders) || OnScreen(orderReceipt) || OnScreen(orderPopup) || OnScreen(orderCompletePopup))
+    if (CounterPanels::QueueShown(customerOrders) || OnScreen(orderReceipt) || OnScreen(orderPopup) ||
+        OnScreen(orderCompletePopup))
         return;
     Log::Info("Customers are queuing...");
-    queue->SetActive(true);
-    if (Animator* animator = queue->GetComponent<Animator>()) animator->SetBool("Show", true);
+    CounterPanels::ShowQueue(customerOrders);
 }
 
 void GameController::StartRushHour() {

@@ -28,10 +28,13 @@ void GameController::DisplayMoneyIncrease(const Money& money) {
 }
 
 void GameController::DelayGiveMoney(const Money& money) {
+    // In the save from this frame on, so a game stopped before it lands still pays it.
+    const uint32_t grant = money.TotalCents() > 0 ? pendingGrants.Add(PendingGrants::Kind::Money, money.TotalCents()) : 0;
     // Written at once: a delayed action runs after this frame's updates, where the
     // asked-for save would only come a frame later.
-    Invoke(MONEY_REWARD_DELAY, [this, copy = money] {
+    Invoke(MONEY_REWARD_DELAY, [this, copy = money, grant] {
         playerMoney.addMoney(copy);
+        if (grant) pendingGrants.Land(grant);
         WriteSavedValues();
     });
 }
@@ -53,12 +56,15 @@ void GameController::DisplayXPIncrease(int32_t xp) {
 
 void GameController::DelayGiveExperience(int32_t xp) {
     if (xp <= 0) return;
-    Invoke(XP_DISPLAY_DELAY, [this, xp] {
+    const uint32_t grant = pendingGrants.Add(PendingGrants::Kind::Experience, xp);
+    Invoke(XP_DISPLAY_DELAY, [this, xp, grant] {
         DisplayXPIncrease(xp);
-        Invoke(XP_REWARD_DELAY, [this, xp] {
+        Invoke(XP_REWARD_DELAY, [this, xp, grant] {
             playerLevel.AddXP(xp);
-            // Nothing else saves the experience before the next autosave.
-            TriggerSave();
+            pendingGrants.Land(grant);
+            // In the frame the grant is struck off: a level gained raises no experience
+            // change, so nothing else would write it before the next autosave.
+            WriteSavedValues();
         });
     });
 }

@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include "bakery/TreeLemon.h"
 #include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
@@ -43,6 +44,7 @@ void GameController::LoadData() {
     // Straight into the fields: the displays pick the loaded values up in their own
     // first refresh, and a change event here would read as money earned.
     for (size_t i = 0; i < std::size(kFields); ++i) kFields[i](*this) = Read(prefs, SessionKeys::kWrittenOnChange[i]);
+    pendingGrants.Forget();
 
     if (Inventory* inventories = Inventory::SharedInstance()) inventories->LoadInventories();
     else Log::Error("GameController: no Inventory in the scene; nothing was loaded into the inventories");
@@ -52,6 +54,7 @@ void GameController::LoadData() {
             oven->LoadOvenData();
             oven->Init();
         }
+    SettleInFlight();
 
     UnlockedRecipeCountCheck();
     numberOfAdsWatched = Read(prefs, SessionKeys::AdsWatched);
@@ -64,6 +67,8 @@ void GameController::SetupNewGame() {
     PreferenceStore& prefs = GamePrefs();
     prefs.SetInt(SessionKeys::NewGame.key, 1);
     prefs.SetInt(SessionKeys::SaveFormatVersion.key, CURRENT_SAVE_FORMAT);
+    // The tree's growth lives for the run of the program; a new game's tree is a new one.
+    TreeLemon::ResetGrowth();
 
     const Catalog* catalog = Catalog::SharedInstance();
     if (!catalog) {

@@ -52,7 +52,11 @@ void GameController::RefreshSpeedUpOffer() {
         HideAdsProblemMessage();
         return;
     }
-    const bool baking = NumberOfActiveOvens() >= 1;
+    // Offered only where it shortens something: an oven holding a ready batch, or one
+    // in its last seconds, would make the player watch for nothing.
+    bool baking = false;
+    for (const Ref<Oven>& ref : ovens)
+        if (const Oven* oven = ref.Get(); oven && oven->canBeSpedUp()) baking = true;
     if (baking && (numberOfAdsWatched <= 0 || AdReady(myPlacementId))) {
         SetShown(objSpeedUpOvensButton, true);
         HideAdsProblemMessage();

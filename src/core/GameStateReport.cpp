@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bakery/OpenReceiptSave.h"
 #include "catalog/CatalogObject.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
@@ -32,6 +33,15 @@ void ReportGameState(nlohmann::json& out) {
         out["tipJar"] = MoneyJson(controller->tipJar);
         out["level"] = controller->playerLevel.level;
         out["experience"] = controller->playerLevel.experience;
+        // Earned and on its way: in the save already, landing in a moment or at the next load.
+        const PendingGrants& due = controller->pendingGrants;
+        out["pending"] = {{"cashCents", due.Sum(PendingGrants::Kind::Money)},
+                          {"tipCents", due.Sum(PendingGrants::Kind::Tip)},
+                          {"experience", due.Sum(PendingGrants::Kind::Experience)}};
+        nlohmann::json receipt = nlohmann::json::array();
+        for (const OpenReceiptSave::TakenLine& line : OpenReceiptSave::Read())
+            receipt.push_back({{"hashName", line.hashName}, {"quantity", line.quantity}, {"snack", line.snack}});
+        out["openReceipt"] = receipt;
     }
     if (!Inventory::SharedInstance()) return;
     nlohmann::json inventories = nlohmann::json::object();

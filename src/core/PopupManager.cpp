@@ -69,6 +69,7 @@ void PopupManager::LoadFromQueue() {
     SetText(buttonTextL, content.textButtonL);
     SetButtonTheme(content.buttonThemeR, buttonR.Get(), buttonTextR.Get());
     SetText(buttonTextR, content.textButtonR);
+    PlaceButtons(content.buttonThemeL != ButtonThemes::None, content.buttonThemeR != ButtonThemes::None);
 
     if (!content.textTitle.empty()) {
         SetText(titleText, content.textTitle);
@@ -95,6 +96,22 @@ void PopupManager::LoadFromQueue() {
     SetShown(fullscreenOverlay, true);
     SetShown(objPopup, true);
     if (SoundManager* sound = SoundManager::SharedInstance()) sound->PlaySound("popup");
+}
+
+void PopupManager::PlaceButtons(bool left, bool right) {
+    // The authored places are the pair's; a lone button stands in the middle instead of
+    // leaving half of the panel empty.
+    Image* l = buttonL.Get();
+    Image* r = buttonR.Get();
+    if (!l || !r) return;
+    if (!buttonsPlaced_) {
+        pairL_ = l->GetGameObject()->rect.AnchoredPosition();
+        pairR_ = r->GetGameObject()->rect.AnchoredPosition();
+        buttonsPlaced_ = true;
+    }
+    const Vec2 middle{(pairL_.x + pairR_.x) / 2, pairR_.y};
+    l->GetGameObject()->rect.SetAnchoredPosition(left && !right ? middle : pairL_);
+    r->GetGameObject()->rect.SetAnchoredPosition(right && !left ? middle : pairR_);
 }
 
 void PopupManager::HidePopup() {

@@ -73,6 +73,10 @@ private:
 
     void ShowInventoryFull();
     void ButtonEvent(const std::function<void()>& action);
+    void PlaceButtons(bool left, bool right);
+    // The authored places of the two buttons, read at the first showing.
+    bool buttonsPlaced_ = false;
+    Vec2 pairL_, pairR_;
 };
 
 } // namespace bakery

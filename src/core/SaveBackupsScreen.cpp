@@ -1,6 +1,7 @@
 #include "core/SaveBackupsScreen.h"
 
 #include "core/BackupRow.h"
+#include "core/PopupRequest.h"
 #include "core/Money.h"
 #include "core/SaveRestart.h"
 #include "core/SaveSync.h"
@@ -315,6 +316,14 @@ void SaveBackupsScreen::ButtonStartAfresh() {
     ButtonClose();
 }
 
-void SaveBackupsScreen::ButtonOpenSaveFolder() { Browser::OpenFolder(Paths::DataDir()); }
+void SaveBackupsScreen::ButtonOpenSaveFolder() {
+    const std::string folder = Paths::DataDir();
+    if (Browser::OpenFolder(folder)) return;
+    // Without a file manager to hand it to, the player still learns where the save is.
+    PopupMessage("Open Save Folder",
+                                 "The folder could not be shown: " + Browser::Launcher() +
+                                     " could not be started.\n\nYour save is in\n" + folder,
+                                 "");
+}
 
 } // namespace bakery

@@ -9,21 +9,23 @@ namespace {
 
 enum class Unit { Seconds, Minutes, Hours };
 
+// In double: a count of hours near a million has no tenths left in single precision
+// once it is multiplied by ten, and "#.#" would round to the wrong tenth.
 struct Simplified {
-    float value;
+    double value;
     Unit unit;
 };
 
-float RoundToTenth(float v) { return std::nearbyint(v * 10.0f) / 10.0f; }
+double RoundToTenth(double v) { return std::nearbyint(v * 10.0) / 10.0; }
 
 // One decision for the number and its suffix: minutes stay minutes only while the
 // number a player reads ("#.#") is below 60, so 3,597 seconds read 1 HR, not 60 MIN.
 Simplified Simplify(int32_t seconds) {
-    const float s = static_cast<float>(seconds);
+    const double s = static_cast<double>(seconds);
     if (seconds <= 60) return {s, Unit::Seconds};
-    const float minutes = s / 60.0f;
-    if (RoundToTenth(minutes) < 60.0f) return {minutes, Unit::Minutes};
-    return {s / 3600.0f, Unit::Hours};
+    const double minutes = s / 60.0;
+    if (RoundToTenth(minutes) < 60.0) return {minutes, Unit::Minutes};
+    return {s / 3600.0, Unit::Hours};
 }
 
 std::string Counted(int64_t n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
@@ -56,7 +58,7 @@ std::string secondsToTimeString(int32_t seconds) {
     return "";
 }
 
-float SimplifySeconds(int32_t seconds) { return Simplify(seconds).value; }
+float SimplifySeconds(int32_t seconds) { return static_cast<float>(Simplify(seconds).value); }
 
 std::string SimplifySecondsSuffix(int32_t seconds) {
     switch (Simplify(seconds).unit) {
@@ -74,7 +76,7 @@ std::string FormatF2(float value) {
 }
 
 std::string SimplifySecondsText(int32_t seconds) {
-    const float tenth = RoundToTenth(SimplifySeconds(seconds));
+    const double tenth = RoundToTenth(Simplify(seconds).value);
     char text[32];
     if (tenth == std::floor(tenth)) std::snprintf(text, sizeof text, "%.0f", tenth);
     else std::snprintf(text, sizeof text, "%.1f", tenth);

@@ -15,36 +15,9 @@
 #include "platform/ui/Label.h"
 
 namespace bakery {
-namespace {
-
-// Half of the measure reads "1/2" only where it is one: an odd divisor has no half.
-std::string Fraction(int32_t units, int32_t divisor) {
-    if (units == 2 && divisor % 2 == 0) return "1/" + std::to_string(divisor / 2);
-    return std::to_string(units) + "/" + std::to_string(divisor);
-}
-
-} // namespace
 
 std::string IngredientBar::CreateQuantityString(int32_t q, const IngredientItem& ingredient) {
-    const int32_t d = ingredient.divisor;
-    const float x = d != 0 ? static_cast<float>(q) / static_cast<float>(d) : static_cast<float>(q);
-    const std::string& singular = ingredient.measureSuffixSingular;
-    const std::string& plural = ingredient.measureSuffixPlural;
-    if (d > 1 && x > 0 && x < 1) {
-        if (q == 1) return "1/" + std::to_string(d) + " " + singular;
-        const bool half = q == 2 && d % 2 == 0;
-        return Fraction(q, d) + " " + (half ? singular : plural);
-    }
-    const int32_t whole = d != 0 ? q / d : q;
-    const int32_t rest = d != 0 ? q - whole * d : 0;
-    std::string text;
-    if (whole >= 1) text = std::to_string(whole);
-    else if (whole == 0 && rest == 0) text = "0";
-    if (rest >= 1) {
-        if (!text.empty()) text += " +";
-        text += " " + Fraction(rest, d);
-    }
-    return text + " " + (x > 0 && x <= 1 ? singular : plural);
+    return ingredient.MeasureText(q);
 }
 
 void IngredientBar::Init(const IngredientItem* ingredient, int32_t needed) {
@@ -54,7 +27,7 @@ void IngredientBar::Init(const IngredientItem* ingredient, int32_t needed) {
         return;
     }
     if (Image* i = icon.Get()) i->sprite = ingredient->icon;
-    if (Label* t = ingredientNameText.Get()) t->SetText(CreateQuantityString(needed, *ingredient) + " " + ingredient->itemName);
+    if (Label* t = ingredientNameText.Get()) t->SetText(ingredient->AmountText(needed));
 
     const Catalog* catalog = Catalog::SharedInstance();
     const IngredientItem* shared = catalog ? catalog->FindFromHash<IngredientItem>(ingredient->hashName) : nullptr;

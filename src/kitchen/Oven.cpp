@@ -130,9 +130,9 @@ void Oven::UpdateUI() {
 }
 
 void Oven::SpeedUpOven() {
-    if (!itemBaking_ || timeRemaining_ < 5) return;
+    if (!canBeSpedUp()) return;
     Log::Info("Speeding up oven...");
-    timeRemaining_ = 4;
+    timeRemaining_ = SPEED_UP_SECONDS;
     // The kitchen reloads its ovens from the save whenever it is shown.
     SaveOvenData();
     if (Label* text = uiBubbleText.Get()) text->SetText(GetBubbleText());

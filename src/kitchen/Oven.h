@@ -40,6 +40,10 @@ public:
     bool isAvailable() const { return itemBaking_ == nullptr; }
     bool isDoneBaking() const { return itemBaking_ && timeRemaining_ <= 0; }
     bool isBaking() const { return itemBaking_ && timeRemaining_ > 0; }
+    // A speed-up brings a batch to its last SPEED_UP_SECONDS; one already there, or
+    // ready, gains nothing from it.
+    static constexpr int32_t SPEED_UP_SECONDS = 4;
+    bool canBeSpedUp() const { return itemBaking_ && timeRemaining_ > SPEED_UP_SECONDS; }
     bool isOvenLocked() const;
     const BakedItem* BakingItem() const { return itemBaking_; }
     int32_t TimeRemaining() const { return timeRemaining_; }

@@ -44,9 +44,11 @@ void POPUP_FromOvenToBakery::ButtonMoveToBakery() {
         // Computed before the move: the star and player level of the batch as it was baked.
         const int32_t xp = item->getExperience();
         if (bakery->Add(item, item->makesQuantity, true)) {
-            oven->BatchMoved();
+            // Owed before the oven lets go of the batch, so the oven's flush of the move
+            // carries the experience's pending grant with it.
             GameController* game = GameController::SharedInstance();
             if (game && !game->playerLevel.isMaxLevel()) game->DelayGiveExperience(xp);
+            oven->BatchMoved();
         } else {
             Log::Warning("The bakery did not take the batch; it stays in oven " + std::to_string(oven->ovenID));
         }

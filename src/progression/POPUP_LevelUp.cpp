@@ -35,6 +35,7 @@ void POPUP_LevelUp::UpdateUI() {
     };
     for (const auto& [bar, category] : bars)
         if (Image* image = bar->Get()) image->SetFillAmount(CategoryFill(category));
+    ShowChoice(StepOwedNow());
     // The last two bars are drawn in the regular look too, so all eight read alike.
     for (const Ref<Image>* bg : {&bgBar_Pies, &bgBar_Specialty})
         if (Image* image = bg->Get()) image->sprite = barBG_Regular;
@@ -64,5 +65,51 @@ void POPUP_LevelUp::TriggerCategorySelectionAt(const std::string& buttonPath) {
 }
 
 void POPUP_LevelUp::HidePopup() { GetGameObject()->SetActive(false); }
+
+void POPUP_LevelUp::ButtonOkay() {
+    if (choiceTaken_) return;
+    choiceTaken_ = true;
+    exitEvent.Raise();
+}
+
+std::string POPUP_LevelUp::NoStepText() {
+    if (BakedItem::NumberOfRecipes(Categories::Undefined, true, true) >= BakedItem::NumberOfRecipes(Categories::Undefined, false, true))
+        return "Every recipe has all three stars";
+    const GameController* game = GameController::SharedInstance();
+    const int32_t next = UI_Level::NextStepLevel();
+    if (next > Level::MAX_LEVEL || (game && game->playerLevel.isMaxLevel()))
+        return "More recipes can be bought with the recipe button";
+    return "Your next recipe comes at level " + std::to_string(next);
+}
+
+bool POPUP_LevelUp::StepOwedNow() const {
+    const GameController* game = GameController::SharedInstance();
+    const UI_Level* level = game ? game->uiLevel.Get() : nullptr;
+    // Without a level display nothing can be decided here: the choice is offered.
+    return !level || level->StepOwed();
+}
+
+void POPUP_LevelUp::ShowChoice(bool owed) {
+    for (const auto& child : GetGameObject()->Children())
+        ShowCategories(*child, owed);
+    if (GameObject* o = choiceText.Get()) o->SetActive(owed);
+    if (GameObject* o = noStep.Get()) o->SetActive(!owed);
+    if (Label* t = noStepText.Get(); t && !owed) t->SetText(NoStepText());
+}
+
+// Each category button and its bar, wherever they sit under the popup.
+void POPUP_LevelUp::ShowCategories(GameObject& object, bool shown) {
+    const bool isBar = [&] {
+        for (const Ref<Image>* bar : {&progressBar_Cake, &progressBar_Cookies, &progressBar_Muffins, &progressBar_Cupcakes,
+                                      &progressBar_Donuts, &progressBar_Bread, &progressBar_Pies, &progressBar_Specialty})
+            if (const Image* image = bar->Get(); image && image->GetGameObject()->Parent() == &object) return true;
+        return false;
+    }();
+    if (isBar || object.GetComponent<RecipeCategoryButton>()) {
+        object.SetActive(shown);
+        return;
+    }
+    for (const auto& child : object.Children()) ShowCategories(*child, shown);
+}
 
 } // namespace bakery

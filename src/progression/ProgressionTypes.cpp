@@ -107,6 +107,10 @@ void RegisterProgressionTypes(TypeRegistry& registry) {
         .Field("barBG_Regular", &POPUP_LevelUp::barBG_Regular)
         .Field("barProgress_Regular", &POPUP_LevelUp::barProgress_Regular)
         .Field("regularTextColor", &POPUP_LevelUp::regularTextColor)
+        .Field("choiceText", &POPUP_LevelUp::choiceText)
+        .Field("noStep", &POPUP_LevelUp::noStep)
+        .Field("noStepText", &POPUP_LevelUp::noStepText)
+        .Method("ButtonOkay", &POPUP_LevelUp::ButtonOkay)
         .Method("TriggerCategorySelection", &POPUP_LevelUp::TriggerCategorySelectionAt)
         .Method("HidePopup", &POPUP_LevelUp::HidePopup);
 

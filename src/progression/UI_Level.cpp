@@ -102,6 +102,14 @@ void UI_Level::UpdateUI_LEVEL() {
 
 // The level report and the rating survey follow OnLevelChange themselves (online/),
 // so the level display only has the popup to show.
+bool UI_Level::StepOwed() const {
+    const GameController* game = GameController::SharedInstance();
+    if (!game || UnlockedSteps() >= TotalSteps()) return false;
+    return paidStepPending_ || UnlockedSteps() < game->playerLevel.level;
+}
+
+int32_t UI_Level::NextStepLevel() { return UnlockedSteps() + 1; }
+
 void UI_Level::DisplayLevelUp() { ShowLevelUp(); }
 
 void UI_Level::ShowLevelUp() {

@@ -56,6 +56,12 @@ public:
 
     // A bought step is waiting for its category.
     bool PaidStepPending() const { return paidStepPending_; }
+    // A category chosen now would raise a recipe: a free step is owed (fewer star
+    // levels than the player's level) or one was bought, and some recipe has a star to gain.
+    bool StepOwed() const;
+    // The level at which the next free step comes (one more than the star levels
+    // unlocked); beyond the top level there is none.
+    static int32_t NextStepLevel();
 
 private:
     void ShowLevelUp();

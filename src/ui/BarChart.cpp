@@ -160,7 +160,8 @@ void BarChart::Show(const std::vector<Category>& categories) {
     double step = NiceStep(reach, std::max(1, gridLines));
     if (wholeNumbers) step = std::max(1.0, std::ceil(step));
     const double top = std::max(step, std::ceil(reach / step - 1e-9) * step);
-    AddGrid(plot, top, step);
+    // An empty chart shows its message alone: an axis and grid would run through it.
+    if (max > 0) AddGrid(plot, top, step);
     const size_t count = std::max<size_t>(1, categories.size());
     for (size_t c = 0; c < categories.size(); ++c) {
         const Category& cat = categories[c];

@@ -21,6 +21,7 @@
 #include "ui/SoundCameraPan.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundPlay.h"
+#include "ui/ScrollMoreHint.h"
 #include "ui/TakeScreenshot.h"
 
 namespace bakery {
@@ -64,6 +65,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
     Register<AnimationExitTransitionAssist>(registry, "AnimationExitTransitionAssist")
         .Field("triggerEvent", &AnimationExitTransitionAssist::triggerEvent)
         .Method("invokeEvent", &AnimationExitTransitionAssist::invokeEvent);
+    Register<ScrollMoreHint>(registry, "ScrollMoreHint")
+        .Field("scrollRect", &ScrollMoreHint::scrollRect)
+        .Field("hint", &ScrollMoreHint::hint);
     Register<ScrollDefault>(registry, "ScrollDefault")
         .Field("scrollRect", &ScrollDefault::scrollRect)
         .Field("scrollToObject", &ScrollDefault::scrollToObject)

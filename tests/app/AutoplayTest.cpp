@@ -68,10 +68,11 @@ std::string PlayKeepingEveryRule(int seed, int minutes) {
 TEST(Autoplay, TwoHoursFromANewGameKeepEveryRule) { PlayKeepingEveryRule(11, 120); }
 
 // The snack fridge ($600 from level 5) comes after the tip jar, the second oven and the
-// pastry shelf, which takes a new bakery some five hours of earning; then the bot
-// stocks it through the + of its empty slots.
-TEST(Autoplay, FiveHoursAndAHalfBringTheSnackFridgeAndItsPacks) {
-    const std::string out = PlayKeepingEveryRule(5, 330);
+// pastry shelf, which takes a new bakery some seven hours of earning (the queue keeps
+// its customers waiting while one is served, so fewer come); then the bot stocks it
+// through the + of its empty slots.
+TEST(Autoplay, EightHoursBringTheSnackFridgeAndItsPacks) {
+    const std::string out = PlayKeepingEveryRule(5, 480);
     EXPECT_GE(Field(out, "snack packs bought (\\d+)"), 1) << out;
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <fstream>
 #include <random>
@@ -16,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
 
@@ -81,13 +84,89 @@ pid_t StartGame(const std::string& dir, const std::string& journal, int seed) {
     return pid;
 }
 
-// How the last two states of a journal differ, what the kill may have cut through: a
-// bake (an oven took a batch), a sale (the shelves gave units up), money spent or
-// earned, or other stock.
+// What must come through a kill and the restart after it unchanged. A load settles what
+// was in flight (a payment not yet landed, a receipt left open), so those parts are
+// compared as sums: cash with the payments on their way, the tip jar with the tips on
+// their way, experience with the experience on its way, and each product's units on the
+// shelves, on the open receipt and sold. Everything else must be exactly as it was.
+struct Conserved {
+    int64_t cashCents = 0, jarCents = 0, experience = 0;
+    std::map<std::string, int64_t> units;
+    std::string rest;
+    bool operator==(const Conserved&) const = default;
+};
+
+// The member `key` of `j`, or null when there is none.
+const nlohmann::json& Member(const nlohmann::json& j, const char* key) {
+    static const nlohmann::json none;
+    const auto it = j.find(key);
+    return it == j.end() ? none : *it;
+}
+
+int64_t Number(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& n = Member(j, key);
+    return n.is_number_integer() ? n.get<int64_t>() : 0;
+}
+
+void AddUnits(const nlohmann::json& stacks, std::map<std::string, int64_t>& units) {
+    if (!stacks.is_array()) return;
+    for (const nlohmann::json& stack : stacks) units[Member(stack, "hashName").get<std::string>()] += Number(stack, "quantity");
+}
+
+Conserved ConservedIn(const std::string& state) {
+    Conserved c;
+    nlohmann::json j = nlohmann::json::parse(state, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        c.rest = state;
+        return c;
+    }
+    const nlohmann::json& pending = Member(j, "pending");
+    const nlohmann::json& cash = Member(j, "cash");
+    const nlohmann::json& jar = Member(j, "tipJar");
+    c.cashCents = Number(cash, "dollars") * 100 + Number(cash, "cents") + Number(pending, "cashCents");
+    c.jarCents = Number(jar, "dollars") * 100 + Number(jar, "cents") + Number(pending, "tipCents");
+    c.experience = Number(j, "experienceEarned") + Number(pending, "experience");
+    const nlohmann::json& inventories = Member(j, "inventories");
+    AddUnits(Member(inventories, "bakery"), c.units);
+    AddUnits(Member(inventories, "snacks"), c.units);
+    AddUnits(Member(j, "openReceipt"), c.units);
+    const nlohmann::json& sold = Member(j, "sold");
+    if (sold.is_object())
+        for (auto it = sold.begin(); it != sold.end(); ++it) c.units[it.key()] += it->get<int64_t>();
+    for (const char* settled : {"cash", "tipJar", "level", "experience", "experienceEarned", "pending", "openReceipt", "sold"})
+        j.erase(settled);
+    if (j.contains("inventories")) {
+        j["inventories"].erase("bakery");
+        j["inventories"].erase("snacks");
+    }
+    c.rest = j.dump();
+    return c;
+}
+
+std::string Describe(const Conserved& c) {
+    std::string text = "cash+due " + std::to_string(c.cashCents) + "c, jar+due " + std::to_string(c.jarCents) +
+                       "c, experience+due " + std::to_string(c.experience) + ", units";
+    for (const auto& [hash, n] : c.units) text += " " + hash + "=" + std::to_string(n);
+    return text + "\n" + c.rest;
+}
+
+// What the kill may have cut through, from the newest state of a journal: a payment
+// still on its way (the 1.3 s after COMPLETE), experience on its way (the 1.8 s after a
+// batch went to the bakery), an open receipt holding goods; else how the last two
+// states differ: a bake (an oven took a batch), a sale (the shelves gave units up),
+// money spent or earned, or other stock.
 std::string Moment(const Journal& j) {
     if (j.states.size() < 2) return "start";
     const std::string& a = j.states[j.states.size() - 2];
     const std::string& b = j.states.back();
+    const nlohmann::json newest = nlohmann::json::parse(b, nullptr, false);
+    if (!newest.is_discarded() && newest.is_object()) {
+        const nlohmann::json& pending = Member(newest, "pending");
+        if (Number(pending, "cashCents") > 0) return "paying";
+        if (Number(pending, "experience") > 0) return "experience";
+        const nlohmann::json& receipt = Member(newest, "openReceipt");
+        if (receipt.is_array() && !receipt.empty()) return "receipt";
+    }
     auto part = [](const std::string& s, const char* key, const char* next) {
         const size_t from = s.find(key), to = s.find(next);
         return from == std::string::npos || to == std::string::npos ? std::string() : s.substr(from, to - from);
@@ -134,13 +213,15 @@ void WaitForMoment(const std::string& journal, const std::string& wanted, std::c
 } // namespace
 
 // A run killed at any moment loses nothing the player had at its last completed
-// frame: the next start on the same folder loads exactly that state.
+// frame: the next start on the same folder loads that state, with what was in flight
+// settled (paid, granted, put back on the shelves) and nothing counted twice.
 TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
     TempDir dir;
     const std::string data = dir.Path().string();
     std::mt19937 random(20261223);
-    const char* const moments[] = {"", "bake", "money", "sale"};
-    constexpr int kKills = 24;
+    const char* const moments[] = {"", "bake", "money", "paying", "experience", "receipt"};
+    constexpr int kMoments = int(std::size(moments));
+    constexpr int kKills = 4 * kMoments;
     const auto began = Clock::now();
     Journal previous;
     int compared = 0;
@@ -153,7 +234,7 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
             // The last start only has to load.
             std::this_thread::sleep_for(std::chrono::milliseconds(400 * kSlowdown));
         } else {
-            const std::string wanted = moments[run % 4];
+            const std::string wanted = moments[run % kMoments];
             // A wanted moment ends the wait as soon as it comes; a random kill lands anywhere.
             const int upTo = wanted.empty() ? 900 : 3000;
             WaitForMoment(journal, wanted,
@@ -165,9 +246,13 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
         const Journal now = ReadJournal(journal);
         if (!now.loaded.empty() && (!previous.saved.empty() || !previous.underWay.empty())) {
             ++compared;
-            const bool same = now.loaded == previous.saved || (!previous.underWay.empty() && now.loaded == previous.underWay);
-            EXPECT_TRUE(same) << "start " << run << " loaded\n" << now.loaded << "\nbut the last saved frame held\n"
-                              << previous.saved << "\nand the frame under way\n" << previous.underWay;
+            const Conserved loaded = ConservedIn(now.loaded);
+            const bool same = loaded == ConservedIn(previous.saved) ||
+                              (!previous.underWay.empty() && loaded == ConservedIn(previous.underWay));
+            EXPECT_TRUE(same) << "start " << run << " after a kill at '" << Moment(previous) << "' loaded\n"
+                              << Describe(loaded) << "\nbut the last saved frame held\n"
+                              << Describe(ConservedIn(previous.saved)) << "\nand the frame under way\n"
+                              << (previous.underWay.empty() ? "(none)" : Describe(ConservedIn(previous.underWay)));
         }
         if (!now.states.empty()) {
             previous = now;
@@ -177,7 +262,10 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
     EXPECT_GE(compared, kKills * 3 / 4) << "too few kills came after the bakery had opened";
     EXPECT_GE(cut["bake"], 1);
     EXPECT_GE(cut["money"], 1);
-    EXPECT_GE(cut["sale"], 1);
+    EXPECT_GE(cut["sale"] + cut["receipt"], 1);
+    EXPECT_GE(cut["paying"], 1) << "no kill landed between COMPLETE and the cash";
+    EXPECT_GE(cut["experience"], 1) << "no kill landed between a batch's move and its experience";
+    EXPECT_GE(cut["receipt"], 1) << "no kill landed with a receipt open";
     // The save still opens cleanly: the last start logged no damaged store.
     std::ifstream log(data + "/bakery.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

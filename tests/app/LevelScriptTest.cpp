@@ -21,6 +21,7 @@ struct LevelRun : ContentRun {
 TEST(LevelScript, SixBatchesReachLevelFourWhereTheChosenCategoryGainsARecipe) {
     LevelRun run;
     const ProgramRun r = run.Play("level_up.txt", {{"SHOT_LEVELUP", run.Shot("levelup")},
+                                                   {"SHOT_NOSTEP", run.Shot("levelup-nostep")},
                                                    {"SHOT_NEWRECIPE", run.Shot("newrecipe")},
                                                    {"SHOT_NOTICE", run.Shot("notice")}});
     ASSERT_EQ(r.code, 0) << r.output;

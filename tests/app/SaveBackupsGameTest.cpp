@@ -229,3 +229,24 @@ TEST(SaveBackupsGame, TheSaveFolderOpensAsOneArgumentWithoutAShell) {
 }
 
 } // namespace
+
+namespace {
+
+// Where no file manager can be started, the button says so and where the save is,
+// instead of doing nothing.
+TEST(SaveBackupsGame, OpeningTheSaveFolderWithoutAnOpenerSaysWhereTheSaveIs) {
+    BackupsGame g;
+    GameRun run(g.dir.Path());
+    Browser::SetLauncher((g.dir.Path() / "no-such-opener").string());
+    Browser::AllowLaunch(true);
+    run.Backups().ButtonOpenSaveFolder();
+    run.For(0.5);
+    ASSERT_TRUE(run.Shown("Main/PopupManager/Panel"));
+    GameObject* text = run.ActiveScene().Find("Main/PopupManager/Panel/Text");
+    const std::string said = text->GetComponent<Label>()->GetText();
+    EXPECT_NE(said.find("could not be started"), std::string::npos) << said;
+    EXPECT_NE(said.find(fs::absolute(g.dir.Path()).string()), std::string::npos) << said;
+    Browser::AllowLaunch(false);
+}
+
+} // namespace

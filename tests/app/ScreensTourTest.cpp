@@ -42,7 +42,8 @@ public:
 
     // Plays tests/scripts/NAME with SHOTS standing for the pictures' folder; returns
     // the run and, in `names`, the pictures the script asks for, in order.
-    ProgramRun Play(const std::string& script, std::vector<std::string>& names) {
+    // The seed decides the customers a tour meets; a tour's waits are written for its seed.
+    ProgramRun Play(const std::string& script, std::vector<std::string>& names, int seed = 7) {
         std::string text = Slurp(fs::path(BAKERY_SOURCE_DIR) / "tests/scripts" / script);
         const std::string marker = "screenshot SHOTS/";
         for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
@@ -52,7 +53,8 @@ public:
         for (size_t at = text.find("SHOTS"); at != std::string::npos; at = text.find("SHOTS", at + 1))
             text.replace(at, 5, shots_.string());
         const fs::path file = dir_.Write("play-" + script, text);
-        return bakery::test::Bakery("--headless --seed 7 --data-dir " + (dir_.Path() / "data").string() +
+        return bakery::test::Bakery("--headless --seed " + std::to_string(seed) + " --data-dir " +
+                                    (dir_.Path() / "data").string() +
                                     " --script " + file.string());
     }
 
@@ -140,7 +142,7 @@ private:
 TEST(ScreensTour, EveryScreenAndPopupOfANewGameIsReachedAndPictured) {
     Tour tour(R"({"serverUrl": "http://127.0.0.1:1"})");
     std::vector<std::string> names;
-    const ProgramRun r = tour.Play("screens_tour.txt", names);
+    const ProgramRun r = tour.Play("screens_tour.txt", names, 3);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_GE(names.size(), 30u) << "the tour lost some of its stops";
     ExpectDistinctFrames(tour.Shots(), names);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "bakery/CounterPanels.h"
+
 #include "bakery/CounterFixture.h"
 #include "bakery/QueueText.h"
 
@@ -47,12 +49,30 @@ TEST(PartingPopup, ClosingByHandGivesTheTipOnceAndBringsTheQueueBack) {
     t.controller->customersInQueue = 7; // a popup that waits for its button
     t.parting->NewOrder(t.Waiting({{"cookies", 1}}), Money(0, 40), 0);
     t.engine.RunFor(1);
-    EXPECT_FALSE(t.queuePanel->ActiveSelf()) << "the queue steps aside";
+    EXPECT_FALSE(CounterPanels::QueueShown(t.queuePanel)) << "the queue steps aside";
     EXPECT_TRUE(t.parting->GetGameObject()->ActiveSelf());
     t.parting->ButtonCancel();
     t.parting->ButtonCancel();
     EXPECT_EQ(t.controller->tipJar.TotalCents(), 40);
-    EXPECT_TRUE(t.queuePanel->ActiveSelf());
+    EXPECT_TRUE(CounterPanels::QueueShown(t.queuePanel));
+}
+
+// While one customer is served, the others are still in the shop: their patience runs
+// on and their tips shrink, though the queue has stepped aside and takes no taps.
+TEST(CounterQueue, TheOthersKeepWaitingWhileAnOrderScreenIsOpen) {
+    CounterSession t;
+    t.Open();
+    t.NoArrivals();
+    Customer* served = t.Waiting({{"cookies", 1}}, 0);
+    Customer* other = t.Waiting({{"cookies", 1}}, 1);
+    other->patience = 2;
+    other->tip = Money(1, 0);
+    t.Accept(served);
+    t.engine.RunFor(1);
+    EXPECT_FALSE(CounterPanels::QueueShown(t.queuePanel));
+    EXPECT_TRUE(other->GetGameObject()->ActiveInHierarchy());
+    t.engine.RunFor(1.5);
+    EXPECT_EQ(other->tip.TotalCents(), 50) << "its patience ran out once while the receipt was up";
 }
 
 TEST(QueueText, CountsTheQueueWithOrWithoutTheOneServed) {

@@ -34,8 +34,8 @@ struct TipJarSession : KitchenSession {
         engine.Step(1.0f / 60);
     }
 
-    std::string Total() const { return LabelAt(root, "TipMoney")->GetText(); }
-    std::string Change() const { return LabelAt(root, "ChangedBy")->GetText(); }
+    std::string Total() const { return LabelAt(root, "Spinner/TipMoney")->GetText(); }
+    std::string Change() const { return LabelAt(root, "Spinner/ChangedBy")->GetText(); }
     bool SpinnerShown() const { return root->Find("Spinner")->ActiveSelf(); }
     bool SignShown() const { return root->Find("Sign")->ActiveSelf(); }
     std::string Picture() const {

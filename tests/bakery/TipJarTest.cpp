@@ -103,6 +103,25 @@ TEST(TipJar, TwoTapsCollectTheWholeJarIntoTheCash) {
     EXPECT_TRUE(s.SignShown());
 }
 
+// A tip can land at any moment of a collection: during the tap's first second, or
+// after it while the cash is still on its way. Either way its burst goes again.
+TEST(TipJar, ATipDuringACollectionDoesNotLeaveItsBurstOnScreen) {
+    for (const double at : {0.5, 1.1, 1.25}) {
+        TipJarSession s;
+        s.Begin(12, 30);
+        s.jar->CollectTips();
+        s.engine.RunFor(0.5);
+        s.jar->CollectTips();
+        s.engine.RunFor(at);
+        s.controller->tipJar.addMoney(0, 80);
+        EXPECT_TRUE(s.SpinnerShown()) << at;
+        s.engine.RunFor(3);
+        EXPECT_FALSE(s.SpinnerShown()) << at << " s after the collecting tap";
+        EXPECT_EQ(s.Cash(), "$512.30") << at;
+        EXPECT_EQ(s.Jar(), "$0.80") << at;
+    }
+}
+
 TEST(TipJar, ATapAfterTheTextsClearedAsksAgain) {
     TipJarSession s;
     s.Begin(12, 30);

@@ -12,9 +12,10 @@ struct TreeSession : KitchenSession {
     GameObject* tree = nullptr;
     TreeLemon* lemon = nullptr;
 
-    explicit TreeSession(int storedCount = -1, int pantrySlots = 0, const std::string& catalogText = kFixtureCatalog) {
+    explicit TreeSession(int storedCount = -1, int pantrySlots = 0, const std::string& catalogText = kFixtureCatalog,
+                         bool newGame = false) {
         assets->files["catalog.json"] = catalogText;
-        store->SetInt("PlayerNewGame", 1);
+        if (!newGame) store->SetInt("PlayerNewGame", 1);
         if (storedCount >= 0) store->SetInt("PlayerTreeLemons", storedCount);
         Build();
         pantry->maxNumberOfSlots = pantrySlots;
@@ -72,6 +73,19 @@ TEST(TreeLemon, ANewRunOnlyComparesTheStoredCount) {
         s.engine.RunFor(60.05);
         EXPECT_EQ(s.store->GetInt("PlayerTreeLemons"), c.storedAfterAMinute) << c.stored;
     }
+}
+
+// A game reset in the same run (the save wiped, the scene opened again) starts a new
+// tree: what the old one had grown does not carry over.
+TEST(TreeLemon, ANewGameStartsTheTreeFromNothing) {
+    TreeLemon::timer = 30;
+    TreeLemon::timeCount = 1680;
+    TreeLemon::hasLemons = true;
+    TreeSession s(-1, 0, kFixtureCatalog, true);
+    EXPECT_FALSE(TreeLemon::hasLemons);
+    s.engine.RunFor(60 * 2 + 1);
+    EXPECT_FALSE(TreeLemon::hasLemons);
+    EXPECT_EQ(s.store->GetInt("PlayerTreeLemons"), 120);
 }
 
 TEST(TreeLemon, CollectingGivesOneRegularPackOfLemonJuice) {

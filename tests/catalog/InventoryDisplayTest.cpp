@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GameContentFixture.h"
+#include "catalog/IngredientItem.h"
 #include "catalog/InventoryItemPanel.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -107,4 +109,27 @@ TEST(InventoryDisplay, ListensOnlyWhileShown) {
     EXPECT_EQ(t.Entries().size(), 1u);
     t.root->SetActive(true);
     EXPECT_EQ(t.Shown(), t.Expected()) << "rebuilt when shown";
+}
+
+// The pantry counts in the cookbook's measures; other goods are counted by the piece.
+TEST(InventoryDisplay, RowsCountIngredientsInTheirMeasure) {
+    DisplayTest t;
+    auto* display = t.Place("InventoryDisplay",
+                            R"({".": {"components": {"InventoryDisplay": {"inventorySystem": "Main/Inventory/Pantry"}}}})")
+                        ->GetComponent<InventoryDisplay>();
+    ASSERT_TRUE(t.pantry->Add(t.AnyItem("flour"), 57, true));
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 3, true));
+    const auto quantityOf = [](GameObject* content, const std::string& hash) {
+        for (const auto& e : content->Children()) {
+            const auto* panel = e->GetComponent<InventoryItemPanel>();
+            if (!e->IsDestroying() && panel && panel->Stack()->item->hashName == hash)
+                return e->Find("Quantity")->GetComponent<Label>()->GetText();
+        }
+        return std::string("<no row>");
+    };
+    const auto* flour = t.catalog->FindFromHash<IngredientItem>("flour");
+    ASSERT_NE(flour, nullptr);
+    EXPECT_EQ(quantityOf(display->scrollRect->content.Get(), "flour"), flour->MeasureText(57));
+    EXPECT_NE(flour->MeasureText(57).find(flour->measureSuffixPlural), std::string::npos);
+    EXPECT_EQ(quantityOf(t.content, "loaf"), "x3");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bakery/ShelfFixture.h"
+#include "core/TextFormat.h"
 #include "platform/ui/Image.h"
 
 using namespace bakery;
@@ -38,6 +39,8 @@ TEST(BakeryItemSelected, OpensTheDetailsOfTheTappedStack) {
         const int limit = t.AnyItem(c.hash)->stackLimit;
         auto stack = t.Stock(inventory, c.hash, limit);
         t.Stock(inventory, c.hash, c.stock - limit);
+        Label* cashRegister = t.scene.CreateObject("Register")->AddComponent<Label>();
+        t.controller->cashRegisterText = cashRegister;
         EXPECT_TRUE(t.controller->BakeryItemSelected(stack));
         EXPECT_EQ(t.controller->selectedItem, stack);
         ASSERT_TRUE(t.Panel()->ActiveInHierarchy()) << c.hash;
@@ -52,6 +55,8 @@ TEST(BakeryItemSelected, OpensTheDetailsOfTheTappedStack) {
             EXPECT_EQ(t.Text("ButtonL/Label"), c.left);
         }
         EXPECT_EQ(t.Text("ButtonR/Label"), c.right);
+        // The register prices the tapped stack alone: its pieces at the price of one.
+        EXPECT_EQ(cashRegister->GetText(), FormatF2(price.getMoneyValue() * float(limit))) << c.hash;
         // Either way out of the popup forgets the stack.
         ButtonAt(t.Panel(), "ButtonR")->Click();
         EXPECT_EQ(t.controller->selectedItem, nullptr) << c.hash;

@@ -160,6 +160,33 @@ TEST(PopupManager, ButtonThemesSetVisibilityPictureAndCaptionColour) {
     }
 }
 
+// A lone button stands in the middle of the panel; a pair keeps its two places, also
+// after a lone one was shown.
+TEST(PopupManager, ALoneButtonIsCentredAndAPairKeepsItsPlaces) {
+    PopupTest t;
+    const Vec2 left = t.panel->Find("ButtonL")->rect.AnchoredPosition();
+    const Vec2 right = t.panel->Find("ButtonR")->rect.AnchoredPosition();
+    ASSERT_LT(left.x, right.x);
+    const float middle = (left.x + right.x) / 2;
+    const struct {
+        Theme left, right;
+        float leftX, rightX;
+    } cases[] = {
+        {Theme::None, Theme::Normal, left.x, middle},
+        {Theme::Red, Theme::Green, left.x, right.x},
+        {Theme::Green, Theme::None, middle, right.x},
+        {Theme::Normal, Theme::Red, left.x, right.x},
+    };
+    for (const auto& c : cases) {
+        t.popups->Display({c.left, c.right, "L", "R", nullptr, nullptr, "", "places", ""});
+        EXPECT_FLOAT_EQ(t.panel->Find("ButtonL")->rect.AnchoredPosition().x, c.leftX);
+        EXPECT_FLOAT_EQ(t.panel->Find("ButtonR")->rect.AnchoredPosition().x, c.rightX);
+        t.Settle();
+        t.Press(c.right == Theme::None ? "ButtonL" : "ButtonR");
+        t.FinishExit();
+    }
+}
+
 TEST(PopupManager, AnUnknownThemeLeavesTheButtonShownWithItsPreviousLook) {
     PopupTest t;
     t.popups->Display({Theme::Green, Theme::Normal, "YES", "NO", nullptr, nullptr, "", "first", ""});

@@ -69,25 +69,30 @@ struct SpeedUpSession : KitchenSession {
 } // namespace
 
 TEST(SpeedUp, TheOfferFollowsTheOvensTheFreeBoostTheVideoAndTheNetwork) {
+    constexpr int kEmpty = -1;
     const struct {
         const char* name;
-        bool baking;
+        int left; // the one batch's seconds left, kEmpty without one
         int watched;
         bool ready;
         bool online;
         bool button, noInternet, noAds;
     } cases[] = {
-        {"nothing baking, first boost", false, 0, true, true, false, false, false},
-        {"nothing baking, nothing ready, offline", false, 1, false, false, false, false, false},
-        {"first boost needs no video", true, 0, false, false, true, false, false},
-        {"a video is ready", true, 1, true, false, true, false, false},
-        {"no video and no network", true, 1, false, false, false, true, false},
-        {"no video although online", true, 1, false, true, false, false, true},
+        {"nothing baking, first boost", kEmpty, 0, true, true, false, false, false},
+        {"nothing baking, nothing ready, offline", kEmpty, 1, false, false, false, false, false},
+        {"first boost needs no video", 300, 0, false, false, true, false, false},
+        {"a video is ready", 300, 1, true, false, true, false, false},
+        {"no video and no network", 300, 1, false, false, false, true, false},
+        {"no video although online", 300, 1, false, true, false, false, true},
+        // A boost would change nothing: no offer, and nothing to excuse either.
+        {"the one batch is ready", 0, 0, true, true, false, false, false},
+        {"the one batch is down to its last seconds", 4, 1, true, true, false, false, false},
+        {"ready, no video", 0, 1, false, true, false, false, false},
     };
     for (const auto& c : cases) {
         SpeedUpSession t;
         t.store->SetInt("PlayerNumberOfAdsWatched", c.watched);
-        if (c.baking) t.Saved(1, "cookies", 300);
+        if (c.left != kEmpty) t.Saved(1, "cookies", c.left);
         Reachability::Force(c.online);
         t.Start({.ready = c.ready});
         t.engine.RunFor(1.1, kStep);

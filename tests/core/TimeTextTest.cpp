@@ -27,6 +27,8 @@ TEST(GameControllerTimeText, TheSimplifiedValueAndItsSuffixComeFromOneDecision) 
         {30, "30", "SEC"},   {60, "60", "SEC"},   {61, "1", "MIN"},    {90, "1.5", "MIN"},  {600, "10", "MIN"},
         {3540, "59", "MIN"}, {3541, "59", "MIN"}, {3594, "59.9", "MIN"}, {3597, "1", "HR"}, {3599, "1", "HR"},
         {3600, "1", "HR"},   {5400, "1.5", "HR"}, {9000, "2.5", "HR"},
+        // Hundreds of thousands of hours keep their tenth.
+        {946287185, "262857.6", "HR"}, {878115784, "243921.1", "HR"}, {1904615737, "529059.9", "HR"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SimplifySecondsText(c.seconds), c.value) << c.seconds;

@@ -31,6 +31,28 @@ TEST(IngredientBar, QuantityTextsWriteMeasuresAndFractions) {
             << c.units << "/" << c.divisor;
 }
 
+// The name follows the amount unless the measure already names the thing.
+TEST(IngredientBar, AnAmountNamesItsIngredientOnce) {
+    const struct {
+        const char *name, *singular, *plural;
+        int32_t divisor, units;
+        const char* text;
+    } cases[] = {
+        {"Eggs", "EGG", "EGGS", 1, 1, "1 EGG"},
+        {"Eggs", "EGG", "EGGS", 1, 3, "3 EGGS"},
+        {"Apples", "APPLE", "APPLES", 2, 3, "1 + 1/2 APPLES"},
+        {"Flour", "CUP", "CUPS", 4, 11, "2 + 3/4 CUPS Flour"},
+        {"Eggplant Puree", "EGG", "EGGS", 1, 1, "1 EGG Eggplant Puree"},
+    };
+    for (const auto& c : cases) {
+        IngredientItem item = Measured(c.divisor);
+        item.itemName = c.name;
+        item.measureSuffixSingular = c.singular;
+        item.measureSuffixPlural = c.plural;
+        EXPECT_EQ(item.AmountText(c.units), c.text) << c.name;
+    }
+}
+
 TEST(IngredientBar, RowComparesTheNeedWithThePantry) {
     const struct {
         int32_t needed;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/CanvasGroup.h"
+
 #include "kitchen/KitchenFixture.h"
 #include "platform/anim/Animator.h"
 #include "core/TextFormat.h"
@@ -88,6 +90,28 @@ TEST(Oven, CountsDownOnceASecondSavingEachTickAndRingsWhenReady) {
     t.engine.RunFor(5);
     EXPECT_EQ(t.Plays("bell"), 1) << "rings once";
     EXPECT_FALSE(oven->ovenLight->GetGameObject()->ActiveSelf()) << "the light went off";
+}
+
+// The light that went off with a batch comes on again, fully, with the next one: the
+// window stays lit for as long as its bubble counts.
+TEST(Oven, TheNextBatchLightsTheWindowAgain) {
+    KitchenSession t;
+    t.Begin();
+    Oven* oven = t.Baking("cookies");
+    oven->SpeedUpOven();
+    t.engine.RunFor(6);
+    ASSERT_TRUE(oven->isDoneBaking());
+    ASSERT_FALSE(oven->ovenLight->GetGameObject()->ActiveSelf());
+    oven->BatchMoved();
+    t.Baking("cookies");
+    t.engine.RunFor(0.5);
+    GameObject* light = oven->ovenLight->GetGameObject();
+    EXPECT_TRUE(light->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaAt(light), 1.0f);
+    oven->SpeedUpOven();
+    t.engine.RunFor(2);
+    EXPECT_TRUE(oven->isBaking());
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaAt(light), 1.0f) << "still counting, still lit";
 }
 
 TEST(Oven, ALongFrameGivesOneTick) {

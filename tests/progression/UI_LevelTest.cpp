@@ -78,15 +78,15 @@ TEST(UI_Level, AChoiceOnlyTakesAStepThePlayersLevelAllowsAndAnEmptyCategoryKeeps
         bool announced;
         const char* warning;
     } cases[] = {
-        {"nothing owed", 5, {{"cake_a", 3}, {"cake_b", 2}}, Categories::Cake, true, 5, false,
-         "Recipe progress cannot exceed player level!"},
+        // No step owed: the popup offers no category to choose.
+        {"nothing owed", 5, {{"cake_a", 3}, {"cake_b", 2}}, Categories::Cake, false, 5, false, nullptr},
         {"one owed", 6, {{"cake_a", 3}, {"cake_b", 2}}, Categories::Cake, true, 6, true, nullptr},
         {"no pies at all", 6, {{"cake_a", 3}}, Categories::Pies, false, 3, false, "No items in category! (Pies)"},
         {"the cookie has three stars", 6, {{"cookie_a", 3}}, Categories::Cookie, false, 3, false,
          "Returned upgrade option is null!"},
         {"everything at three stars", 100,
          {{"cake_a", 3}, {"cake_b", 3}, {"cake_c", 3}, {"cake_d", 3}, {"cookie_a", 3}, {"bread_a", 3}},
-         Categories::Cake, true, 18, false, "Maximum items unlocked!"},
+         Categories::Cake, false, 18, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +103,48 @@ TEST(UI_Level, AChoiceOnlyTakesAStepThePlayersLevelAllowsAndAnEmptyCategoryKeeps
         }
         s.engine.RunFor(1.0);
         EXPECT_EQ(s.NewRecipeShown(), c.announced);
+    }
+}
+
+// A level-up that owes no step says when the next recipe comes and closes with OKAY;
+// one that owes a step offers the eight categories.
+TEST(UI_Level, ALevelUpWithoutAStepSaysWhenTheNextRecipeComes) {
+    const struct {
+        const char* name;
+        int level;
+        std::map<std::string, int> stars;
+        bool choice;
+        const char* text;
+    } cases[] = {
+        {"three stars at level 2", 2, {{"cake_a", 1}, {"cake_b", 1}, {"cookie_a", 1}}, false,
+         "Your next recipe comes at level 4"},
+        {"three stars at level 3", 3, {{"cake_a", 1}, {"cake_b", 1}, {"cookie_a", 1}}, false,
+         "Your next recipe comes at level 4"},
+        {"three stars at level 4", 4, {{"cake_a", 1}, {"cake_b", 1}, {"cookie_a", 1}}, true, ""},
+        {"every star at the top", 100,
+         {{"cake_a", 3}, {"cake_b", 3}, {"cake_c", 3}, {"cake_d", 3}, {"cookie_a", 3}, {"bread_a", 3}}, false,
+         "Every recipe has all three stars"},
+        {"the top level, free steps owed", 100, {{"cake_a", 3}}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSession s;
+        s.Begin(c.level, c.stars);
+        s.display->DisplayLevelUp();
+        s.engine.Step(1.0f / 60);
+        GameObject* popup = s.levelUp->GetGameObject();
+        EXPECT_EQ(popup->Find("Panel/Cake")->ActiveSelf(), c.choice);
+        EXPECT_EQ(popup->Find("Panel/BarSpecialty")->ActiveSelf(), c.choice);
+        EXPECT_EQ(popup->Find("Panel/Choose")->ActiveSelf(), c.choice);
+        EXPECT_EQ(popup->Find("Panel/NoStep")->ActiveSelf(), !c.choice);
+        if (c.choice) continue;
+        EXPECT_EQ(s.Text(popup, "Panel/NoStep/Text"), c.text);
+        const int before = s.Unlocked();
+        ButtonAt(popup, "Panel/NoStep/Okay")->Click();
+        s.engine.RunFor(1.5);
+        EXPECT_FALSE(s.LevelUpShown());
+        EXPECT_FALSE(s.NewRecipeShown());
+        EXPECT_EQ(s.Unlocked(), before);
     }
 }
 

@@ -105,6 +105,15 @@ TEST(StatisticsScreen, ANewGameSaysThereIsNothingYet) {
     EXPECT_TRUE(revenue->ValueLabels().empty());
     EXPECT_EQ(LabelAt(revenue->GetGameObject(), "Plot/Empty")->GetText(), "No sales yet");
     EXPECT_TRUE(t.Chart("BestSellers")->NameLabels().empty());
+    // The message stands alone: no axis or grid runs through it.
+    for (const char* card : {"Revenue", "BestSellers", "Customers"}) {
+        const GameObject* plot = t.Chart(card)->GetGameObject()->Find("Plot");
+        ASSERT_NE(plot, nullptr) << card;
+        EXPECT_NE(plot->Find("Empty"), nullptr) << card;
+        EXPECT_EQ(plot->Find("AxisValue"), nullptr) << card;
+        EXPECT_EQ(plot->Find("Grid1"), nullptr) << card;
+        EXPECT_EQ(plot->Find("Tick0"), nullptr) << card;
+    }
 }
 
 TEST(BarChart, GridStepsAndTickTexts) {

@@ -14,6 +14,7 @@
 #include "ui/Fade.h"
 #include "ui/ImageCycle.h"
 #include "ui/ScrollHelpers.h"
+#include "ui/ScrollMoreHint.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -284,5 +285,34 @@ TEST(Fade, OnlyAFinishedFadeRemovesItselfWhateverItsFramesAndDuration) {
         if (ref) {
             EXPECT_FLOAT_EQ(f->alpha, c.finalAlpha);
         }
+    }
+}
+
+// The hint shows while part of the list lies below the view, and goes at the end of it
+// or when the list fits.
+TEST(ScrollMoreHint, ShowsWhileTheListGoesOnBelowTheView) {
+    const struct {
+        float contentHeight;
+        float scrolledTo; // vertical normalised position, 1 at the top
+        bool hint;
+    } cases[] = {{600, 1, true}, {600, 0.5f, true}, {600, 0, false}, {150, 1, false}, {200, 1, false}};
+    for (const auto& c : cases) {
+        UiTest t;
+        GameObject* v = t.Box("View", nullptr, {100, 100, 400, 200});
+        auto* view = v->AddComponent<ScrollRect>();
+        view->horizontal = false;
+        GameObject* content = t.Box("Content", v, {0, 0, 400, c.contentHeight});
+        content->rect.SetAnchorMin({0, 1});
+        content->rect.SetAnchorMax({0, 1});
+        content->rect.SetPivot({0, 1});
+        content->rect.SetAnchoredPosition({0, 0});
+        view->content = content;
+        GameObject* band = t.scene.CreateObject("Band");
+        auto* more = t.scene.CreateObject("Hint")->AddComponent<ScrollMoreHint>();
+        more->scrollRect = view;
+        more->hint = band;
+        view->SetVerticalNormalizedPosition(c.scrolledTo);
+        t.engine.Step(1.0f / 60);
+        EXPECT_EQ(band->ActiveSelf(), c.hint) << c.contentHeight << " at " << c.scrolledTo;
     }
 }

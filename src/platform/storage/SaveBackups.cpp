@@ -99,7 +99,11 @@ std::vector<Snapshot> SaveBackups::List() const {
     return found;
 }
 
-Status SaveBackups::Check(const std::string& path) const { return SaveFiles::Check(path, startedKey_); }
+Status SaveBackups::Check(const std::string& path) const {
+    Status sound = SaveFiles::Check(path, startedKey_);
+    if (!sound || !valueCheck_) return sound;
+    return valueCheck_(path);
+}
 
 std::optional<Snapshot> SaveBackups::NewestGood() const {
     for (const Snapshot& s : List())

@@ -37,6 +37,10 @@ public:
     SaveBackups(PreferenceStore& store, std::string folder, std::string startedKey, WallClock now = {});
 
     const std::string& Folder() const { return folder_; }
+    // What the owner of the values checks beyond the store's soundness (that each value
+    // lies in its range); it fails with a sentence a player can read.
+    using ValueCheck = std::function<Status(const std::string& path)>;
+    void SetValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
 
     // Entries of this machine (identity, sign-in) that a restore leaves as they are:
     // a game restored from elsewhere brings none of its own machine's.
@@ -98,6 +102,7 @@ private:
     bool pending_ = false;
     std::optional<Status> outcome_;
     bool damageNoticed_ = false;
+    ValueCheck valueCheck_;
 };
 
 } // namespace bakery

@@ -131,6 +131,11 @@ Status SaveFiles::Check(const std::string& path, std::string_view startedKey) {
     std::string columns;
     if (int rc = SqliteQueryLines(c.db, "SELECT name FROM pragma_table_info('prefs')", columns)) return Unreadable(rc);
     if (columns != "key kind value ") return Status::Fail("The file is not a save.");
+    // A view of that name passes the column check but is no store: the game cannot
+    // write it, and one over a large join makes every read of it slow.
+    std::string kind;
+    if (int rc = SqliteQueryLines(c.db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", kind)) return Unreadable(rc);
+    if (kind != "table ") return Status::Fail("The file is not a save.");
     // The store leaves a wrong-typed row out and reads its default; a file offered as a
     // whole save has to be sound throughout.
     const int64_t misfits = Count(c.db,
@@ -202,6 +207,27 @@ Status SaveFiles::CarryEntries(const std::string& from, const std::string& to, c
         return Status::Fail("This machine's sign-in could not be kept (" + std::string(sqlite3_errstr(rc)) + ").");
     }
     return {};
+}
+
+Result<SaveFiles::IntegerEntries> SaveFiles::ReadIntegersWithPrefix(const std::string& path, std::string_view prefix) {
+    using Out = Result<IntegerEntries>;
+    Connection c;
+    if (int rc = c.OpenReadOnly(path)) return Out::Fail(Unreadable(rc).Error());
+    sqlite3_stmt* stmt = nullptr;
+    // substr, not LIKE: a prefix holding '_' or '%' means itself.
+    int rc = sqlite3_prepare_v2(c.db,
+                                "SELECT key, value FROM prefs WHERE substr(key, 1, length(?1)) = ?1 AND kind = 0 "
+                                "AND typeof(value) = 'integer'",
+                                -1, &stmt, nullptr);
+    IntegerEntries found;
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, prefix.data(), int(prefix.size()), SQLITE_STATIC);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) found[SqliteColumnText(stmt, 0)] = sqlite3_column_int64(stmt, 1);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return Out::Fail(Unreadable(rc).Error());
+    return found;
 }
 
 Status SaveFiles::CopyBytes(const std::string& from, const std::string& to) {

@@ -22,7 +22,7 @@ namespace SaveFiles {
 Status Backup(sqlite3* source, const std::string& target);
 
 // The file is a preference store that holds a started game: it opens, passes SQLite's
-// check, has the store's one table in its shape, every value is of its kind, and the
+// check, has the store's one table (a table, not a view) in its shape, every value is of its kind, and the
 // integer entry `startedKey` is 1. Nothing is written to the file.
 Status Check(const std::string& path, std::string_view startedKey);
 
@@ -42,6 +42,9 @@ Status DropEntries(const std::string& path, const KeyPrefixes& prefixes);
 // Makes the entries of those prefixes in `to` the ones `from` holds (deleting what
 // `to` had of them), in one transaction: a restored game keeps this machine's own.
 Status CarryEntries(const std::string& from, const std::string& to, const KeyPrefixes& prefixes);
+
+// The integer entries whose keys begin with `prefix`.
+Result<IntegerEntries> ReadIntegersWithPrefix(const std::string& path, std::string_view prefix);
 
 // Byte copy, written beside the target and renamed into place.
 Status CopyBytes(const std::string& from, const std::string& to);

@@ -28,16 +28,19 @@ bool Launchable(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://") || url.starts_with("market://");
 }
 
-// No shell: the target is one argument, whatever characters it holds.
-void Launch(const std::string& target) {
+// No shell: the target is one argument, whatever characters it holds. False when the
+// opener could not be started (not installed, say).
+bool Launch(const std::string& target) {
     std::string program = Current().launcher;
     char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
     std::erase_if(Current().launched, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
         Log::Warning("Could not start " + program + " for " + target);
-    else
-        Current().launched.push_back(pid);
+        return false;
+    }
+    Current().launched.push_back(pid);
+    return true;
 }
 
 } // namespace
@@ -52,15 +55,18 @@ void Browser::Open(const std::string& url) {
     Launch(url);
 }
 
-void Browser::OpenFolder(const std::string& path) {
+bool Browser::OpenFolder(const std::string& path) {
     std::error_code ec;
     // Absolute, so it cannot start with a dash and be read as an option of the opener.
     const std::string full = path.empty() ? path : std::filesystem::absolute(path, ec).string();
     Current().opened.push_back(full);
     Log::Info("Opening the folder " + full);
-    if (!Current().allow || full.empty() || full.front() != '/') return;
-    Launch(full);
+    if (!Current().allow) return true;
+    if (full.empty() || full.front() != '/') return false;
+    return Launch(full);
 }
+
+const std::string& Browser::Launcher() { return Current().launcher; }
 
 void Browser::SetLauncher(const std::string& program) { Current().launcher = program; }
 
