@@ -1,5 +1,6 @@
 #include "SaveSnapshotCheck.h"
 
+#include "core/SaveRanges.h"
 #include "platform/storage/SaveFiles.h"
 
 #include <cstdlib>
@@ -61,7 +62,10 @@ SaveSnapshotCheck::Verdict SaveSnapshotCheck::Judge(const std::string& bytes) {
         verdict.reason = "The server could not look at the save.";
         return verdict;
     }
-    if (Status sound = SaveFiles::Check(file.path, kStartedKey); !sound) {
+    // The two checks of the game's own import: a sound store, and values it can hold.
+    Status sound = SaveFiles::Check(file.path, kStartedKey);
+    if (sound) sound = CheckSaveRanges(file.path);
+    if (!sound) {
         verdict.reason = sound.Error();
         return verdict;
     }

@@ -6,7 +6,8 @@
 namespace bakery {
 
 // An uploaded save is taken only when the game itself would import it: the same
-// check of the file (a sound store holding a started game), on a private copy in
+// checks of the file (a sound store holding a started game, its values in the ranges
+// the game holds), on a private copy in
 // the temporary folder that is removed again whatever the verdict.
 class SaveSnapshotCheck {
 public:

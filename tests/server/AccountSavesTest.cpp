@@ -158,6 +158,8 @@ TEST_F(AccountSavesTest, OversizedDamagedAndGamelessFilesAreRefusedAndTheGoodCop
     std::string damaged = FileBytes(save_);
     for (size_t i = 100; i < damaged.size(); i += 7) damaged[i] = char(damaged[i] ^ 0x5A);
     const std::string gameless = FileBytes(MakeSaveFile(dir_.Path(), "empty.sqlite", {{"PlayerLevel", 3}}));
+    const std::string outOfRange = FileBytes(
+        MakeSaveFile(dir_.Path(), "edited.sqlite", {{"PlayerNewGame", 1}, {"PlayerLevel", 250}}));
     std::string oversized = FileBytes(save_);
     oversized.resize(SaveSnapshotCheck::kMaxBytes + 1, '\0');
     struct Case {
@@ -166,8 +168,11 @@ TEST_F(AccountSavesTest, OversizedDamagedAndGamelessFilesAreRefusedAndTheGoodCop
         int status;
     };
     const Case cases[] = {
-        {"damaged", damaged, 422},        {"not a save", std::string(5000, 'x'), 422},
-        {"no game in it", gameless, 422}, {"empty", "", 422},
+        {"damaged", damaged, 422},
+        {"not a save", std::string(5000, 'x'), 422},
+        {"no game in it", gameless, 422},
+        {"a level past the top", outOfRange, 422},
+        {"empty", "", 422},
         {"oversized", oversized, 413},
     };
     for (const Case& c : cases) {
