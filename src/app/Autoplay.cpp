@@ -10,6 +10,7 @@
 #include "bakery/CounterPanels.h"
 #include "bakery/Customer.h"
 #include "catalog/BakedItem.h"
+#include "catalog/Catalog.h"
 #include "catalog/Inventory.h"
 #include "catalog/InventorySystem.h"
 #include "core/GameController.h"
@@ -189,7 +190,7 @@ void Autoplay::Attach(GameController& controller) {
     checks_.StartCash(controller.playerMoney.TotalCents());
     cashListener_ = controller.playerMoney.OnMoneyChange.Add([this](int32_t d, int32_t c) { checks_.CashChanged(d, c); });
     if (InventorySystem* shelves = Inventory::Bakery()) {
-        checks_.ShelvesCounted(ShelfUnits(), 0);
+        checks_.StartShelves(ShelfUnits());
         shelfListener_ = shelves->OnInventoryChange.Add(
             [this] { checks_.ShelvesCounted(ShelfUnits(), game_.GetEngine().Clock().time); });
     }
@@ -201,6 +202,7 @@ void Autoplay::Attach(GameController& controller) {
         snackListener_ = snacks->OnInventoryChange.Add([this] { CountSnacks(); });
     }
     summary_.startLevel = controller.playerLevel.level;
+    booksAtStart_ = ReadBooks();
 }
 
 void Autoplay::Observe() {
@@ -249,10 +251,18 @@ void Autoplay::ReadLog(double now) {
     for (; logRead_ < entries.size(); ++logRead_) {
         const LogEntry& e = entries[logRead_];
         if (e.level == LogLevel::Error) checks_.LoggedError(e.text, now);
-        else if (e.text.rfind("Finished serving ", 0) == 0) ++summary_.ordersServed;
-        else if (e.text.find(" wants to cancel their order.") != std::string::npos) ++summary_.ordersLost;
-        else if (e.text.rfind("Unlocking Upgrade: ", 0) == 0) ++summary_.upgradesBought;
     }
+}
+
+Autoplay::Books Autoplay::ReadBooks() {
+    Books books;
+    for (const DayFigures& day : Statistics::LastDays(Statistics::CurrentDay())) {
+        books.served += day.customersServed;
+        books.lost += day.customersLost;
+    }
+    if (const Catalog* catalog = Catalog::SharedInstance())
+        for (const auto& upgrade : catalog->_upgrades) books.upgrades += upgrade->isUnlocked() ? 1 : 0;
+    return books;
 }
 
 bool Autoplay::AnswerPopup() {
@@ -576,6 +586,10 @@ int Autoplay::Run() {
     if (attached_) {
         summary_.level = attached_->playerLevel.level;
         summary_.cashCents = attached_->playerMoney.TotalCents();
+        const Books books = ReadBooks();
+        summary_.ordersServed = books.served - booksAtStart_.served;
+        summary_.ordersLost = books.lost - booksAtStart_.lost;
+        summary_.upgradesBought = books.upgrades - booksAtStart_.upgrades;
     }
     summary_.earnedCents = checks_.Credits();
     summary_.spentCents = checks_.Debits();

@@ -101,6 +101,14 @@ private:
     bool BatchFits(const BakedItem& item) const;
     void CountSnacks();
     void ReadLog(double now);
+    // What the game's own books say: customers served and lost over every day played,
+    // and the upgrades unlocked. The summary is the difference over the run.
+    struct Books {
+        int32_t served = 0;
+        int32_t lost = 0;
+        int32_t upgrades = 0;
+    };
+    static Books ReadBooks();
     void WatchCustomers();
     void JournalBeforeSave();
     void JournalAfterSave();
@@ -141,6 +149,7 @@ private:
     };
     std::array<Waiting, 5> waiting_;
     int64_t cashBefore_ = 0;
+    Books booksAtStart_;
 
     // What the bot is in the middle of.
     bool shopTried_ = false;

@@ -76,6 +76,11 @@ void AutoplayChecks::TipJarSeen(int64_t cents, double time) {
     jar_ = cents;
 }
 
+void AutoplayChecks::StartShelves(int64_t units) {
+    startShelves_ = units;
+    shelves_ = units;
+}
+
 void AutoplayChecks::BatchMoving(int32_t units) {
     // One batch is moved at a time; one that did not fit stays in its oven.
     movingUnits_ = std::max(units, 0);
@@ -97,8 +102,9 @@ void AutoplayChecks::ShelvesCounted(int64_t units, double time) {
     movingUnits_ -= change;
     baked_ += change;
     if (change > 0) ++batches_;
-    if (baked_ != shelves_ + leftShelves_)
-        Fail("goods", std::to_string(baked_) + " units baked but " + std::to_string(shelves_) + " on the shelves and " +
+    if (startShelves_ + baked_ != shelves_ + leftShelves_)
+        Fail("goods", std::to_string(startShelves_) + " units at the start and " + std::to_string(baked_) +
+                          " baked but " + std::to_string(shelves_) + " on the shelves and " +
                           std::to_string(leftShelves_) + " sold or thrown away",
              time);
 }

@@ -13,8 +13,8 @@ namespace bakery {
 // Tips: the jar holds what its own events added and took, and whatever is taken out
 // of it reaches the cash in that same frame as one credit of that amount.
 // Goods: every unit that reaches the shelves came with a batch the player moved, so
-// the baked units equal what is on the shelves plus what left them (sold or thrown
-// away). No stock is ever negative, no popup stays up for more than a minute while
+// the units on the shelves at the start plus the baked units equal what is on the
+// shelves plus what left them (sold or thrown away). No stock is ever negative, no popup stays up for more than a minute while
 // it is being answered, and no customer waits forever.
 class AutoplayChecks {
 public:
@@ -30,6 +30,9 @@ public:
     void TipJarChanged(int32_t dollars, int32_t cents);
     void TipJarSeen(int64_t cents, double time);
 
+    // What the shelves hold when the bot takes over: a continued save's stock came
+    // from batches of earlier runs.
+    void StartShelves(int64_t units);
     // The player moves a batch of `units` out of an oven; the shelves may gain them.
     void BatchMoving(int32_t units);
     // The shelves' total after a change of the bakery stock.
@@ -65,6 +68,7 @@ private:
     int64_t baked_ = 0;
     int64_t leftShelves_ = 0;
     int64_t shelves_ = 0;
+    int64_t startShelves_ = 0;
     int64_t movingUnits_ = 0;
     int32_t batches_ = 0;
     double popupSince_ = -1;

@@ -35,6 +35,10 @@ std::string HelpText() {
            "  --seconds S          headless: run S seconds of game time, then exit\n"
            "                       (default 5, or until the script ends)\n"
            "  --script FILE        headless: play the steps in FILE (see README)\n"
+           "  --server             script: run bakery-server on a free loopback port for it,\n"
+           "                       with the script's server-code and server-account lines\n"
+           "  --save FILE          start from a copy of the save FILE\n"
+           "  --settings FILE      merge FILE over settings.json\n"
            "  --screenshot FILE    headless: write a PNG of the screen to FILE at the end\n"
            "  --screenshot-scale N 1 (800x480) or 2 (1600x960)\n"
            "  --autoplay MINUTES   let the bot play MINUTES of game time, print what it did\n"
@@ -97,6 +101,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (v == "1" || v == "2") o.screenshotScale = v[0] - '0';
             else r.error = "--screenshot-scale is 1 or 2";
+        } else if (a == "--save") {
+            if (!value(o.saveFile)) return r;
+            if (o.saveFile.empty()) r.error = "--save needs a file";
+        } else if (a == "--settings") {
+            if (!value(v)) return r;
+            if (v.empty()) r.error = "--settings needs a file";
+            o.settingsFiles.push_back(v);
+        } else if (a == "--server") {
+            o.server = true;
         } else if (a == "--export-save" || a == "--import-save") {
             if (!value(a == "--export-save" ? o.exportSave : o.importSave)) return r;
             if (args[i].empty()) r.error = a + " needs a file";
@@ -106,6 +119,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!r.error.empty()) return r;
     }
     if (!o.exportSave.empty() && !o.importSave.empty()) r.error = "--export-save and --import-save go one at a time";
+    else if (!o.saveFile.empty() && o.dataDir.empty())
+        r.error = "--save needs --data-dir: the save there is replaced, never the player's own";
+    else if (o.server && (o.script.empty() || !o.headless)) r.error = "--server serves a script: it needs --headless and --script";
     return r;
 }
 

@@ -22,6 +22,9 @@ struct Options {
     bool login = false;           // open the account sign-in after loading, not the bakery
     std::string exportSave;       // write the save to this file and exit
     std::string importSave;       // check this file, make it the save and exit
+    std::string saveFile;         // start from a copy of this save
+    std::vector<std::string> settingsFiles; // merged over settings.json, in this order
+    bool server = false;          // script: a bakery-server of its own on loopback
 
     // Whether game time goes in steps of exactly 1/60 s, as fast as the machine
     // allows, rather than with the clock on the wall: every headless run, and the

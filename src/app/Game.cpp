@@ -3,12 +3,11 @@
 #include "app/MainScene.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Autoplay.h"
-#include "app/GameScriptHost.h"
-#include "app/ScriptRunner.h"
 #include "core/SessionKeys.h"
 #include "platform/system/ScreenCapture.h"
 #include "core/GameStateReport.h"
@@ -57,6 +56,23 @@ HouseVideoOptions HouseVideoFromSettings(const Settings& settings) {
     return options;
 }
 
+// The save file and what SQLite keeps beside it: a copy replaces all three.
+bool StartFromSave(const std::string& from, const std::string& to, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) {
+        error = "cannot read the save " + from;
+        return false;
+    }
+    for (const char* beside : {"-wal", "-shm"}) fs::remove(to + beside, ec);
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
+        error = "cannot copy the save " + from + ": " + ec.message();
+        return false;
+    }
+    Log::Info("Starting from a copy of the save " + from);
+    return true;
+}
+
 } // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -99,7 +115,17 @@ bool Game::Init(std::string& error) {
     }
     Log::SetFile(dataDir + "/bakery.log");
     Log::Info(AppInfo::ProductName() + " " + AppInfo::Version() + " starting, data in " + dataDir);
-    Settings::Current() = Settings::Load(Paths::ConfigDir() + "/settings.json");
+    if (!options_.saveFile.empty() && !StartFromSave(options_.saveFile, dataDir + "/save.sqlite", error)) return false;
+    Settings settings = Settings::Load(Paths::ConfigDir() + "/settings.json");
+    for (const std::string& file : options_.settingsFiles) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = "cannot read the settings " + file;
+            return false;
+        }
+        settings = Settings::Load(file, std::move(settings));
+    }
+    Settings::Current() = std::move(settings);
     Log::Info("Content archives from " + Settings::Current().ArchiveBase());
 
     Application::ClearQuitRequest();
@@ -175,21 +201,7 @@ void Game::Frame(float dt) {
     Keyboard::NextFrame();
 }
 
-int Game::RunHeadless() {
-    int code = 0;
-    if (!options_.script.empty()) {
-        Result<std::vector<ScriptStep>> steps = ScriptRunner::Load(options_.script);
-        if (!steps) {
-            std::fprintf(stderr, "bakery: %s\n", steps.Error().c_str());
-            return 2;
-        }
-        std::string failure;
-        GameScriptHost host(*this);
-        if (!ScriptRunner(host).Run(*steps, failure)) {
-            std::fprintf(stderr, "bakery: %s: %s\n", options_.script.c_str(), failure.c_str());
-            code = 1;
-        }
-    }
+int Game::RunHeadless(int code) {
     if (code == 0 && options_.autoplayMinutes > 0) {
         code = RunAutoplay();
     } else if (code == 0 && (options_.script.empty() || options_.seconds >= 0)) {

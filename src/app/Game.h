@@ -51,12 +51,14 @@ public:
     // The run's sound; the game keeps it until its last scene is gone, since every
     // audio source must go before the system that made it.
     void SetAudio(std::unique_ptr<AudioSystem> audio);
+    AudioSystem* audio() { return audio_.get(); }
 
     // One frame: network completions, then the engine's frame, then pointer holds and the focus.
     void Frame(float dt);
-    // Fixed-step run without a window: the script if one was given, else the
-    // given seconds; then the screenshot. Returns the process exit code.
-    int RunHeadless();
+    // Fixed-step run without a window, after a script (ScriptSession) if one ran and
+    // ended with `code`: the bot's minutes, or the given seconds (5 without a
+    // script); then the screenshot. Returns the process exit code.
+    int RunHeadless(int code = 0);
     // The bot's --autoplay minutes at the fixed step, headless or in the window
     // (whose draw hook then draws every frame that changed); prints what it did.
     // Returns the process exit code.

@@ -1,51 +1,28 @@
 #include "app/ScriptRunner.h"
 
-#include "app/InputScriptVerbs.h"
-
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
-#include <map>
 #include <sstream>
 
+#include "app/ScriptVerbs.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace bakery {
 namespace {
 
 constexpr double kMaxScriptSeconds = 86400;
-constexpr long kMaxScriptFrames = 86400L * 60;
-
-// How many words a verb takes before the text that ends the line (-1: no text).
-struct Shape {
-    int words;
-    bool text; // a final argument that keeps its spaces
-};
-
-const std::map<std::string, Shape>& Verbs() {
-    static std::map<std::string, Shape> verbs{
-        {"wait", {1, false}},       {"frames", {1, false}},     {"tap", {1, false}},
-        {"press", {1, false}},      {"release", {1, false}},    {"hold", {2, false}},
-        {"drag", {3, false}},       {"type", {1, true}},        {"expect-text", {1, true}},
-        {"wait-text", {2, true}},
-        {"expect-active", {2, false}}, {"expect-pref", {1, true}}, {"expect-log", {0, true}},   {"expect-no-log", {0, true}},
-        {"state", {0, false}},      {"screenshot", {1, false}},
-    };
-    static const bool withInput = [] {
-        for (const auto& v : InputScriptVerbs::All()) verbs.emplace(v.name, Shape{v.words, false});
-        return true;
-    }();
-    (void)withInput;
-    return verbs;
-}
+constexpr double kMaxScriptFrames = 86400.0 * 60;
+constexpr double kMaxOffset = 1e5;
+constexpr double kMaxWhole = 1e6;
 
 bool ToNumber(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 std::string Trim(const std::string& s) {
@@ -59,34 +36,168 @@ std::string At(int line) { return "line " + std::to_string(line) + ": "; }
 
 std::string Shown(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }
 
-// The numbers each step takes: "nan", "inf" and counts past an int would run a
-// script forever or not at all, so they are refused before anything runs.
-std::string CheckNumbers(const ScriptStep& step) {
-    const auto& a = step.args;
+// Empty when `word` is what the kind takes; else what it should have been.
+std::string CheckArg(ScriptArg kind, const std::string& word) {
     double n = 0;
-    auto seconds = [&](const std::string& v) {
-        return ToNumber(v, n) && n >= 0 && n <= kMaxScriptSeconds ? std::string()
-               : step.verb + ": \"" + Shown(v) + "\" is not a number of seconds from 0 to " +
-                     std::to_string(int(kMaxScriptSeconds));
-    };
-    if (step.verb == "wait") return seconds(a[0]);
-    if (step.verb == "hold") return seconds(a[1]);
-    if (step.verb == "frames")
-        return ToNumber(a[0], n) && n >= 0 && n <= kMaxScriptFrames && n == double(long(n))
-                   ? std::string()
-                   : "frames: \"" + Shown(a[0]) + "\" is not a whole number from 0 to " +
-                         std::to_string(kMaxScriptFrames);
-    if (step.verb == "drag") {
-        double dy = 0;
-        const bool ok = ToNumber(a[1], n) && ToNumber(a[2], dy) && std::abs(n) <= 1e5 && std::abs(dy) <= 1e5;
-        return ok ? std::string() : "drag needs numbers DX DY";
+    const bool number = ToNumber(word, n);
+    const bool whole = number && n == std::floor(n);
+    switch (kind) {
+    case ScriptArg::Seconds:
+        return number && n >= 0 && n <= kMaxScriptSeconds ? "" : "a number of seconds from 0 to 86400";
+    case ScriptArg::Frames:
+        return whole && n >= 0 && n <= kMaxScriptFrames ? "" : "a whole number from 0 to 5184000";
+    case ScriptArg::Offset:
+        return number && std::abs(n) <= kMaxOffset ? "" : "a number from -100000 to 100000";
+    case ScriptArg::Whole:
+        return whole && n >= 0 && n <= kMaxWhole ? "" : "a whole number from 0 to 1000000";
+    case ScriptArg::Fill: return number && n >= 0 && n <= 1 ? "" : "a number from 0 to 1";
+    case ScriptArg::Size: return number && n >= 0 && n <= kMaxOffset ? "" : "a number from 0 to 100000";
+    case ScriptArg::OnOff: return word == "on" || word == "off" ? "" : "on or off";
+    default: return "";
     }
-    if (step.verb == "expect-active" && a[1] != "on" && a[1] != "off") return "expect-active takes on or off";
-    if (InputScriptVerbs::Handles(step.verb)) return InputScriptVerbs::Check(step);
-    return {};
+}
+
+// Splits off the next word of `rest`, or the quoted text it starts with.
+bool NextWord(std::string& rest, std::string& word, std::string& error) {
+    if (!rest.empty() && rest[0] == '"') {
+        std::string after;
+        if (!ScriptRunner::Unquote(rest, word, after, error)) return false;
+        if (!after.empty() && after[0] != ' ' && after[0] != '\t') {
+            error = "a quoted text is followed by \"" + Shown(after) + "\"";
+            return false;
+        }
+        rest = Trim(after);
+        return true;
+    }
+    const size_t sp = rest.find_first_of(" \t");
+    word = rest.substr(0, sp);
+    rest = sp == std::string::npos ? "" : Trim(rest.substr(sp));
+    return true;
+}
+
+std::string Usage(const ScriptVerb& verb) {
+    static const char* const kNames[] = {"WORD", "SECONDS", "FRAMES", "NUMBER", "N", "F", "SIZE", "on|off",
+                                         "TEXT", "TEXT", "VALUE", "VALUE"};
+    std::string usage;
+    for (ScriptArg a : verb.args) usage += (usage.empty() ? "" : " ") + std::string(kNames[int(a)]);
+    return usage.empty() ? "nothing" : usage;
+}
+
+// The rest of a line that is one quoted text and nothing after it.
+bool WholeQuoted(const std::string& rest, std::string& out, std::string& error) {
+    std::string after;
+    if (!ScriptRunner::Unquote(rest, out, after, error)) return false;
+    if (Trim(after).empty()) return true;
+    error = "a quoted text is followed by \"" + Shown(Trim(after)) + "\"";
+    return false;
+}
+
+// A stored value's type from how it is written; empty type with `error` set when
+// it is a number no entry can hold.
+std::string TypeOf(const std::string& value, std::string& error) {
+    const bool whole = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos;
+    if (whole) {
+        int32_t n = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec == std::errc() && p == value.data() + value.size()) return "int";
+        error = "\"" + Shown(value) + "\" is not a whole number an entry can hold";
+        return "";
+    }
+    double d = 0;
+    if (ToNumber(value, d)) {
+        if (std::abs(d) <= 3.4e38) return "float";
+        error = "\"" + Shown(value) + "\" is not a number an entry can hold";
+        return "";
+    }
+    return "text";
+}
+
+bool ReadTyped(const std::string& rest, ScriptStep& step, std::string& error) {
+    std::string value = rest, type = "text";
+    if (!rest.empty() && rest[0] == '"') {
+        if (!WholeQuoted(rest, value, error)) return false;
+    } else {
+        type = TypeOf(rest, error);
+        if (type.empty()) {
+            error = step.verb + ": " + error;
+            return false;
+        }
+    }
+    step.args.push_back(value);
+    step.args.push_back(type);
+    return true;
+}
+
+bool ReadStep(const ScriptVerb& verb, std::string rest, ScriptStep& step, std::string& error) {
+    for (size_t i = 0; i < verb.args.size(); ++i) {
+        const ScriptArg kind = verb.args[i];
+        if (kind == ScriptArg::Typed) {
+            if (rest.empty()) break;
+            return ReadTyped(rest, step, error);
+        }
+        if (kind == ScriptArg::Rest || kind == ScriptArg::Value) {
+            if (kind == ScriptArg::Value && rest.empty()) break;
+            step.args.push_back(rest);
+            return true;
+        }
+        if (kind == ScriptArg::Text) {
+            std::string text = rest;
+            if (!rest.empty() && rest[0] == '"' && !WholeQuoted(rest, text, error)) return false;
+            step.args.push_back(text);
+            return true;
+        }
+        if (rest.empty()) break;
+        std::string word;
+        if (!NextWord(rest, word, error)) return false;
+        if (std::string want = CheckArg(kind, word); !want.empty()) {
+            error = step.verb + ": \"" + Shown(word) + "\" is not " + want;
+            return false;
+        }
+        step.args.push_back(word);
+    }
+    if (step.args.size() < verb.args.size()) {
+        error = step.verb + " takes " + Usage(verb);
+        return false;
+    }
+    if (!rest.empty()) {
+        error = "too many arguments for " + step.verb + " (it takes " + Usage(verb) + ")";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
+
+double ScriptStep::Number(std::size_t i) const {
+    double n = 0;
+    ToNumber(args.at(i), n);
+    return n;
+}
+
+bool ScriptRunner::Unquote(const std::string& quoted, std::string& out, std::string& rest, std::string& error) {
+    out.clear();
+    for (size_t i = 1; i < quoted.size(); ++i) {
+        const char c = quoted[i];
+        if (c == '"') {
+            rest = quoted.substr(i + 1);
+            return true;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        const char e = i + 1 < quoted.size() ? quoted[++i] : '\0';
+        if (e == 'n') out += '\n';
+        else if (e == '"' || e == '\\') out += e;
+        else {
+            error = std::string("unknown escape \\") + (e ? std::string(1, e) : std::string()) +
+                    " (a quoted text knows \\n, \\\" and \\\\)";
+            return false;
+        }
+    }
+    error = "a quoted text has no closing \"";
+    return false;
+}
 
 Result<std::vector<ScriptStep>> ScriptRunner::Load(const std::string& path) {
     using Steps = Result<std::vector<ScriptStep>>;
@@ -113,6 +224,7 @@ Result<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& source) {
     std::istringstream in(source);
     std::string raw;
     int line = 0;
+    bool played = false;
     while (std::getline(in, raw)) {
         ++line;
         const std::string text = Trim(raw);
@@ -120,29 +232,18 @@ Result<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& source) {
         ScriptStep step;
         step.line = line;
         step.text = text;
-        size_t pos = text.find_first_of(" \t");
+        const size_t pos = text.find_first_of(" \t");
         step.verb = text.substr(0, pos);
-        auto verb = Verbs().find(step.verb);
-        if (verb == Verbs().end()) {
-            return Steps::Fail(At(line) + "unknown step \"" + Shown(step.verb) + "\"");
-        }
-        std::string rest = pos == std::string::npos ? "" : Trim(text.substr(pos));
-        for (int i = 0; i < verb->second.words; ++i) {
-            if (rest.empty()) break;
-            const size_t sp = rest.find_first_of(" \t");
-            step.args.push_back(rest.substr(0, sp));
-            rest = sp == std::string::npos ? "" : Trim(rest.substr(sp));
-        }
-        if (verb->second.text) step.args.push_back(rest);
-        else if (!rest.empty()) {
-            return Steps::Fail(At(line) + "too many arguments for " + step.verb);
-        }
-        const size_t wanted = size_t(verb->second.words) + (verb->second.text ? 1 : 0);
-        if (step.args.size() != wanted || (verb->second.text && step.verb != "expect-log" && step.verb != "expect-no-log" && step.verb != "type" &&
-                                           step.verb != "expect-text" && step.verb != "wait-text" && step.args.back().empty())) {
-            return Steps::Fail(At(line) + step.verb + " needs " + std::to_string(wanted) + " argument(s)");
-        }
-        if (std::string bad = CheckNumbers(step); !bad.empty()) return Steps::Fail(At(line) + bad);
+        const ScriptVerb* verb = FindScriptVerb(step.verb);
+        if (!verb) return Steps::Fail(At(line) + "unknown step \"" + Shown(step.verb) + "\"");
+        if (verb->setup && played)
+            return Steps::Fail(At(line) + step.verb + " sets up the start: it comes before the first step that plays");
+        played |= !verb->setup;
+        std::string error;
+        if (!ReadStep(*verb, pos == std::string::npos ? "" : Trim(text.substr(pos)), step, error))
+            return Steps::Fail(At(line) + error);
+        if (verb->check) error = verb->check(step);
+        if (!error.empty()) return Steps::Fail(At(line) + error);
         steps.push_back(std::move(step));
     }
     return steps;
@@ -154,160 +255,41 @@ void ScriptRunner::Wait(double seconds) {
     while (host_.GetEngine().Clock().time < end) host_.Frame();
 }
 
+std::vector<std::string> ScriptRunner::SoundsOfLastStep() {
+    const std::vector<std::string>& played = host_.PlayedClips();
+    // A restart begins a new sound system with an empty trace.
+    if (soundsBefore_ > played.size()) soundsBefore_ = 0;
+    return {played.begin() + std::ptrdiff_t(soundsBefore_), played.end()};
+}
+
+bool ScriptRunner::Fail(const ScriptStep& step, const std::string& what, std::string& failure) {
+    failure = At(step.line) + step.verb + " " + what;
+    return false;
+}
+
 GameObject* ScriptRunner::Resolve(const ScriptStep& step, const std::string& path, std::string& failure) {
     Scene* scene = host_.GetEngine().ActiveScene();
     GameObject* o = scene ? scene->Find(path) : nullptr;
-    if (!o) failure = At(step.line) + step.verb + " " + path + ": no such object";
+    if (!o) Fail(step, path + ": no such object", failure);
+    return o;
+}
+
+GameObject* ScriptRunner::ResolveShown(const ScriptStep& step, const std::string& path, std::string& failure) {
+    GameObject* o = Resolve(step, path, failure);
+    if (o && !o->ActiveInHierarchy()) {
+        Fail(step, o->Path() + ": the object is not on screen", failure);
+        return nullptr;
+    }
     return o;
 }
 
 bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& failure) {
     for (const auto& s : steps) {
-        if (!RunStep(s, failure)) return false;
-    }
-    return true;
-}
-
-bool ScriptRunner::RunStep(const ScriptStep& s, std::string& failure) {
-    if (InputScriptVerbs::Handles(s.verb)) return InputScriptVerbs::Run(s, host_, failure);
-    const auto& a = s.args;
-    double n = 0;
-    auto number = [&](const std::string& v) {
-        if (ToNumber(v, n) && n >= 0) return true;
-        failure = At(s.line) + s.verb + ": \"" + v + "\" is not a number";
-        return false;
-    };
-    auto centre = [](GameObject& o) { return o.rect.WorldRect().Center(); };
-    auto activeCheck = [&](GameObject& o) {
-        if (o.ActiveInHierarchy()) return true;
-        failure = At(s.line) + s.verb + " " + o.Path() + ": the object is not on screen";
-        return false;
-    };
-
-    if (s.verb == "wait") {
-        if (!number(a[0])) return false;
-        Wait(n);
-    } else if (s.verb == "frames") {
-        if (!number(a[0])) return false;
-        for (int i = 0; i < int(n); ++i) host_.Frame();
-    } else if (s.verb == "tap" || s.verb == "press" || s.verb == "release" || s.verb == "hold" || s.verb == "drag") {
-        GameObject* o = Resolve(s, a[0], failure);
-        if (!o || !activeCheck(*o)) return false;
-        const Vec2 at = centre(*o);
-        if (s.verb == "tap") {
-            host_.PointerDown(at);
-            host_.Frame();
-            host_.PointerUp(at);
-            host_.Frame();
-        } else if (s.verb == "press") {
-            host_.PointerDown(at);
-            host_.Frame();
-        } else if (s.verb == "release") {
-            host_.PointerUp(at);
-            host_.Frame();
-        } else if (s.verb == "hold") {
-            if (!number(a[1])) return false;
-            host_.PointerDown(at);
-            Wait(n);
-            host_.PointerUp(at);
-            host_.Frame();
-        } else {
-            double dx = 0, dy = 0;
-            if (!ToNumber(a[1], dx) || !ToNumber(a[2], dy)) {
-                failure = At(s.line) + "drag needs numbers DX DY";
-                return false;
-            }
-            // Spread over frames, as a finger would move.
-            constexpr int kSteps = 10;
-            host_.PointerDown(at);
-            host_.Frame();
-            for (int i = 1; i <= kSteps; ++i) {
-                host_.PointerMove({at.x + float(dx) * i / kSteps, at.y + float(dy) * i / kSteps});
-                host_.Frame();
-            }
-            host_.PointerUp({at.x + float(dx), at.y + float(dy)});
-            host_.Frame();
-        }
-    } else if (s.verb == "type") {
-        GameObject* o = Resolve(s, a[0], failure);
-        if (!o) return false;
-        if (!host_.TypeInto(*o, a[1])) {
-            failure = At(s.line) + "type " + a[0] + ": no input field there";
-            return false;
-        }
-        host_.Frame();
-    } else if (s.verb == "expect-text") {
-        GameObject* o = Resolve(s, a[0], failure);
-        if (!o) return false;
-        std::string shown;
-        if (!host_.TextOf(*o, shown)) {
-            failure = At(s.line) + "expect-text " + a[0] + ": the object shows no text";
-            return false;
-        }
-        if (shown != a[1]) {
-            failure = At(s.line) + "expect-text " + a[0] + ": expected \"" + a[1] + "\", found \"" + shown + "\"";
-            return false;
-        }
-    } else if (s.verb == "wait-text") {
-        // For texts that change on their own clock (a countdown): frames run until the
-        // text shows, for at most the given game time.
-        if (!number(a[0])) return false;
-        const double end = host_.GetEngine().Clock().time + n;
-        std::string shown;
-        for (;;) {
-            GameObject* o = Resolve(s, a[1], failure);
-            if (!o) return false;
-            if (host_.TextOf(*o, shown) && shown == a[2]) break;
-            if (host_.GetEngine().Clock().time >= end) {
-                failure = At(s.line) + "wait-text " + a[1] + ": expected \"" + a[2] + "\" within " + a[0] +
-                          " s, found \"" + shown + "\"";
-                return false;
-            }
-            host_.Frame();
-        }
-    } else if (s.verb == "expect-active") {
-        if (a[1] != "on" && a[1] != "off") {
-            failure = At(s.line) + "expect-active takes on or off";
-            return false;
-        }
-        Scene* scene = host_.GetEngine().ActiveScene();
-        GameObject* o = scene ? scene->Find(a[0]) : nullptr;
-        const bool want = a[1] == "on";
-        const bool is = o && o->ActiveInHierarchy();
-        if (is != want) {
-            failure = At(s.line) + "expect-active " + a[0] + ": expected " + a[1] + ", found " +
-                      (o ? (is ? "on" : "off") : "no such object");
-            return false;
-        }
-    } else if (s.verb == "expect-pref") {
-        const std::string key = a[0];
-        const std::string want = a[1];
-        bool found = false;
-        const std::string value = host_.PreferenceText(key, found);
-        if (!found || value != want) {
-            failure = At(s.line) + "expect-pref " + key + ": expected " + want + ", found " +
-                      (found ? value : std::string("no such key"));
-            return false;
-        }
-    } else if (s.verb == "expect-log") {
-        if (!Log::Contains(a[0])) {
-            failure = At(s.line) + "expect-log: no log line contains \"" + a[0] + "\"";
-            return false;
-        }
-    } else if (s.verb == "expect-no-log") {
-        if (Log::Contains(a[0])) {
-            failure = At(s.line) + "expect-no-log: a log line contains \"" + a[0] + "\"";
-            return false;
-        }
-    } else if (s.verb == "state") {
-        std::fputs((host_.StateJson() + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    } else if (s.verb == "screenshot") {
-        std::string error;
-        if (!host_.Screenshot(a[0], error)) {
-            failure = At(s.line) + "screenshot " + a[0] + ": " + error;
-            return false;
-        }
+        const ScriptVerb* verb = FindScriptVerb(s.verb);
+        if (!verb || verb->setup) continue;
+        // Expectations look back at the step that played before them.
+        if (!s.verb.starts_with("expect-")) soundsBefore_ = host_.PlayedClips().size();
+        if (!verb->run(*this, s, failure)) return false;
     }
     return true;
 }

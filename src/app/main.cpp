@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Presentation.h"
+#include "app/ScriptSession.h"
 #include "platform/runtime/Engine.h"
 #include "platform/system/Log.h"
 #include "platform/system/AppInfo.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", AppInfo::ProductName().c_str(), AppInfo::Version().c_str());
         return 0;
     }
+    // A script runs its own games: it may restart them.
+    if (parsed.options.headless && !parsed.options.script.empty()) return ScriptSession(parsed.options).Run();
     Game game(parsed.options);
     std::string error;
     if (!game.Init(error)) {

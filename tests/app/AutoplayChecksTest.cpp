@@ -50,6 +50,20 @@ TEST(AutoplayChecks, EachRuleBreaksOnItsFaultAndHoldsOnSoundPlay) {
              c.ShelvesCounted(48, 1);
          },
          "48 units reached"},
+        {"a continued save's stock is where the counts start",
+         [](AutoplayChecks& c) {
+             c.StartShelves(31);
+             c.ShelvesCounted(25, 1);
+             c.BatchMoving(24);
+             c.ShelvesCounted(49, 2);
+         },
+         ""},
+        {"goods from nothing on a continued save",
+         [](AutoplayChecks& c) {
+             c.StartShelves(31);
+             c.ShelvesCounted(32, 1);
+         },
+         "1 units reached the shelves but only 0"},
         {"negative stock", [](AutoplayChecks& c) { c.StockSeen("pantry", "flour", -1, 3); }, "holds -1 of flour"},
         {"a popup up for a minute exactly is fine",
          [](AutoplayChecks& c) {

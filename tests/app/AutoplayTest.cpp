@@ -83,3 +83,29 @@ TEST(Autoplay, MinutesOutsideTheRangeAreRefused) {
         EXPECT_NE(r.output.find("--autoplay needs a number of minutes"), std::string::npos) << minutes << ": " << r.output;
     }
 }
+
+// A save with a batch on its shelf, a level and served customers of its own: the bot's
+// counts start from what it holds, and its summary reads the game's books for the run.
+TEST(Autoplay, TheBotPlaysOnFromAContinuedSave) {
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.Path().string();
+    ASSERT_EQ(Bakery("--headless --seed 3" + data + " --script " + std::string(BAKERY_SOURCE_DIR) +
+                     "/tests/scripts/shelf_details.txt")
+                  .code,
+              0);
+    const ProgramRun first = Bakery("--headless --seed 4 --autoplay 6" + data);
+    ASSERT_EQ(first.code, 0) << first.output;
+    auto logText = [&] {
+        std::ifstream log(dir.Path() / "bakery.log");
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    };
+    const size_t servedBefore = Count(logText(), "Finished serving ");
+    ASSERT_GT(servedBefore, 0u) << first.output;
+
+    const ProgramRun r = Bakery("--headless --seed 5 --autoplay 6" + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("broken:"), std::string::npos) << r.output;
+    EXPECT_EQ(Field(r.output, "level \\d+ \\(from (\\d+)\\)"), Field(first.output, "level (\\d+) \\(from")) << r.output;
+    EXPECT_EQ(size_t(Field(r.output, "orders served (\\d+)")), Count(logText(), "Finished serving ") - servedBefore)
+        << "only this run's orders: " << r.output;
+}

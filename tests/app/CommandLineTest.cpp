@@ -19,6 +19,15 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(ParseCommandLine({"--import-save", "-in.sqlite"}).options.importSave, "-in.sqlite");
 }
 
+TEST(CommandLine, ScriptedRunsTakeASaveSettingsAndAServer) {
+    auto r = ParseCommandLine({"--headless", "--data-dir", "d", "--script", "s.txt", "--server", "--save", "f.sqlite",
+                               "--settings", "a.json", "--settings", "b.json"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.server);
+    EXPECT_EQ(r.options.saveFile, "f.sqlite");
+    EXPECT_EQ(r.options.settingsFiles, (std::vector<std::string>{"a.json", "b.json"})) << "merged in this order";
+}
+
 TEST(CommandLine, RejectsBadInputWithAReason) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--seed"}, "--seed needs a value"},
@@ -34,6 +43,11 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--export-save"}, "--export-save needs a value"},
         {{"--import-save", ""}, "--import-save needs a file"},
         {{"--export-save", "a", "--import-save", "b"}, "--export-save and --import-save go one at a time"},
+        {{"--save", "f.sqlite"}, "--save needs --data-dir: the save there is replaced, never the player's own"},
+        {{"--data-dir", "d", "--save", ""}, "--save needs a file"},
+        {{"--settings", ""}, "--settings needs a file"},
+        {{"--server"}, "--server serves a script: it needs --headless and --script"},
+        {{"--script", "s.txt", "--server"}, "--server serves a script: it needs --headless and --script"},
     };
     for (const auto& [args, error] : cases) EXPECT_EQ(ParseCommandLine(args).error, error);
 }

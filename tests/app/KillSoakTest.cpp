@@ -65,11 +65,12 @@ Journal ReadJournal(const std::string& file) {
     return j;
 }
 
-// The bot plays on the folder; the test kills it without warning.
-pid_t StartGame(const std::string& dir, const std::string& journal, int seed) {
+// The bot plays on the folder, on whatever save the run before left; the test kills
+// it without warning, or lets it play its minutes out.
+pid_t StartGame(const std::string& dir, const std::string& journal, int seed, const char* minutes = "600") {
     const std::string program = std::string(BAKERY_BINARY_DIR) + "/bakery";
     const std::string seedText = std::to_string(seed);
-    std::vector<std::string> args = {program, "--headless", "--autoplay", "600", "--seed", seedText,
+    std::vector<std::string> args = {program, "--headless", "--autoplay", minutes, "--seed", seedText,
                                      "--data-dir", dir, "--journal", journal};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -228,21 +229,24 @@ TEST(KillSoak, KilledRunsResumeWithEverythingTheLastFrameHad) {
     std::map<std::string, int> cut;
     for (int run = 0; run <= kKills; ++run) {
         const std::string journal = data + "/journal-" + std::to_string(run) + ".txt";
-        const pid_t pid = StartGame(data, journal, int(random() % 1000));
+        // The last start plays a few minutes on the save the kills left, to the end:
+        // the bot holds the continued game to every rule from what it holds.
+        const bool last = run == kKills;
+        const pid_t pid = StartGame(data, journal, int(random() % 1000), last ? "3" : "600");
         ASSERT_GT(pid, 0);
-        if (run == kKills) {
-            // The last start only has to load.
-            std::this_thread::sleep_for(std::chrono::milliseconds(400 * kSlowdown));
-        } else {
+        if (!last) {
             const std::string wanted = moments[run % kMoments];
             // A wanted moment ends the wait as soon as it comes; a random kill lands anywhere.
             const int upTo = wanted.empty() ? 900 : 3000;
             WaitForMoment(journal, wanted,
                           std::chrono::milliseconds(kSlowdown * std::uniform_int_distribution<int>(150, upTo)(random)));
         }
-        kill(pid, SIGKILL);
+        if (!last) kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        if (last) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the bot broke a rule on the continued save";
+        }
         const Journal now = ReadJournal(journal);
         if (!now.loaded.empty() && (!previous.saved.empty() || !previous.underWay.empty())) {
             ++compared;

@@ -104,8 +104,8 @@ TEST(ScriptPlay, ScriptsAndSecondsThatCouldNeverEndOrNeverStartExitTwo) {
         {script("nan.txt", "frames 1\nhold Canvas nan\n"), 2, "line 2: hold: \"nan\""},
         {script("frames.txt", "frames 2147483648\n"), 2, "line 1: frames: \"2147483648\" is not a whole number"},
         {script("half.txt", "frames 1.5\n"), 2, "is not a whole number"},
-        {script("drag.txt", "drag Canvas 1 inf\n"), 2, "drag needs numbers DX DY"},
-        {script("active.txt", "expect-active Canvas maybe\n"), 2, "expect-active takes on or off"},
+        {script("drag.txt", "drag Canvas 1 inf\n"), 2, "line 1: drag: \"inf\" is not a number from -100000 to 100000"},
+        {script("active.txt", "expect-active Canvas maybe\n"), 2, "line 1: expect-active: \"maybe\" is not on or off"},
         {script("ok.txt", "frames 3\nwait 0.1\n"), 0, ""},
     };
     for (const Case& c : cases) {

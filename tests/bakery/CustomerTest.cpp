@@ -112,6 +112,33 @@ TEST(Customer, OrdersComeFromTheShelvesWithinTheirLimits) {
     EXPECT_EQ(seen.count("loaf") + seen.count("cookies") + seen.count("brownies"), 3u);
 }
 
+// From 25 stacks on, the second and third passes always draw, and without snacks no
+// coin decides the third: every order has three shelf lines, after a wish if any.
+TEST(Customer, TwentyFiveStacksAndNoSnacksGiveEveryOrderThreeShelfLines) {
+    CounterSession t;
+    t.Open();
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("cookies"), 100, true));
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("brownies"), 100, true));
+    ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 20, true));
+    ASSERT_EQ(t.bakeryInv->inventory.size(), 25u);
+    ASSERT_TRUE(t.snacks->inventory.empty());
+    t.NoArrivals();
+    for (int seed = 0; seed < 100; ++seed) {
+        Random::Current().Seed(uint64_t(seed));
+        Customer* c = t.customers[0];
+        c->orderActive = false;
+        c->order.clear();
+        c->Generate();
+        ASSERT_GE(c->order.size(), 3u) << seed;
+        std::set<std::string> shelfLines;
+        for (size_t i = c->order.size() - 3; i < c->order.size(); ++i) {
+            EXPECT_NE(StackOf(*t.bakeryInv, c->order[i]->item->hashName), nullptr) << seed;
+            shelfLines.insert(c->order[i]->item->hashName);
+        }
+        EXPECT_EQ(shelfLines.size(), 3u) << seed << ": three different shelf lines";
+    }
+}
+
 TEST(Customer, TheOrderCostCountsOnlyLinesTheBakeryHoldsInFull) {
     OrderSession t;
     t.Stock();
@@ -189,6 +216,21 @@ TEST(Customer, TheTipHalvesEachPeriodThenTheCustomerLeaves) {
     t.engine.RunFor(2.1);
     EXPECT_FALSE(c->GetGameObject()->ActiveSelf());
     EXPECT_EQ(c->GetGameObject()->SiblingIndex(), 4) << "at the end of the queue";
+}
+
+// A tip that halves to exactly ten cents is gone; one cent more stays.
+TEST(Customer, ATipHalvedToTenCentsIsGone) {
+    const struct {
+        int32_t before, after;
+    } cases[] = {{20, 0}, {22, 11}, {19, 0}};
+    for (const auto& k : cases) {
+        OrderSession t;
+        t.Stock();
+        Customer* c = t.Waiting({{"cookies", 1}});
+        c->tip = Money(0, k.before);
+        c->ReduceTip();
+        EXPECT_EQ(c->tip.TotalCents(), k.after) << k.before;
+    }
 }
 
 TEST(Customer, OneBeingServedWaitsWhileItsOrderIsOnScreen) {

@@ -5,6 +5,7 @@
 #include "bakery/CounterFixture.h"
 #include "bakery/OrderLines.h"
 #include "core/PopupManager.h"
+#include "core/Statistics.h"
 #include "platform/anim/Animator.h"
 #include "core/TextFormat.h"
 
@@ -127,6 +128,31 @@ TEST(OrderScreens, EachTapTakesOneWholeLineAndCompletingPaysIt) {
     EXPECT_EQ(t.controller->playerMoney.TotalCents(), cash);
     t.engine.RunFor(0.1);
     EXPECT_EQ(t.controller->playerMoney.TotalCents(), cash + total) << "paid once, 1.3 s on";
+}
+
+// The confirmation itself guards the payment: a second call (a popup's late tap, a
+// caller that skipped CompleteOrder) neither pays nor books nor numbers again.
+TEST(OrderScreens, ConfirmingTwicePaysAndNumbersTheOrderOnce) {
+    ReceiptSession t;
+    Customer* c = t.Waiting({{"cookies", 2}});
+    t.Accept(c);
+    ASSERT_TRUE(t.Tap("cookies"));
+    ASSERT_TRUE(t.receipt->OrderReady);
+    const int64_t cash = t.controller->playerMoney.TotalCents();
+    const int32_t served = Statistics::Day(Statistics::CurrentDay()).customersServed;
+    t.receipt->ConfirmCompleteOrder();
+    t.receipt->ConfirmCompleteOrder();
+    t.engine.RunFor(2);
+    EXPECT_EQ(t.controller->playerMoney.TotalCents(), cash + t.Cents("cookies", 2));
+    EXPECT_EQ(GamePrefs().GetInt(OrderReceipt::ORDER_NUMBER_KEY), 1);
+    EXPECT_EQ(Statistics::Day(Statistics::CurrentDay()).customersServed, served + 1);
+
+    // The next customer's receipt is the second.
+    Customer* next = t.Waiting({{"loaf", 1}});
+    t.Accept(next);
+    ASSERT_TRUE(t.Tap("loaf"));
+    t.receipt->CompleteOrder();
+    EXPECT_EQ(GamePrefs().GetInt(OrderReceipt::ORDER_NUMBER_KEY), 2);
 }
 
 TEST(OrderScreens, ATapOnAStackThatRanOutTakesFromTheRestOrNothing) {

@@ -181,10 +181,15 @@ TEST(POPUP_FromOvenToBakery, AtTheHighestLevelTheBatchMovesWithoutExperience) {
     t.BeginReady();
     t.ovens[0]->SelectOven();
     EXPECT_EQ(t.MoveText("Experience")->GetText(), "Already at Max Level");
+    // No reward is even scheduled: its "+N Experience" would show a quarter second on.
+    GameObject* display = t.scene.CreateObject("XP");
+    t.controller->objXPIncrease = display;
+    display->SetActive(false);
     ButtonAt(t.move->GetGameObject(), "Panel/Move")->Click();
     t.engine.RunFor(2.5);
     EXPECT_EQ(t.bakeryInv->Count("cookies"), 12);
     EXPECT_EQ(t.controller->playerLevel.experience, 0);
+    EXPECT_FALSE(display->ActiveSelf()) << "no experience on its way";
 }
 
 TEST(POPUP_FromOvenToBakery, AFirstTimePlayerIsPointedAtTheMoveUntilTheFirstMove) {

@@ -36,6 +36,19 @@ TEST(IngredientShop, OptionsShowQuantitiesPricesAndSavings) {
     EXPECT_EQ(s.shop->icon.Get()->sprite, "icons/ingredients/flour");
 }
 
+// A saving of exactly half a percent past a whole one goes to the even neighbour, as
+// the shop's figures are rounded everywhere: 12.5 % reads 12, not 13.
+TEST(IngredientShop, ASavingOfExactlyAHalfPercentRoundsToEven) {
+    IngredientItem item;
+    item.divisor = 4;
+    item.regularRate = 0.125f;
+    item.goldRate = 0.109375f;
+    item.goldOptionQuantity = 68;
+    // $34.00 regular against $29.75 wholesale, both exact in binary.
+    EXPECT_EQ(POPUP_IngredientShop::PackagePrice(item, POPUP_IngredientShop::Option::Gold).TotalCents(), 2975);
+    EXPECT_EQ(POPUP_IngredientShop::SavingsText(item, POPUP_IngredientShop::Option::Gold), "SAVE 12%");
+}
+
 TEST(IngredientShop, OneMeasureReadsSingular) {
     ShopSession s;
     s.Begin();

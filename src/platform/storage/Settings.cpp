@@ -40,8 +40,10 @@ void Clamp(double& value, double low, double high, const char* key, const std::s
 
 } // namespace
 
-Settings Settings::Load(const std::string& path) {
-    Settings s;
+Settings Settings::Load(const std::string& path) { return Load(path, Settings()); }
+
+Settings Settings::Load(const std::string& path, Settings base) {
+    Settings s = std::move(base);
     std::ifstream in(path);
     if (!in) return s;
     std::stringstream ss;

@@ -55,7 +55,9 @@ struct Settings {
     double houseVideoSeconds = 8;
     static constexpr double kMinVideoSeconds = 5, kMaxVideoSeconds = 15;
 
-    // Loads the file if there is one; errors are logged and the defaults kept.
+    // Loads the file if there is one over `base`; errors are logged and what `base`
+    // holds is kept.
+    static Settings Load(const std::string& path, Settings base);
     static Settings Load(const std::string& path);
     // The folder of the running program (for the archives built beside it).
     static std::string ProgramDir();
