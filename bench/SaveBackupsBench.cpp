@@ -1,5 +1,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBackups.h"
+#include "platform/storage/SaveFiles.h"
+#include "PairedTimer.h"
 #include "platform/system/Log.h"
 #include "support/TempDir.h"
 
@@ -7,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,5 +65,39 @@ void BM_BackupBaselineFileCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BackupBaselineFileCopy)->Unit(benchmark::kMicrosecond);
+
+// What the frame that sends the account its copy does before the network takes over:
+// a consistent copy of the save, the machine's entries dropped from it (and the file
+// compacted), its bytes read for the request. Paired with the half-hourly backup that
+// the copy follows, which the frame pays already.
+void BM_AccountCopyPreparationOf1000EntriesAgainstABackup(benchmark::State& state) {
+    bakery::Log::SetEcho(false);
+    bakery::test::TempDir folder;
+    bakery::PreferenceStore store(folder.Path().string() + "/save.sqlite");
+    Fill(store);
+    store.SetString("DeviceID", "Q7W8E9R0T1Y2U3I4O5P6A7S8D9F0G1H2");
+    store.SetString("PassKey", "a pass key enciphered, as stored");
+    store.Flush();
+    std::time_t now = 1'800'000'000;
+    bakery::SaveBackups backups(store, folder.Path().string() + "/backups", "PlayerNewGame", [&now] { return now++; });
+    const std::string copy = folder.Path().string() + "/upload.sqlite";
+    const std::vector<std::string> machine = {"DeviceID", "UserID", "PassKey", "ScreenNameForID", "CurrentVersion",
+                                              "SaveSync"};
+    PairedTimer timer;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        timer.Game([&] {
+            if (!backups.Export(copy) || !bakery::SaveFiles::DropEntries(copy, machine)) state.SkipWithError("no copy");
+            std::ifstream in(copy, std::ios::binary);
+            bytes = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).size();
+        });
+        timer.Baseline([&] {
+            if (!backups.Take()) state.SkipWithError("no snapshot");
+        });
+    }
+    timer.Report(state);
+    state.counters["copy_bytes"] = double(bytes);
+}
+BENCHMARK(BM_AccountCopyPreparationOf1000EntriesAgainstABackup)->Unit(benchmark::kMicrosecond);
 
 } // namespace

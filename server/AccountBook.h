@@ -42,6 +42,12 @@ public:
     // device and product; nothing otherwise.
     Result<std::optional<std::string>> CheckPassKey(int64_t userId, const std::string& token,
                                                     const std::string& deviceId, const std::string& product);
+    // True when the token is the one the current pass key makes; the key stays as it
+    // is (the save services check, only the two-minute check renews).
+    Result<bool> Verify(int64_t userId, const std::string& token, const std::string& deviceId,
+                        const std::string& product) {
+        return TokenMatches(userId, token, deviceId, product);
+    }
     // True when the token was valid and the session is gone.
     Result<bool> SignOut(int64_t userId, const std::string& token, const std::string& deviceId,
                          const std::string& product);

@@ -3,6 +3,7 @@
 #include "AccountPages.h"
 #include "PasswordHasher.h"
 #include "RedeemService.h"
+#include "SaveAdmin.h"
 #include "ServerClock.h"
 #include "ServerStore.h"
 
@@ -58,7 +59,9 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
             command.words.push_back(word);
         }
     }
-    const size_t wanted = command.name == "account-add" ? 2 : 1;
+    const size_t wanted = SaveAdmin::IsCommand(command.name) ? SaveAdmin::WordCount(command.name)
+                          : command.name == "account-add"     ? 2
+                                                              : 1;
     if (command.words.size() != wanted) {
         error = command.name + " takes " + std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments");
         return std::nullopt;
@@ -94,7 +97,7 @@ std::string ReadSecret(std::istream& in, std::ostream& err, const char* prompt) 
 } // namespace
 
 bool AdminCommand::IsCommand(const std::string& word) {
-    return word == "code-add" || word == "account-add" || word == "account-verify";
+    return word == "code-add" || word == "account-add" || word == "account-verify" || SaveAdmin::IsCommand(word);
 }
 
 const char* AdminCommand::Usage() {
@@ -106,6 +109,8 @@ const char* AdminCommand::Usage() {
            "  Secrets never go on the command line, where ps and the shell's history show\n"
            "  them; on a terminal they are asked for without echo.\n"
            "  bakery-server account-verify EMAIL STORE\n"
+           "  bakery-server account-saves EMAIL STORE\n"
+           "  bakery-server account-save-remove EMAIL ID|all STORE\n"
            "  REWARD is ADD_MONEY_10000, ADD_MONEY_1000, ADD_MONEY_100 or LEVEL_UP. A code is\n"
            "  used once in all, or once per device with --per-device.\n";
 }
@@ -163,6 +168,7 @@ int AdminCommand::Run(const std::vector<std::string>& args, std::istream& in, st
         out << "added account " << *made << (command->verified ? ", verified\n" : ", not verified\n");
         return 0;
     }
+    if (SaveAdmin::IsCommand(command->name)) return SaveAdmin::Run(command->name, command->words, **store, out, err);
     Status verified = (*store)->SetVerified(command->words[0], true);
     if (!verified) {
         err << "bakery-server: " << verified.Error() << "\n";

@@ -2,6 +2,7 @@
 
 #include "AccountBook.h"
 #include "AccountPages.h"
+#include "AccountSavesService.h"
 #include "AccountService.h"
 #include "ArchiveService.h"
 #include "HttpListener.h"
@@ -32,6 +33,7 @@ BakeryServer::BakeryServer(const ServerOptions& options) : options_(options) {
     services_.push_back(std::make_unique<LevelReportService>(*store_));
     services_.push_back(std::make_unique<AccountService>(*accounts_, options_.defaultKey));
     services_.push_back(std::make_unique<AccountPages>(*store_, *hasher_));
+    services_.push_back(std::make_unique<AccountSavesService>(*store_, *accounts_, options_.defaultKey));
     if (!options_.archivesDir.empty())
         services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     routes_ = std::make_unique<RouteTable>();

@@ -2,6 +2,7 @@
 
 #include "PasswordHasher.h"
 #include "PostgresDatabase.h"
+#include "SaveVault.h"
 #include "SqliteDatabase.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ Status ServerStore::CreateTables() {
     };
     for (const std::string& sql : tables)
         if (auto done = db_->Run(sql); !done) return Status::Fail(done.Error());
-    return {};
+    return SaveVault(*db_).CreateTable();
 }
 
 Status ServerStore::AddCode(const std::string& code, const std::string& reward, bool perDevice, int64_t now) {

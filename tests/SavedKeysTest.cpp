@@ -22,6 +22,7 @@ const std::set<std::string> kKeyTables = {
     "core/SessionKeys.h",  "catalog/BakedItem.h", "catalog/Upgrade.h", "kitchen/Oven.h",
     "bakery/OrderReceipt.h", "bakery/GuideIndicator.h", "bakery/Slot.h", "ui/Accessibility.h",
     "ui/ImageCycle.h",     "ui/SoundManager.h", "customization/ThemeGroup.h", "core/PendingGrants.h",
+    "online/account/SaveSyncKeys.h",
 };
 
 // A literal that starts a key: "Player" and more of a name ("Player" alone is the prefix

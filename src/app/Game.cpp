@@ -14,6 +14,8 @@
 #include "app/GameTypes.h"
 #include "core/GamePrefs.h"
 #include "core/SaveRanges.h"
+#include "core/SaveSync.h"
+#include "online/account/AccountSaveClient.h"
 #include "online/account/MasterController.h"
 #include "online/StartScenes.h"
 #include "platform/system/Browser.h"
@@ -76,6 +78,7 @@ bool StartFromSave(const std::string& from, const std::string& to, std::string& 
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
+    if (engine_ && http_) SaveSync::AtCleanExit(*http_);
     // The scene goes first: its objects may still write to the store as they close.
     router_.reset();
     focus_.reset();
@@ -138,6 +141,7 @@ bool Game::Init(std::string& error) {
     backups_ = std::make_unique<SaveBackups>(*prefs_, dataDir + "/backups", SessionKeys::NewGame.key);
     backups_->SetValueCheck(CheckSaveRanges);
     SaveBackups::SetCurrent(backups_.get());
+    backups_->SetMachineKeys(AccountSaveClient::MachineKeys());
     // A transfer keeps its own backup, taken only once a file has passed its checks:
     // a refused import changes nothing, not even the backups.
     if (options_.exportSave.empty() && options_.importSave.empty()) backups_->TakeAtStart();

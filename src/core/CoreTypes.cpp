@@ -8,6 +8,7 @@
 #include "core/MoneyCodec.h"
 #include "core/PopupManager.h"
 #include "core/SaveBackupsScreen.h"
+#include "core/SaveSync.h"
 #include "core/ScrollButton.h"
 #include "core/UI_Money.h"
 #include "kitchen/Oven.h"
@@ -147,6 +148,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("kitchenScrollRect", &ScrollButton::kitchenScrollRect)
         .Method("ButtonPress", &ScrollButton::ButtonPress);
 
+    Register<SaveSync>(registry, "SaveSync").Field("statusText", &SaveSync::statusText);
     Register<BackupRow>(registry, "BackupRow")
         .Field("dateText", &BackupRow::dateText)
         .Field("levelText", &BackupRow::levelText)
@@ -161,6 +163,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("doneSprite", &SaveBackupsScreen::doneSprite)
         .Field("problemSprite", &SaveBackupsScreen::problemSprite)
         .Field("restoreButton", &SaveBackupsScreen::restoreButton)
+        .Field("sourceLabel", &SaveBackupsScreen::sourceLabel)
+        .Field("titleText", &SaveBackupsScreen::titleText)
         .Field("confirmPanel", &SaveBackupsScreen::confirmPanel)
         .Field("confirmText", &SaveBackupsScreen::confirmText)
         .Field("damagedPanel", &SaveBackupsScreen::damagedPanel)
@@ -179,7 +183,8 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("ButtonCancel", &SaveBackupsScreen::ButtonCancel)
         .Method("ButtonRestoreNewest", &SaveBackupsScreen::ButtonRestoreNewest)
         .Method("ButtonStartAfresh", &SaveBackupsScreen::ButtonStartAfresh)
-        .Method("ButtonOpenSaveFolder", &SaveBackupsScreen::ButtonOpenSaveFolder);
+        .Method("ButtonOpenSaveFolder", &SaveBackupsScreen::ButtonOpenSaveFolder)
+        .Method("ButtonSource", &SaveBackupsScreen::ButtonSource);
 }
 
 } // namespace bakery

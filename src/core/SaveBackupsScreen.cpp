@@ -3,11 +3,12 @@
 #include "core/BackupRow.h"
 #include "core/PopupRequest.h"
 #include "core/Money.h"
+#include "core/SaveRestart.h"
+#include "core/SaveSync.h"
 #include "core/SessionKeys.h"
+#include "platform/storage/SaveBackups.h"
 #include "platform/anim/Animator.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/SaveFiles.h"
 #include "platform/system/Browser.h"
@@ -96,6 +97,8 @@ void SaveBackupsScreen::Start() {
 void SaveBackupsScreen::ButtonOpen() {
     restarting_ = false;
     selected_ = -1;
+    accountMode_ = false;
+    request_.Cancel();
     if (GameObject* s = screen.Get()) s->SetActive(true);
     for (const Ref<GameObject>& panel : {confirmPanel, damagedPanel})
         if (GameObject* p = panel.Get()) p->SetActive(false);
@@ -104,6 +107,7 @@ void SaveBackupsScreen::ButtonOpen() {
 }
 
 void SaveBackupsScreen::ButtonClose() {
+    request_.Cancel();
     if (SaveBackups* backups = SaveBackups::Current(); backups && !restarting_) backups->CancelRestore();
     if (Animator* a = popupAnimator.Get()) a->SetTrigger("Exit");
     else if (GameObject* s = screen.Get()) s->SetActive(false);
@@ -111,23 +115,86 @@ void SaveBackupsScreen::ButtonClose() {
 
 void SaveBackupsScreen::Refresh() {
     SaveBackups* backups = SaveBackups::Current();
-    listed_ = backups ? backups->List() : std::vector<Snapshot>{};
-    if (listed_.size() > rows.size()) listed_.resize(rows.size());
-    sound_.assign(listed_.size(), false);
+    listed_ = backups && !accountMode_ ? backups->List() : std::vector<Snapshot>{};
+    const size_t count = std::min(accountMode_ ? account_.size() : listed_.size(), rows.size());
+    sound_.assign(count, accountMode_);
     for (size_t i = 0; i < rows.size(); ++i) {
         BackupRow* row = rows[i].Get();
         if (!row) continue;
-        row->GetGameObject()->SetActive(i < listed_.size());
-        if (i >= listed_.size()) continue;
+        row->GetGameObject()->SetActive(i < count);
+        if (i >= count) continue;
+        if (accountMode_) {
+            const AccountSnapshot& copy = account_[i];
+            row->Show(SavedWhenText(copy.uploadedAt), "Level " + std::to_string(copy.level),
+                      Money::CentsString(copy.cashCents, true), int(i) == selected_);
+            continue;
+        }
         sound_[i] = bool(backups->Check(listed_[i].path));
         const std::string summary = sound_[i] ? SummaryText(listed_[i].path) : "";
         const size_t comma = summary.find(", ");
         row->Show(SavedWhenText(listed_[i].takenAt), sound_[i] ? summary.substr(0, comma) : "Damaged",
                   sound_[i] && comma != std::string::npos ? summary.substr(comma + 2) : "-", int(i) == selected_);
     }
-    if (GameObject* empty = emptyNotice.Get()) empty->SetActive(listed_.empty());
+    if (GameObject* empty = emptyNotice.Get()) empty->SetActive(count == 0);
+    if (!accountMode_) SetEmptyText("No backups yet. One is made at every start and after every 30 minutes of play.");
+    if (Label* l = sourceLabel.Get()) l->SetText(accountMode_ ? "BACKUPS" : "ACCOUNT");
+    if (Label* l = titleText.Get()) l->SetText(accountMode_ ? "Account Copies" : "Save Backups");
     if (Button* b = restoreButton.Get())
-        b->SetInteractable(selected_ >= 0 && size_t(selected_) < listed_.size() && sound_[size_t(selected_)]);
+        b->SetInteractable(selected_ >= 0 && size_t(selected_) < count && sound_[size_t(selected_)]);
+}
+
+void SaveBackupsScreen::SetEmptyText(const std::string& text) {
+    if (GameObject* empty = emptyNotice.Get())
+        if (Label* l = empty->GetComponent<Label>()) l->SetText(text);
+}
+
+void SaveBackupsScreen::ButtonSource() {
+    if (restarting_) return;
+    if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
+    if (GameObject* p = confirmPanel.Get()) p->SetActive(false);
+    request_.Cancel();
+    accountMode_ = !accountMode_;
+    selected_ = -1;
+    account_.clear();
+    SetStatus("");
+    Refresh();
+    if (accountMode_) ShowAccount();
+}
+
+void SaveBackupsScreen::ShowAccount() {
+    if (!AccountSaveClient::SignedIn()) {
+        SetEmptyText("Sign in to keep your bakery with your account.");
+        return;
+    }
+    SetEmptyText("Asking your account...");
+    request_ = AccountSaveClient::List([this](const AccountSaveOutcome& outcome) {
+        if (outcome.kind != AccountSaveOutcome::Done) {
+            SetEmptyText("Your account's copies cannot be listed now: " + outcome.reason);
+            return;
+        }
+        account_ = outcome.saves;
+        SetEmptyText("Your account holds no copies yet. One goes up after every 30 minutes of play and at exit.");
+        Refresh();
+    });
+}
+
+void SaveBackupsScreen::RestoreAccountCopy(const AccountSnapshot& chosen) {
+    SaveBackups* backups = SaveBackups::Current();
+    if (!backups) return;
+    SetStatus("Fetching the copy...", false);
+    request_ = AccountSaveClient::Download(chosen.id, AccountDownloadPath(), [this, chosen, backups](const AccountSaveOutcome& got) {
+        Status staged = got.kind == AccountSaveOutcome::Done ? backups->RequestRestore(AccountDownloadPath())
+                                                             : Status::Fail(got.reason);
+        SaveFiles::Remove(AccountDownloadPath());
+        if (!staged) {
+            SetStatus("This copy cannot be restored: " + staged.Error());
+            return;
+        }
+        SetStatus("");
+        stagedCopy_ = chosen;
+        AskToConfirm("Restore your account's copy of " + SavedWhenText(chosen.uploadedAt) + " (Level " +
+                     std::to_string(chosen.level) + ", " + Money::CentsString(chosen.cashCents, true) + ")?");
+    });
 }
 
 void SaveBackupsScreen::SetStatus(const std::string& text, bool problem) {
@@ -142,7 +209,7 @@ void SaveBackupsScreen::SetStatus(const std::string& text, bool problem) {
 }
 
 void SaveBackupsScreen::ButtonSelect(int index) {
-    if (restarting_ || index < 0 || size_t(index) >= listed_.size()) return;
+    if (restarting_ || index < 0 || size_t(index) >= sound_.size()) return;
     selected_ = index;
     Refresh();
     SetStatus(sound_[size_t(index)] ? "" : "This backup is damaged and cannot be restored.");
@@ -155,7 +222,9 @@ void SaveBackupsScreen::AskToConfirm(const std::string& question) {
 
 void SaveBackupsScreen::ButtonRestore() {
     SaveBackups* backups = SaveBackups::Current();
-    if (restarting_ || !backups || selected_ < 0 || size_t(selected_) >= listed_.size()) return;
+    if (restarting_ || !backups || selected_ < 0 || size_t(selected_) >= sound_.size()) return;
+    stagedCopy_.reset();
+    if (accountMode_) return RestoreAccountCopy(account_[size_t(selected_)]);
     const Snapshot chosen = listed_[size_t(selected_)];
     if (Status staged = backups->RequestRestore(chosen.path); !staged) {
         SetStatus("This backup cannot be restored: " + staged.Error());
@@ -168,6 +237,7 @@ void SaveBackupsScreen::ButtonRestore() {
 void SaveBackupsScreen::ButtonImport() {
     SaveBackups* backups = SaveBackups::Current();
     if (restarting_ || !backups) return;
+    stagedCopy_.reset();
     const std::string folder = ImportFolder();
     Paths::Ensure(folder);
     const std::string file = NewestFileIn(folder);
@@ -205,26 +275,23 @@ void SaveBackupsScreen::ButtonConfirm() {
 }
 
 void SaveBackupsScreen::RestartScene() {
-    Engine* engine = Engine::Current();
-    Scene* leaving = engine ? engine->ActiveScene() : nullptr;
-    if (!leaving || !engine->LoadScene(leaving->Name())) {
-        if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
+    std::function<void(const Status&)> applied;
+    // The account's copy becomes the one this machine is in step with.
+    if (stagedCopy_)
+        applied = [copy = *stagedCopy_, newest = account_.empty() ? stagedCopy_->id : account_.front().id](
+                      const Status& outcome) {
+            if (outcome) SaveSync::AdoptAccountCopy(copy, newest);
+        };
+    if (!RestartForPendingRestore(std::move(applied))) {
         SetStatus("The game cannot restart now; nothing was changed.");
         return;
     }
     restarting_ = true;
-    // Between the scenes nothing holds the old game's values; a switch that failed
-    // leaves the old scene running with them, so then the save stays as it is.
-    engine->AtNextSceneChange([engine, leaving] {
-        SaveBackups* backups = SaveBackups::Current();
-        if (!backups) return;
-        if (engine->ActiveScene() == leaving) backups->CancelRestore();
-        else (void)backups->ApplyPendingRestore();
-    });
 }
 
 void SaveBackupsScreen::ButtonCancel() {
     if (restarting_) return;
+    stagedCopy_.reset();
     if (SaveBackups* backups = SaveBackups::Current()) backups->CancelRestore();
     if (GameObject* p = confirmPanel.Get()) p->SetActive(false);
 }
@@ -232,6 +299,7 @@ void SaveBackupsScreen::ButtonCancel() {
 void SaveBackupsScreen::ButtonRestoreNewest() {
     SaveBackups* backups = SaveBackups::Current();
     if (restarting_ || !backups) return;
+    stagedCopy_.reset();
     std::optional<Snapshot> newest = backups->NewestGood();
     Status staged = newest ? backups->RequestRestore(newest->path) : Status::Fail("No backup is left.");
     if (!staged) {

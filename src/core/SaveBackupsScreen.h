@@ -1,8 +1,11 @@
 #pragma once
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "online/account/AccountSaveClient.h"
+#include "platform/net/RequestHandle.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -18,7 +21,8 @@ class Label;
 
 // The backups screen of the menu: the kept copies of the save with their date, level
 // and cash, restoring one of them, exporting the save as one file and importing one.
-// It also offers the newest good backup when the save was found damaged at start.
+// It also offers the newest good backup when the save was found damaged at start, and
+// lists the copies the signed-in player's account keeps (the source button switches).
 //
 // Whatever replaces the save restarts the scene, so no object of the old game is left
 // to write its values over the new ones (the swap itself happens between the scenes).
@@ -33,6 +37,9 @@ public:
     std::string doneSprite = "status_done";
     std::string problemSprite = "status_problem";
     Ref<Button> restoreButton;
+    // Switches the list between this machine's backups and the account's copies.
+    Ref<Label> sourceLabel;
+    Ref<Label> titleText;
     Ref<GameObject> confirmPanel;
     Ref<Label> confirmText;
     Ref<GameObject> damagedPanel;
@@ -57,6 +64,9 @@ public:
     void ButtonRestoreNewest();
     void ButtonStartAfresh();
     void ButtonOpenSaveFolder();
+    void ButtonSource();
+
+    void OnDestroy() override { request_.Cancel(); }
 
     // "23 Dec 2026 18:32", in the player's time zone.
     static std::string SavedWhenText(std::time_t when);
@@ -70,12 +80,20 @@ private:
     void SetStatus(const std::string& text, bool problem = true);
     void AskToConfirm(const std::string& question);
     void RestartScene();
+    void ShowAccount();
+    void RestoreAccountCopy(const AccountSnapshot& chosen);
+    void SetEmptyText(const std::string& text);
 
     std::vector<Snapshot> listed_;
     std::vector<bool> sound_;
     int selected_ = -1;
     // Set once a restore is on its way: the scene is about to go, nothing else may start.
     bool restarting_ = false;
+    bool accountMode_ = false;
+    std::vector<AccountSnapshot> account_;
+    // The account copy staged for a restore, once it is confirmed.
+    std::optional<AccountSnapshot> stagedCopy_;
+    RequestHandle request_;
 };
 
 } // namespace bakery

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+
 namespace bakery {
 namespace {
 
@@ -34,6 +36,25 @@ HttpRequest HttpRequest::FormPost(const std::string& url, const HttpFormFields& 
     request.contentType = "application/x-www-form-urlencoded";
     request.maxBodyBytes = maxBodyBytes;
     return request;
+}
+
+} // namespace bakery
+
+namespace bakery {
+
+std::string HttpRequest::FieldHeader(std::string_view field) {
+    std::string name = "Bakery";
+    bool capital = true;
+    for (char c : "-" + std::string(field)) {
+        if (c == '_' || c == '-') {
+            name += '-';
+            capital = true;
+        } else {
+            name += capital ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            capital = false;
+        }
+    }
+    return name;
 }
 
 } // namespace bakery

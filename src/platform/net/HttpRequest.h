@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct HttpRequest {
 
     // Fields become name=value pairs joined by '&', each side percent-encoded.
     static std::string EncodeForm(const HttpFormFields& fields);
+    // A form field carried as a header, for a request whose body is a file:
+    // "user_id" becomes "Bakery-User-Id".
+    static std::string FieldHeader(std::string_view field);
     // A POST of the fields as application/x-www-form-urlencoded, whose answer may be
     // no larger than maxBodyBytes (0: the client's limit).
     static HttpRequest FormPost(const std::string& url, const HttpFormFields& fields, std::size_t maxBodyBytes = 0);

@@ -67,6 +67,7 @@ Status SaveBackups::Take() {
     Status taken = store_.SnapshotTo(target);
     if (!taken) return taken;
     Log::Info("Save backed up to " + target);
+    lastTaken_ = target;
     Prune();
     return {};
 }
@@ -82,6 +83,7 @@ void SaveBackups::Tick(double playSeconds) {
     lastTakenAt_ = playSeconds;
     if (store_.OpenFailed()) return;
     if (Status taken = Take(); !taken) Log::Warning("No backup of the save: " + taken.Error());
+    else ++periodicCount_;
 }
 
 std::vector<Snapshot> SaveBackups::List() const {
@@ -144,9 +146,11 @@ void SaveBackups::CancelRestore() {
 Status SaveBackups::ApplyPendingRestore() {
     if (!pending_) return {};
     pending_ = false;
-    Status kept = Take();
-    Status replaced = kept ? store_.ReplaceFrom(StagedPath())
-                           : Status::Fail("The current game could not be backed up first, so nothing was changed.");
+    Status replaced = Take();
+    if (!replaced) replaced = Status::Fail("The current game could not be backed up first, so nothing was changed.");
+    // The backup just taken holds this machine's entries as they are now.
+    if (replaced && !machineKeys_.empty()) replaced = SaveFiles::CarryEntries(lastTaken_, StagedPath(), machineKeys_);
+    if (replaced) replaced = store_.ReplaceFrom(StagedPath());
     SaveFiles::Remove(StagedPath());
     if (replaced) Log::Info("Save restored; the game before it is the newest backup");
     else Log::Error("Save not restored: " + replaced.Error());

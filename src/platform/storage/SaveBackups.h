@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -41,6 +42,14 @@ public:
     using ValueCheck = std::function<Status(const std::string& path)>;
     void SetValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
 
+    // Entries of this machine (identity, sign-in) that a restore leaves as they are:
+    // a game restored from elsewhere brings none of its own machine's.
+    void SetMachineKeys(std::vector<std::string> prefixes) { machineKeys_ = std::move(prefixes); }
+    const std::vector<std::string>& MachineKeys() const { return machineKeys_; }
+    // How many snapshots the half-hourly Tick has taken: whoever follows them (the
+    // account's copy) compares this number.
+    uint64_t PeriodicCount() const { return periodicCount_; }
+
     // A snapshot now, then the oldest beyond `kKept` removed.
     Status Take();
     // The start's snapshot, unless there is nothing worth keeping: no file, a file that
@@ -64,7 +73,8 @@ public:
     bool RestorePending() const { return pending_; }
     void CancelRestore();
     // Does nothing without a pending restore. The current game is kept as a snapshot
-    // first; when that fails the store is left untouched.
+    // first; when that fails the store is left untouched. The machine's entries of
+    // the current game are carried into the restored one.
     Status ApplyPendingRestore();
     // True once per run when the store was found damaged at opening (and set aside).
     bool TakeDamageNotice();
@@ -85,6 +95,9 @@ private:
     std::string folder_;
     std::string startedKey_;
     WallClock now_;
+    std::vector<std::string> machineKeys_;
+    std::string lastTaken_;
+    uint64_t periodicCount_ = 0;
     double lastTakenAt_ = 0;
     bool pending_ = false;
     std::optional<Status> outcome_;

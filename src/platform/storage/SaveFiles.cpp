@@ -47,6 +47,27 @@ int64_t Count(sqlite3* db, const char* sql) {
     return n;
 }
 
+// Runs one statement per prefix, the prefix bound as ?1; the SQL names the rows by
+// substr(key, 1, length(?1)) = ?1, which no LIKE wildcard in a key can widen.
+int ForEachPrefix(sqlite3* db, const char* sql, const SaveFiles::KeyPrefixes& prefixes) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    for (auto prefix = prefixes.begin(); rc == SQLITE_OK && prefix != prefixes.end(); ++prefix) {
+        sqlite3_bind_text(stmt, 1, prefix->data(), int(prefix->size()), SQLITE_STATIC);
+        rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+struct WritableConnection {
+    sqlite3* db = nullptr;
+    ~WritableConnection() { sqlite3_close(db); }
+    int Open(const std::string& path) { return sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
+    int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
 bool SyncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -147,6 +168,45 @@ Result<SaveFiles::IntegerEntries> SaveFiles::ReadIntegers(const std::string& pat
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) return Out::Fail(Unreadable(rc).Error());
     return found;
+}
+
+Status SaveFiles::DropEntries(const std::string& path, const KeyPrefixes& prefixes) {
+    WritableConnection c;
+    int rc = c.Open(path);
+    // A scratch copy on its way out: nothing to keep safe on the disk meanwhile, so no
+    // journal and no syncs (they were most of the cost).
+    if (rc == SQLITE_OK) rc = c.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+    if (rc == SQLITE_OK)
+        rc = ForEachPrefix(c.db, "DELETE FROM prefs WHERE substr(key, 1, length(?1)) = ?1", prefixes);
+    if (rc == SQLITE_OK) rc = c.Exec("VACUUM");
+    if (rc != SQLITE_OK) return Status::Fail("The copy could not be prepared (" + std::string(sqlite3_errstr(rc)) + ").");
+    return {};
+}
+
+Status SaveFiles::CarryEntries(const std::string& from, const std::string& to, const KeyPrefixes& prefixes) {
+    WritableConnection c;
+    int rc = c.Open(to);
+    sqlite3_stmt* attach = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c.db, "ATTACH DATABASE ?1 AS machine", -1, &attach, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(attach, 1, from.c_str(), int(from.size()), SQLITE_STATIC);
+        rc = sqlite3_step(attach) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+    }
+    sqlite3_finalize(attach);
+    if (rc == SQLITE_OK) rc = c.Exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = ForEachPrefix(c.db, "DELETE FROM main.prefs WHERE substr(key, 1, length(?1)) = ?1", prefixes);
+    if (rc == SQLITE_OK)
+        rc = ForEachPrefix(c.db,
+                           "INSERT INTO main.prefs (key, kind, value) SELECT key, kind, value FROM machine.prefs "
+                           "WHERE substr(key, 1, length(?1)) = ?1",
+                           prefixes);
+    if (rc == SQLITE_OK) rc = c.Exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        c.Exec("ROLLBACK");
+        return Status::Fail("This machine's sign-in could not be kept (" + std::string(sqlite3_errstr(rc)) + ").");
+    }
+    return {};
 }
 
 Result<SaveFiles::IntegerEntries> SaveFiles::ReadIntegersWithPrefix(const std::string& path, std::string_view prefix) {

@@ -30,6 +30,19 @@ using IntegerEntries = std::map<std::string, int64_t, std::less<>>;
 // The integer entries of those keys that the file holds.
 Result<IntegerEntries> ReadIntegers(const std::string& path, const std::vector<std::string>& keys);
 
+// Entries that belong to one machine rather than to the game (its identity, its
+// sign-in), each named by a key prefix.
+using KeyPrefixes = std::vector<std::string>;
+
+// Deletes the entries of those prefixes from the file and compacts it, so not even
+// the free pages keep their bytes. For a scratch copy that leaves the machine: it is
+// written without a journal, so a crash meanwhile may leave it damaged.
+Status DropEntries(const std::string& path, const KeyPrefixes& prefixes);
+
+// Makes the entries of those prefixes in `to` the ones `from` holds (deleting what
+// `to` had of them), in one transaction: a restored game keeps this machine's own.
+Status CarryEntries(const std::string& from, const std::string& to, const KeyPrefixes& prefixes);
+
 // The integer entries whose keys begin with `prefix`.
 Result<IntegerEntries> ReadIntegersWithPrefix(const std::string& path, std::string_view prefix);
 

@@ -57,7 +57,7 @@ Settings Settings::Load(const std::string& path, Settings base) {
                                   "textureVariant", "audioDriver", "httpConnectTimeoutSeconds",
                                   "httpTotalTimeoutSeconds", "defaultPrivateKey", "redeemCodeSubmissionPrivateKey",
                                   "preferenceKeyEncryptionKey", "preferenceValueEncryptionKey",
-                                  "accountServerUrl", "accountWebUrl", "supportUrl", "ratingUrl", "websiteUrl",
+                                  "accountServerUrl", "accountWebUrl", "accountSavesUrl", "supportUrl", "ratingUrl", "websiteUrl",
                                   "advertisingGameId", "houseVideoReady", "houseVideoFails", "houseVideoSkips",
                                   "houseVideoSeconds"};
     for (const auto& [k, _] : j.items()) {
@@ -84,6 +84,7 @@ Settings Settings::Load(const std::string& path, Settings base) {
                               {"preferenceValueEncryptionKey", &s.preferenceValueEncryptionKey},
                               {"accountServerUrl", &s.accountServerUrl},
                               {"accountWebUrl", &s.accountWebUrl},
+                              {"accountSavesUrl", &s.accountSavesUrl},
                               {"supportUrl", &s.supportUrl},
                               {"ratingUrl", &s.ratingUrl},
                               {"websiteUrl", &s.websiteUrl},
@@ -128,6 +129,12 @@ std::string Settings::ArchiveBase() const {
 
 std::string Settings::AccountServer() const {
     std::string url = accountServerUrl.empty() ? serverUrl : accountServerUrl;
+    if (url.empty() || url.back() != '/') url += '/';
+    return url;
+}
+
+std::string Settings::AccountSaves() const {
+    std::string url = accountSavesUrl.empty() ? serverUrl : accountSavesUrl;
     if (url.empty() || url.back() != '/') url += '/';
     return url;
 }

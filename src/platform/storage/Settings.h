@@ -36,6 +36,9 @@ struct Settings {
     // account traffic is enciphered whenever the maker's services are on HTTPS).
     std::string accountServerUrl;
     std::string accountWebUrl;
+    // Where the account's save snapshots go. Empty: serverUrl, the address of the
+    // maker's HTTPS services, not the plain account server (a save is the player's).
+    std::string accountSavesUrl;
     // The maker's support page and the store page for rating, "{0}" standing for the
     // application identifier. Empty support page: serverUrl + "/support".
     std::string supportUrl;
@@ -65,6 +68,8 @@ struct Settings {
     std::string ArchiveBase() const;
     std::string AccountServer() const;
     std::string AccountWeb() const;
+    // The save services' base, ending in "/".
+    std::string AccountSaves() const;
     std::string SupportPage() const;
     std::string Website() const;
 

@@ -300,3 +300,57 @@ TEST(SaveBackups, WhenTheCurrentGameCannotBeKeptFirstTheRestoreChangesNothing) {
 }
 
 } // namespace
+
+TEST(SaveBackups, ARestoreKeepsThisMachinesEntriesAndTakesNoneOfTheOtherMachines) {
+    BackupsFixture f;
+    f.backups->SetMachineKeys({"DeviceID", "PassKey", "SaveSync"});
+    // The other machine's game, with its own identity and sign-in in it.
+    f.StartedGame(9000);
+    f.store->SetString("DeviceID", "THEIRDEVICE");
+    f.store->SetString("PassKey", "their key");
+    f.store->SetInt("SaveSyncSnapshot", 3);
+    f.store->Flush();
+    const std::string theirs = (f.dir.Path() / "theirs.sqlite").string();
+    ASSERT_TRUE(f.backups->Export(theirs));
+
+    // This machine: another game, and an entry the other one never had.
+    f.store->DeleteAll();
+    f.StartedGame(40);
+    f.store->SetString("DeviceID", "MYDEVICE");
+    f.store->SetString("PassKey", "my key");
+    f.store->SetInt("SaveSyncPlaySeconds", 77);
+    f.store->Flush();
+
+    ASSERT_TRUE(f.backups->RequestRestore(theirs));
+    ASSERT_TRUE(f.backups->ApplyPendingRestore());
+    EXPECT_EQ(f.store->GetInt("PlayerMoneyDollars"), 9000) << "their game";
+    EXPECT_EQ(f.store->GetString("DeviceID"), "MYDEVICE");
+    EXPECT_EQ(f.store->GetString("PassKey"), "my key");
+    EXPECT_FALSE(f.store->HasKey("SaveSyncSnapshot")) << "their sync state stays theirs";
+    EXPECT_EQ(f.store->GetInt("SaveSyncPlaySeconds"), 77);
+    f.Open();
+    EXPECT_EQ(f.store->GetString("DeviceID"), "MYDEVICE") << "on disk too";
+    EXPECT_EQ(f.store->GetInt("PlayerMoneyDollars"), 9000);
+}
+
+TEST(SaveFiles, DroppedEntriesLeaveNoTraceInTheFile) {
+    GlobalStateGuard guard;
+    TempDir dir;
+    const std::string path = (dir.Path() / "copy.sqlite").string();
+    {
+        PreferenceStore store((dir.Path() / "live.sqlite").string());
+        store.SetInt("PlayerNewGame", 1);
+        store.SetString("PassKey", "SECRET-PASS-KEY-TEXT");
+        store.SetString("PassKeyNote", "SECRET-TOO");
+        store.SetString("XPassKey", "keep: no prefix match");
+        store.SetString("Pass%", "keep: LIKE would match");
+        store.Flush();
+        ASSERT_TRUE(store.SnapshotTo(path));
+    }
+    ASSERT_TRUE(SaveFiles::DropEntries(path, {"PassKey", "Pas_"}));
+    EXPECT_EQ(ReadBytes(path).find("SECRET"), std::string::npos) << "not even in free pages";
+    const std::string rows = StoreRows(path);
+    EXPECT_NE(rows.find("XPassKey"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Pass%"), std::string::npos) << rows;
+    EXPECT_TRUE(SaveFiles::Check(path, "PlayerNewGame"));
+}
