@@ -41,8 +41,8 @@ struct OpenCookBook {
         PreferenceStore::SetCurrent(&store);
         shipped::Load();
         store.SetInt("PlayerNewGame", 1);
-        const Status r = SceneLoader::Load(scene, shipped::Read(shipped::kContent / "scenes/main/Main.json"), "Main.json",
-                                           TemplateLibrary::Global());
+        const Status r = SceneLoader::Load(scene, shipped::Read(shipped::kContent / "scenes/main/Main.json"),
+                                           "Main.json", TemplateLibrary::Global());
         if (!r) std::fprintf(stderr, "%s\n", r.Error().c_str());
         if (const Catalog* catalog = Catalog::SharedInstance())
             for (const auto& item : catalog->_bakedItems) store.SetInt(item->RecipeLevelKey(), 3);

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // In the order a first start asks for them: the main scene's dependencies, then the scene.
-const std::vector<std::string> kArchives{"textures.4x", "sounds", "fonts", "animations",
+const std::vector<std::string> kArchives{"textures.4x", "sounds", "fonts",      "animations",
                                          "prefabs",     "data",   "scenes/main"};
 
 struct Downloads {
@@ -173,8 +173,8 @@ void BM_DownloadFirstStartAgainstLibcurl(benchmark::State& state) {
     }
     // Same bytes both ways, or the comparison means nothing.
     if (curlBytes != static_cast<long long>(bytes)) {
-        state.SkipWithError(("libcurl received " + std::to_string(curlBytes) + " bytes, the game " +
-                             std::to_string(bytes)).c_str());
+        state.SkipWithError(
+            ("libcurl received " + std::to_string(curlBytes) + " bytes, the game " + std::to_string(bytes)).c_str());
         return;
     }
     timer.Report(state);

@@ -201,7 +201,8 @@ struct Servers {
             }
             store = {"--database", postgres->NewDatabase()};
         }
-        std::vector<std::string> add = {BAKERY_BINARY_DIR "/bakery-server", "code-add", "ADD_MONEY_100", "--per-device"};
+        std::vector<std::string> add = {BAKERY_BINARY_DIR "/bakery-server", "code-add", "ADD_MONEY_100",
+                                        "--per-device"};
         add.insert(add.end(), store.begin(), store.end());
         std::string line;
         for (const auto& word : add) line += "'" + word + "' ";
@@ -252,7 +253,6 @@ void BM_TimeServiceKeptAlive(benchmark::State& state) { Measure(state, false, fa
 void BM_RedeemKeptAlive(benchmark::State& state) { Measure(state, true, false); }
 void BM_TimeServiceThreeServersOnePostgres(benchmark::State& state) { Measure(state, false, true); }
 void BM_RedeemThreeServersOnePostgres(benchmark::State& state) { Measure(state, true, true); }
-
 
 // 1, 16 and 128 clients of each, one iteration (each already alternates the two servers).
 const bool kRegistered = [] {

@@ -66,8 +66,7 @@ struct Kitchen {
         auto pictures = std::make_shared<Archive>();
         if (pictures->OpenFile(BAKERY_BINARY_DIR "/archives/bakery/1/Android/textures.4x"))
             AssetStore::Current().Mount("textures", std::make_shared<ArchiveSource>(pictures));
-        else
-            error = "no built textures.4x archive (build the content first)";
+        else error = "no built textures.4x archive (build the content first)";
         if (renderer && text) {
             drawer = std::make_unique<SceneDrawer>(*renderer, *text, AssetStore::Current());
             engine.AddDrawHook([this] { drawer->DrawFrame(scene); });
@@ -82,8 +81,8 @@ struct Kitchen {
             store.SetString(OvenItemKey(id), "artisan_sourdough");
             store.SetInt(OvenTimeKey(id), 5000);
         }
-        const Status r = SceneLoader::Load(scene, shipped::Read(shipped::kContent / "scenes/main/Main.json"), "Main.json",
-                                           TemplateLibrary::Global());
+        const Status r = SceneLoader::Load(scene, shipped::Read(shipped::kContent / "scenes/main/Main.json"),
+                                           "Main.json", TemplateLibrary::Global());
         if (!r) std::fprintf(stderr, "%s\n", r.Error().c_str());
         for (int id = 1; id <= 6; ++id)
             if (GameObject* c = scene.Find("Main/Kitchen/Ovens/Oven" + std::to_string(id) + "/Container"))
@@ -135,8 +134,8 @@ static void BM_KitchenFrameSixOvensBaking(benchmark::State& state) {
     state.counters["kitchen_us_per_frame"] = kitchen / double(state.iterations() * 60) * 1e6;
     state.counters["bare_us_per_frame"] = bare / double(state.iterations() * 60) * 1e6;
     state.counters["ratio"] = bare > 0 ? kitchen / bare : 0;
-    state.counters["presents_per_frame"] =
-        double(k.renderer->PresentCount() - presents) / double(std::max<int64_t>(state.iterations() * 60, 1));
+    state.counters["presents_per_frame"] = double(k.renderer->PresentCount() - presents) /
+                                           double(std::max<int64_t>(state.iterations() * 60, 1));
     long long redrawn = 0;
     for (const PixelBox& area : k.drawer->LastAreas()) redrawn += area.Area();
     state.counters["last_redrawn_share"] = double(redrawn) / (1280.0 * 768.0);

@@ -111,7 +111,8 @@ void BM_FrameRawSdlBaseline(benchmark::State& state) {
         Rect at{l.box.x + (l.box.w - img.Width()) / 2, l.box.y + (l.box.h - img.Height()) / 2, img.Width(),
                 img.Height()};
         PixelRect p = m.ToPixel(at);
-        labels.push_back({f.renderer->NativeTexture(img.texture), {float(std::lround(p.x)), float(std::lround(p.y)), p.w, p.h}});
+        labels.push_back(
+            {f.renderer->NativeTexture(img.texture), {float(std::lround(p.x)), float(std::lround(p.y)), p.w, p.h}});
     }
     SDL_Renderer* r = f.renderer->Native();
     for (auto _ : state) {

@@ -81,8 +81,8 @@ void BM_AccountCopyPreparationOf1000EntriesAgainstABackup(benchmark::State& stat
     std::time_t now = 1'800'000'000;
     bakery::SaveBackups backups(store, folder.Path().string() + "/backups", "PlayerNewGame", [&now] { return now++; });
     const std::string copy = folder.Path().string() + "/upload.sqlite";
-    const std::vector<std::string> machine = {"DeviceID", "UserID", "PassKey", "ScreenNameForID", "CurrentVersion",
-                                              "SaveSync"};
+    const std::vector<std::string> machine = {"DeviceID",        "UserID",         "PassKey",
+                                              "ScreenNameForID", "CurrentVersion", "SaveSync"};
     PairedTimer timer;
     size_t bytes = 0;
     for (auto _ : state) {

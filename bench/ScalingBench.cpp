@@ -59,8 +59,9 @@ struct Drawing {
     std::string error;
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::CreateOffscreen(1, &error);
     std::unique_ptr<SdlTextCache> text = renderer ? std::make_unique<SdlTextCache>(*renderer) : nullptr;
-    std::unique_ptr<SceneDrawer> drawer =
-        renderer ? std::make_unique<SceneDrawer>(*renderer, *text, AssetStore::Current()) : nullptr;
+    std::unique_ptr<SceneDrawer> drawer = renderer
+                                              ? std::make_unique<SceneDrawer>(*renderer, *text, AssetStore::Current())
+                                              : nullptr;
 };
 
 void Build(Scene& scene, int objects) {
@@ -74,7 +75,9 @@ void Build(Scene& scene, int objects) {
             group->rect.SetInset(0, 0, 0, 0);
         }
         GameObject* o = group->CreateChild("Item");
-        o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+        o->rect.SetAnchorMin({0, 0});
+        o->rect.SetAnchorMax({0, 0});
+        o->rect.SetPivot({0, 0});
         o->rect.SetAnchoredPosition({float((i * 37) % 760), float((i * 53) % 440)});
         o->rect.SetSizeDelta({24, 24});
         switch (i % 4) {

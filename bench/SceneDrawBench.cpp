@@ -97,7 +97,9 @@ struct ShopScreen {
             shelf->rect.SetInset(0, 0, 0, 0);
             for (int i = 0; i < 10; ++i, ++n) {
                 GameObject* o = scene.CreateObject("Item" + std::to_string(i), shelf);
-                o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+                o->rect.SetAnchorMin({0, 0});
+                o->rect.SetAnchorMax({0, 0});
+                o->rect.SetPivot({0, 0});
                 o->rect.SetAnchoredPosition({next(760), next(440)});
                 o->rect.SetSizeDelta({32 + next(32), 32 + next(32)});
                 auto* img = o->AddComponent<Image>();
@@ -109,7 +111,9 @@ struct ShopScreen {
         prices->rect.SetInset(0, 0, 0, 0);
         for (int i = 0; i < 100; ++i) {
             GameObject* o = scene.CreateObject("Price" + std::to_string(i), prices);
-            o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+            o->rect.SetAnchorMin({0, 0});
+            o->rect.SetAnchorMax({0, 0});
+            o->rect.SetPivot({0, 0});
             o->rect.SetAnchoredPosition({float(i % 10) * 80, float(i / 10) * 48});
             o->rect.SetSizeDelta({80, 24});
             auto* l = o->AddComponent<Label>();
@@ -129,7 +133,8 @@ struct ShopScreen {
             auto png = assets.Read(std::string("textures/") + name + ".png");
             TextureHandle t;
             if (png) {
-                auto made = renderer->CreateTextureFromPng({reinterpret_cast<const uint8_t*>(png->data()), png->size()});
+                auto made = renderer->CreateTextureFromPng(
+                    {reinterpret_cast<const uint8_t*>(png->data()), png->size()});
                 if (made) t = *made;
                 else error = made.Error();
             }

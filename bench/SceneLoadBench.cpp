@@ -91,8 +91,8 @@ std::string InstanceScene() {
     std::string s = R"({"objects": [{"name": "List", "children": [)";
     for (int r = 0; r < 200; ++r) {
         if (r) s += ",";
-        s += R"({"template": "BenchRow", "name": "R)" + std::to_string(r) +
-             R"(", "rect": {"anchoredPosition": [0, )" + std::to_string(-40 * r) +
+        s += R"({"template": "BenchRow", "name": "R)" + std::to_string(r) + R"(", "rect": {"anchoredPosition": [0, )" +
+             std::to_string(-40 * r) +
              R"(]}, "overrides": {"Cell0": {"components": {"BenchBadge": {"text": "first"}}}}})";
     }
     return s + "]}]}";

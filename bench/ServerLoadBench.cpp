@@ -57,7 +57,8 @@ void BM_TimeRequestsBesideAThousandDownloadsAndFiftySlowClients(benchmark::State
         ClientCrowd crowd;
         const std::string get = "GET /bakery/1/Android/textures.4x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         for (int i = 0; i < 1000; ++i) crowd.Add({get});
-        for (int i = 0; i < 50; ++i) crowd.Add({"GET / HTTP/1.1\r\n", "X-A: 1\r\n", "X-B: 2\r\n", "X-C: 3\r\n"}, 2000ms);
+        for (int i = 0; i < 50; ++i)
+            crowd.Add({"GET / HTTP/1.1\r\n", "X-A: 1\r\n", "X-B: 2\r\n", "X-C: 3\r\n"}, 2000ms);
         LatencyProbe probe(served.server->Port(), kTime);
         crowd.Run(served.server->Port(), 30);
         Report(state, probe.Stop());

@@ -138,8 +138,8 @@ struct PlainPrice {
         const int64_t cost = mainCents + (stars >= 2 ? star2Cents : 0) + (stars >= 3 ? star3Cents : 0);
         const int64_t price = cost + int64_t(float(cost) * kMarkup[stars]);
         const int64_t upper = cost + int64_t(float(cost) * (kMarkup[stars] + GameController::MAX_PRICE_ADJUSTMENT));
-        const int64_t lower =
-            cost + int64_t(float(cost) * (GameController::MARKUP_1STAR - GameController::NEG_MAX_PRICE_ADJUSTMENT));
+        const int64_t lower = cost + int64_t(float(cost) *
+                                             (GameController::MARKUP_1STAR - GameController::NEG_MAX_PRICE_ADJUSTMENT));
         const int64_t authored = stars > 0 ? authoredCents[stars] - price : 0;
         const int64_t offset = int64_t(store.GetFloat(offsetKey, float(authored) / 100) * 100);
         return std::clamp(price + offset, lower, std::max(lower, upper));

@@ -37,8 +37,8 @@ inline void Load() {
     RegisterPlatformTypes(types);
     RegisterGameTypes(types);
     for (const auto& e : std::filesystem::directory_iterator(kContent / "prefabs"))
-        if (const Status added =
-                TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()), e.path().filename().string());
+        if (const Status added = TemplateLibrary::Global().Add(e.path().stem().string(), Read(e.path()),
+                                                               e.path().filename().string());
             !added)
             std::fprintf(stderr, "%s\n", added.Error().c_str());
     for (const auto& e : std::filesystem::directory_iterator(kContent / "animations"))

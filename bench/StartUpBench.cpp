@@ -55,8 +55,7 @@ struct WarmCache {
         dataDir = (root / "data").string();
         fs::create_directories(root / "data/config");
         std::ofstream(root / "data/config/settings.json")
-            << "{\"serverUrl\": \"" << server->BaseUrl() << "\", \"archiveBaseUrl\": \"" << server->BaseUrl()
-            << "\"}";
+            << "{\"serverUrl\": \"" << server->BaseUrl() << "\", \"archiveBaseUrl\": \"" << server->BaseUrl() << "\"}";
         // The prior run that fills the cache.
         int frames = 0;
         if (Run(frames) < 0) return;

@@ -75,8 +75,7 @@ Result<AccountBook::Login> AccountBook::SignIn(const std::string& email, const s
     return answer;
 }
 
-Result<std::string> AccountBook::IssuePassKey(int64_t userId, const std::string& deviceId,
-                                              const std::string& product) {
+Result<std::string> AccountBook::IssuePassKey(int64_t userId, const std::string& deviceId, const std::string& product) {
     // 32 hexadecimal characters: a 32-byte key text, as the game's cipher needs.
     std::string passKey = PasswordHasher::RandomHex(16);
     auto token = TokenFor(userId, deviceId, product, passKey);
@@ -97,8 +96,7 @@ Result<bool> AccountBook::TokenMatches(int64_t userId, const std::string& token,
 }
 
 Result<std::optional<std::string>> AccountBook::CheckPassKey(int64_t userId, const std::string& token,
-                                                             const std::string& deviceId,
-                                                             const std::string& product) {
+                                                             const std::string& deviceId, const std::string& product) {
     using R = Result<std::optional<std::string>>;
     std::optional<std::string> renewed;
     Status done = store_.Database().Transaction([&]() -> Status {

@@ -13,9 +13,9 @@ class ServerStore;
 
 // How long an account is held after failed logins, and when it counts as in use.
 struct AccountRules {
-    int shortLimit = 5;           // every this many failures in a row: a short lock
+    int shortLimit = 5; // every this many failures in a row: a short lock
     int64_t shortLockSeconds = 120;
-    int longLimit = 20;           // this many in a row: the long lock
+    int longLimit = 20; // this many in a row: the long lock
     int64_t longLockSeconds = 24 * 3600;
     // A session seen this recently on another device makes a login "occupied"; the
     // game checks its pass key every 120 seconds while it runs.
@@ -28,8 +28,7 @@ struct AccountRules {
 // cipher text every time for one key), so a stolen store yields no pass key.
 class AccountBook {
 public:
-    AccountBook(ServerStore& store, std::string defaultKey, ServerClock clock = SystemSeconds,
-                AccountRules rules = {});
+    AccountBook(ServerStore& store, std::string defaultKey, ServerClock clock = SystemSeconds, AccountRules rules = {});
 
     struct Login {
         std::string status; // "100" not found … "700" success

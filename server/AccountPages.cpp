@@ -66,8 +66,8 @@ std::string JoinToken(const ServiceRequest& request, ServiceResponse& response) 
     std::string token = CookieToken(request);
     if (token.empty()) {
         token = PasswordHasher::RandomHex(16);
-        response.SetHeader("Set-Cookie", std::string(kTokenCookie) + "=" + token +
-                                             "; Path=/account/; HttpOnly; SameSite=Strict");
+        response.SetHeader("Set-Cookie",
+                           std::string(kTokenCookie) + "=" + token + "; Path=/account/; HttpOnly; SameSite=Strict");
     }
     return token;
 }
@@ -77,7 +77,9 @@ std::string JoinForm(const std::string& problem, const std::string& email, const
     std::string body;
     if (!problem.empty()) body += "<p class=\"problem\">" + Escape(problem) + "</p>";
     body += "<form method=\"post\" action=\"/account/join/\">"
-            "<input type=\"hidden\" name=\"csrf\" value=\"" + token + "\">"
+            "<input type=\"hidden\" name=\"csrf\" value=\"" +
+            token +
+            "\">"
             "<label>E-mail address<input name=\"email\" type=\"email\" required value=\"" +
             Escape(email) +
             "\"></label>"
@@ -104,14 +106,15 @@ std::string AccountPages::CheckNewAccount(const std::string& email, const std::s
                                           const std::string& password) {
     size_t at = email.find('@');
     bool plain = std::all_of(email.begin(), email.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
-    if (email.size() > 254 || !plain || at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos ||
-        email.find('.', at) == std::string::npos || email.back() == '.')
+    if (email.size() > 254 || !plain || at == 0 || at == std::string::npos ||
+        email.find('@', at + 1) != std::string::npos || email.find('.', at) == std::string::npos || email.back() == '.')
         return "That is not an e-mail address.";
     if (!FormField::IsCleanText(email)) return "That is not an e-mail address.";
     if (screenName.empty() || FormField::Characters(screenName) > 32 || !FormField::IsCleanText(screenName))
         return "A screen name has 1 to 32 characters.";
     // Characters, as the page says, not bytes: "éééé" is four.
-    if (FormField::Characters(password) < 7 || password.size() > 1024) return "A password must be more than 6 characters.";
+    if (FormField::Characters(password) < 7 || password.size() > 1024)
+        return "A password must be more than 6 characters.";
     return {};
 }
 
@@ -119,50 +122,54 @@ void AccountPages::Register(RouteTable& routes) {
     routes.Get(kJoinPath, [](const ServiceRequest& request, ServiceResponse& response) {
         response.SetContent(JoinForm("", "", "", JoinToken(request, response)), "text/html; charset=utf-8");
     });
-    routes.Post(kJoinPath, [this](const ServiceRequest& request, ServiceResponse& response) {
-        auto email = FormField::Single(request, "email", 254);
-        auto screenName = FormField::Single(request, "screenname", 128);
-        auto password = FormField::Single(request, "password", 1024);
-        auto token = FormField::Single(request, "csrf", 64);
-        const std::string cookie = CookieToken(request);
-        if (!token || cookie.empty() || *token != cookie) {
-            response.status = 403;
-            response.SetContent(JoinForm("The form had run out; please fill it in again.", "", "",
-                                         JoinToken(request, response)),
-                                "text/html; charset=utf-8");
-            return;
-        }
-        if (!email || !screenName || !password)
-            return FormField::Refuse(response, "needs one email, screenname and password");
-        std::string name = Trimmed(*screenName), address = Trimmed(*email);
-        std::string problem = CheckNewAccount(address, name, *password);
-        if (problem.empty()) {
-            auto made = store_.AddAccount(address, name, hasher_.Hash(*password), false, clock_());
-            if (made) {
-                RequestLog::Write("join: account " + std::to_string(*made) + " made, not verified");
-                response.SetContent(Page("Welcome, " + name + "!",
-                                          "<p>Your account is made. Once we have checked your e-mail address you "
-                                          "can sign in from the game.</p>"),
-                                     "text/html; charset=utf-8");
+    routes.Post(
+        kJoinPath,
+        [this](const ServiceRequest& request, ServiceResponse& response) {
+            auto email = FormField::Single(request, "email", 254);
+            auto screenName = FormField::Single(request, "screenname", 128);
+            auto password = FormField::Single(request, "password", 1024);
+            auto token = FormField::Single(request, "csrf", 64);
+            const std::string cookie = CookieToken(request);
+            if (!token || cookie.empty() || *token != cookie) {
+                response.status = 403;
+                response.SetContent(
+                    JoinForm("The form had run out; please fill it in again.", "", "", JoinToken(request, response)),
+                    "text/html; charset=utf-8");
                 return;
             }
-            problem = made.Error().find("exists") != std::string::npos ? "That e-mail address has an account already."
-                                                                        : "The account could not be made; try later.";
-        }
-        response.status = 400;
-        response.SetContent(JoinForm(problem, address, name, cookie), "text/html; charset=utf-8");
-    }, {RouteCost::Hash});
+            if (!email || !screenName || !password)
+                return FormField::Refuse(response, "needs one email, screenname and password");
+            std::string name = Trimmed(*screenName), address = Trimmed(*email);
+            std::string problem = CheckNewAccount(address, name, *password);
+            if (problem.empty()) {
+                auto made = store_.AddAccount(address, name, hasher_.Hash(*password), false, clock_());
+                if (made) {
+                    RequestLog::Write("join: account " + std::to_string(*made) + " made, not verified");
+                    response.SetContent(Page("Welcome, " + name + "!",
+                                             "<p>Your account is made. Once we have checked your e-mail address you "
+                                             "can sign in from the game.</p>"),
+                                        "text/html; charset=utf-8");
+                    return;
+                }
+                problem = made.Error().find("exists") != std::string::npos
+                              ? "That e-mail address has an account already."
+                              : "The account could not be made; try later.";
+            }
+            response.status = 400;
+            response.SetContent(JoinForm(problem, address, name, cookie), "text/html; charset=utf-8");
+        },
+        {RouteCost::Hash});
     routes.Get(kVerifyPath, [](const ServiceRequest&, ServiceResponse& response) {
         response.SetContent(Page("Verify your e-mail address",
-                                  "<p>We check each new account's e-mail address by hand. Once yours is checked, "
-                                  "sign in from the game again.</p>"),
-                             "text/html; charset=utf-8");
+                                 "<p>We check each new account's e-mail address by hand. Once yours is checked, "
+                                 "sign in from the game again.</p>"),
+                            "text/html; charset=utf-8");
     });
     routes.Get(kForgotPath, [](const ServiceRequest&, ServiceResponse& response) {
         response.SetContent(Page("Forgotten password",
-                                  "<p>Write to the bakery's support from the address of your account, and we will "
-                                  "set you a new password.</p>"),
-                             "text/html; charset=utf-8");
+                                 "<p>Write to the bakery's support from the address of your account, and we will "
+                                 "set you a new password.</p>"),
+                            "text/html; charset=utf-8");
     });
 }
 

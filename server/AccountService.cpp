@@ -36,16 +36,14 @@ void AccountService::Register(RouteTable& routes) {
     routes.Post(R"(/+AccountScripts/login\.php)",
                 [this](const ServiceRequest& request, ServiceResponse& response) { Login(request, response); },
                 {RouteCost::Hash});
-    routes.Post(R"(/+AccountScripts/passkeyLogin\.php)",
-                [this](const ServiceRequest& request, ServiceResponse& response) {
-                    CheckPassKey(request, response, false);
-                },
-                {RouteCost::Write});
-    routes.Post(R"(/+AccountScripts/logout\.php)",
-                [this](const ServiceRequest& request, ServiceResponse& response) {
-                    CheckPassKey(request, response, true);
-                },
-                {RouteCost::Write});
+    routes.Post(
+        R"(/+AccountScripts/passkeyLogin\.php)",
+        [this](const ServiceRequest& request, ServiceResponse& response) { CheckPassKey(request, response, false); },
+        {RouteCost::Write});
+    routes.Post(
+        R"(/+AccountScripts/logout\.php)",
+        [this](const ServiceRequest& request, ServiceResponse& response) { CheckPassKey(request, response, true); },
+        {RouteCost::Write});
 }
 
 void AccountService::Login(const ServiceRequest& request, ServiceResponse& response) {
@@ -88,7 +86,8 @@ void AccountService::CheckPassKey(const ServiceRequest& request, ServiceResponse
     if (logout) {
         auto ended = book_.SignOut(*userId, *token, *device, *product);
         if (!ended) return StoreFailed(response, what, ended.Error());
-        RequestLog::Write(std::string(what) + ": user " + std::to_string(*userId) + (*ended ? " signed out" : " refused"));
+        RequestLog::Write(std::string(what) + ": user " + std::to_string(*userId) +
+                          (*ended ? " signed out" : " refused"));
         response.SetContent(*ended ? "1" : "0", "text/plain");
         return;
     }

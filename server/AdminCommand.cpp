@@ -60,8 +60,8 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
         }
     }
     const size_t wanted = SaveAdmin::IsCommand(command.name) ? SaveAdmin::WordCount(command.name)
-                          : command.name == "account-add"     ? 2
-                                                              : 1;
+                          : command.name == "account-add"    ? 2
+                                                             : 1;
     if (command.words.size() != wanted) {
         error = command.name + " takes " + std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments");
         return std::nullopt;
@@ -155,12 +155,14 @@ int AdminCommand::Run(const std::vector<std::string>& args, std::istream& in, st
             err << "bakery-server: " << added.Error() << "\n";
             return 1;
         }
-        out << "added a code for " << command->words[0] << (command->perDevice ? ", once per device\n" : ", used once\n");
+        out << "added a code for " << command->words[0]
+            << (command->perDevice ? ", once per device\n" : ", used once\n");
         return 0;
     }
     if (command->name == "account-add") {
         PasswordHasher hasher(command->hashIterations);
-        auto made = (*store)->AddAccount(command->words[0], command->words[1], hasher.Hash(password), command->verified, now);
+        auto made = (*store)->AddAccount(command->words[0], command->words[1], hasher.Hash(password), command->verified,
+                                         now);
         if (!made) {
             err << "bakery-server: " << made.Error() << "\n";
             return 1;

@@ -56,8 +56,7 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& ca
 
 } // namespace
 
-ArchiveService::ArchiveService(const std::filesystem::path& root)
-    : root_(std::filesystem::canonical(root)) {}
+ArchiveService::ArchiveService(const std::filesystem::path& root) : root_(std::filesystem::canonical(root)) {}
 
 ArchiveService::Lookup ArchiveService::Resolve(std::string_view target) const {
     std::string_view raw = target.substr(0, target.find('?'));
@@ -115,7 +114,7 @@ void ArchiveService::Register(RouteTable& routes) {
             length = range.Length();
             response.status = 206;
             response.SetHeader("Content-Range", "bytes " + std::to_string(range.first) + "-" +
-                                                     std::to_string(range.last) + "/" + std::to_string(total));
+                                                    std::to_string(range.last) + "/" + std::to_string(total));
         }
         response.SendFile(lookup.file, first, length, "application/octet-stream");
     });

@@ -34,12 +34,10 @@ BakeryServer::BakeryServer(const ServerOptions& options) : options_(options) {
     services_.push_back(std::make_unique<AccountService>(*accounts_, options_.defaultKey));
     services_.push_back(std::make_unique<AccountPages>(*store_, *hasher_));
     services_.push_back(std::make_unique<AccountSavesService>(*store_, *accounts_, options_.defaultKey));
-    if (!options_.archivesDir.empty())
-        services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
+    if (!options_.archivesDir.empty()) services_.push_back(std::make_unique<ArchiveService>(options_.archivesDir));
     routes_ = std::make_unique<RouteTable>();
     for (auto& service : services_) service->Register(*routes_);
-    listener_ = std::make_unique<HttpListener>(*routes_, options_.limits, options_.tlsCert,
-                                               options_.tlsKey);
+    listener_ = std::make_unique<HttpListener>(*routes_, options_.limits, options_.tlsCert, options_.tlsKey);
 }
 
 BakeryServer::~BakeryServer() = default;

@@ -68,10 +68,10 @@ void Serve(net::io_context& context) {
 struct HttpListener::State {
     State(const RouteTable& routes, const HttpLimits& limits, const std::string& cert, const std::string& key)
         : limits(limits), peers(limits), writes(limits.writeRate, limits.writeBurst),
-          hashes(limits.hashRate, limits.hashBurst), tls(MakeTls(cert, key)),
-          acceptor(AcceptorContext()),
-          storePool(limits.storeWorkers, limits.queuedJobs), hashPool(OrCores(limits.hashWorkers), limits.queuedJobs),
-          shared{routes, limits, peers, writes, hashes, storePool, hashPool} {}
+          hashes(limits.hashRate, limits.hashBurst), tls(MakeTls(cert, key)), acceptor(AcceptorContext()),
+          storePool(limits.storeWorkers, limits.queuedJobs),
+          hashPool(OrCores(limits.hashWorkers), limits.queuedJobs), shared{routes, limits,    peers,   writes,
+                                                                           hashes, storePool, hashPool} {}
 
     // One context per worker thread, each connection on one of them for its life: a
     // connection's events then never cross threads, and no thread wakes another.
@@ -143,7 +143,8 @@ HttpListener::~HttpListener() {
 int HttpListener::Bind(const std::string& host, int port, std::string& error) {
     error_code ec;
     tcp::resolver resolver(*state_->contexts.front());
-    auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service,
+                                  ec);
     tcp::acceptor& acceptor = state_->acceptor;
     if (!ec && found.empty()) ec = net::error::host_not_found;
     if (!ec) acceptor.open(found.begin()->endpoint().protocol(), ec);

@@ -130,7 +130,8 @@ private:
         route_ = shared_.routes.Find(request_.method, request_.path, pathKnown);
         if (!route_) return Refuse(pathKnown ? 405 : 404, pathKnown ? "Method not allowed" : "Not found");
 
-        const std::size_t limit = route_->options.maxBodyBytes ? route_->options.maxBodyBytes : shared_.limits.bodyBytes;
+        const std::size_t limit = route_->options.maxBodyBytes ? route_->options.maxBodyBytes
+                                                               : shared_.limits.bodyBytes;
         if (parser_->content_length() && *parser_->content_length() > limit) return Refuse(413, "Payload too large");
         // A costly route is refused before its body is read: a flood costs the server a head each.
         RateLimiter* bucket = route_->options.cost == RouteCost::Write  ? &shared_.writes
@@ -267,9 +268,9 @@ private:
         fileMessage_->body().data = nullptr;
         fileMessage_->body().more = true;
         fileSerializer_ = std::make_unique<http::response_serializer<http::buffer_body>>(*fileMessage_);
-        http::async_write_header(stream_, *fileSerializer_, [self = this->shared_from_this()](error_code ec, std::size_t) {
-            self->NextPiece(ec);
-        });
+        http::async_write_header(
+            stream_, *fileSerializer_,
+            [self = this->shared_from_this()](error_code ec, std::size_t) { self->NextPiece(ec); });
     }
 
     void NextPiece(error_code ec) {
@@ -363,8 +364,8 @@ void ServeConnection(tcp::socket socket, std::string peer, ListenerShared& share
     // Started on the connection's own thread, where all its work then runs.
     auto executor = socket.get_executor();
     if (tls) {
-        auto session =
-            std::make_shared<Session<net::ssl::stream<tcp::socket>>>(std::move(peer), shared, std::move(socket), *tls);
+        auto session = std::make_shared<Session<net::ssl::stream<tcp::socket>>>(std::move(peer), shared,
+                                                                                std::move(socket), *tls);
         net::post(executor, [session] { session->Start(); });
     } else {
         auto session = std::make_shared<Session<tcp::socket>>(std::move(peer), shared, std::move(socket));

@@ -53,10 +53,12 @@ Result<SqlRows> PostgresDatabase::Run(std::string_view sql, const std::vector<st
         lengths.push_back(static_cast<int>(p.size()));
     }
     std::string text(sql);
-    std::unique_ptr<PGresult, ResultFree> result(PQexecParams(connection_, text.c_str(), static_cast<int>(params.size()),
-                                                              nullptr, values.data(), lengths.data(), nullptr, 0));
+    std::unique_ptr<PGresult, ResultFree> result(PQexecParams(connection_, text.c_str(),
+                                                              static_cast<int>(params.size()), nullptr, values.data(),
+                                                              lengths.data(), nullptr, 0));
     ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return R::Fail(PrimaryMessage(result.get(), connection_));
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        return R::Fail(PrimaryMessage(result.get(), connection_));
     SqlRows rows;
     int count = PQntuples(result.get()), columns = PQnfields(result.get());
     for (int r = 0; r < count; ++r) {

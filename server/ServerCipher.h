@@ -8,7 +8,8 @@ namespace bakery {
 
 // The game's cipher text, as the game itself makes it: AES in ECB mode with PKCS#7
 // padding over the UTF-8 text, the key being the key text's bytes as they are (32
-// bytes for AES-256; 16 and 24 are taken too), carried as standard Base64. Safe from any thread: nothing outlives a call.
+// bytes for AES-256; 16 and 24 are taken too), carried as standard Base64. Safe from any thread: nothing outlives a
+// call.
 class ServerCipher {
 public:
     static Result<std::string> Encrypt(std::string_view plain, std::string_view keyText);

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         std::cout << ServerOptions::Usage() << AdminCommand::Usage();
         return 0;
     }
-    if (!args.empty() && AdminCommand::IsCommand(args[0])) return AdminCommand::Run(args, std::cin, std::cout, std::cerr);
+    if (!args.empty() && AdminCommand::IsCommand(args[0]))
+        return AdminCommand::Run(args, std::cin, std::cout, std::cerr);
     std::string error;
     auto options = ServerOptions::Parse(args, error);
     if (!options) {

@@ -32,7 +32,8 @@ HttpLimits& Owner(ServerOptions& options, HttpLimits*) { return options.limits; 
 
 template <class Number, class Holder>
 Option Ranged(const char* name, Number Holder::*field, Number low, Number high) {
-    return {name, [name, field, low, high](ServerOptions& options, Flags&, const std::string& value, std::string& error) {
+    return {name,
+            [name, field, low, high](ServerOptions& options, Flags&, const std::string& value, std::string& error) {
                 Number number{};
                 if (!ReadNumber(value, number) || !(number >= low && number <= high)) {
                     std::ostringstream reason;
@@ -151,7 +152,8 @@ const char* ServerOptions::Usage() {
            "  --hash-workers N     password hashes at once (0: one per core)\n"
            "  --queued-jobs N      handlers waiting for those threads; past it: 503 (256)\n"
            "  --write-rate R --write-burst B  store writes per second per address (5, burst 30); past it: 429\n"
-           "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: 429\n"
+           "  --hash-rate R --hash-burst B    logins and sign-ups per second per address (0.5, burst 10); past it: "
+           "429\n"
            "  --config FILE reads \"name = value\" lines of these options' long names\n"
            "  (\"port = 8080\"); the command line overrides them.\n";
 }

@@ -10,8 +10,8 @@ namespace bakery {
 // The command line of bakery-server.
 struct ServerOptions {
     std::string host = "127.0.0.1";
-    int port = 0; // 0: the system picks a free port
-    std::string archivesDir; // empty: no archives are served
+    int port = 0;             // 0: the system picks a free port
+    std::string archivesDir;  // empty: no archives are served
     std::string notification; // what the notification service answers; empty: nothing to say
     HttpLimits limits;
 

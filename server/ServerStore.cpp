@@ -38,7 +38,8 @@ Result<T> Failed(const std::string& what, const std::string& why) {
 Result<std::unique_ptr<ServerStore>> ServerStore::Open(const std::string& sqlitePath,
                                                        const std::string& postgresConnection) {
     using R = Result<std::unique_ptr<ServerStore>>;
-    auto db = postgresConnection.empty() ? SqliteDatabase::Open(sqlitePath) : PostgresDatabase::Open(postgresConnection);
+    auto db = postgresConnection.empty() ? SqliteDatabase::Open(sqlitePath)
+                                         : PostgresDatabase::Open(postgresConnection);
     if (!db) return R::Fail(db.Error());
     auto store = std::make_unique<ServerStore>(std::move(*db));
     if (Status made = store->CreateTables(); !made) return R::Fail("cannot create the store's tables: " + made.Error());
@@ -56,9 +57,10 @@ Status ServerStore::CreateTables() {
         "CREATE TABLE IF NOT EXISTS level_players (id " + id + ", created BIGINT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS level_reports (player_id BIGINT NOT NULL REFERENCES level_players(id), "
         "level INTEGER NOT NULL, money_cents BIGINT NOT NULL, reported_at BIGINT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS accounts (id " + id + ", email TEXT NOT NULL UNIQUE, "
-        "screen_name TEXT NOT NULL, password_hash TEXT NOT NULL, verified INTEGER NOT NULL, "
-        "failed_count INTEGER NOT NULL DEFAULT 0, locked_until BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS accounts (id " + id +
+            ", email TEXT NOT NULL UNIQUE, "
+            "screen_name TEXT NOT NULL, password_hash TEXT NOT NULL, verified INTEGER NOT NULL, "
+            "failed_count INTEGER NOT NULL DEFAULT 0, locked_until BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS sessions (user_id BIGINT PRIMARY KEY REFERENCES accounts(id), "
         "device_hash TEXT NOT NULL, product TEXT NOT NULL, token_hash TEXT NOT NULL, last_seen BIGINT NOT NULL)",
     };
@@ -76,8 +78,7 @@ Status ServerStore::AddCode(const std::string& code, const std::string& reward, 
     return {};
 }
 
-Result<ServerStore::Redemption> ServerStore::Redeem(const std::string& code, const std::string& deviceId,
-                                                    int64_t now) {
+Result<ServerStore::Redemption> ServerStore::Redeem(const std::string& code, const std::string& deviceId, int64_t now) {
     const std::string codeHash = PasswordHasher::Sha256Hex(code);
     auto found = db_->Run("SELECT reward, per_device FROM redeem_codes WHERE code_hash = $1", {codeHash});
     if (!found) return Failed<Redemption>("cannot look up the code", found.Error());
@@ -173,12 +174,12 @@ Result<std::optional<ServerStore::Session>> ServerStore::FindSession(int64_t use
 }
 
 Status ServerStore::SaveSession(const Session& session) {
-    auto done = db_->Run("INSERT INTO sessions (user_id, device_hash, product, token_hash, last_seen) "
-                         "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (user_id) DO UPDATE SET "
-                         "device_hash = excluded.device_hash, product = excluded.product, "
-                         "token_hash = excluded.token_hash, last_seen = excluded.last_seen",
-                         {Text(session.userId), session.deviceHash, session.product, session.tokenHash,
-                          Text(session.lastSeen)});
+    auto done = db_->Run(
+        "INSERT INTO sessions (user_id, device_hash, product, token_hash, last_seen) "
+        "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (user_id) DO UPDATE SET "
+        "device_hash = excluded.device_hash, product = excluded.product, "
+        "token_hash = excluded.token_hash, last_seen = excluded.last_seen",
+        {Text(session.userId), session.deviceHash, session.product, session.tokenHash, Text(session.lastSeen)});
     return done ? Status() : Status::Fail("cannot save the session: " + done.Error());
 }
 

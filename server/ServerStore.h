@@ -43,8 +43,8 @@ public:
         int64_t lockedUntil = 0;
     };
     // E-mail addresses are matched without regard to ASCII letter case.
-    Result<int64_t> AddAccount(const std::string& email, const std::string& screenName,
-                               const std::string& passwordHash, bool verified, int64_t now);
+    Result<int64_t> AddAccount(const std::string& email, const std::string& screenName, const std::string& passwordHash,
+                               bool verified, int64_t now);
     Result<std::optional<Account>> FindAccount(const std::string& email);
     Status SetVerified(const std::string& email, bool verified);
     Status SaveLoginFailures(int64_t accountId, int failedCount, int64_t lockedUntil);

@@ -18,7 +18,7 @@ struct ServiceRequest {
     std::string path;   // target up to the '?'
     Pairs headers;      // in arrival order, names as sent
     std::string body;
-    std::string peer;   // the client's address, without the port
+    std::string peer; // the client's address, without the port
     // Query fields, then URL-encoded body fields, decoded, in order.
     Pairs fields;
 

@@ -19,21 +19,21 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Include {
-    std::string file;   // below src/, e.g. "catalog/InventorySystem.cpp"
+    std::string file; // below src/, e.g. "catalog/InventorySystem.cpp"
     int line = 0;
     std::string target; // as written, e.g. "core/Money.h" or "SDL.h"
     bool quoted = false;
 };
 
-const std::set<std::string> kGameFolders = {"core",     "catalog",       "kitchen", "bakery",
+const std::set<std::string> kGameFolders = {"core",        "catalog",       "kitchen", "bakery",
                                             "progression", "customization", "online",  "ui"};
 
 // Headers any game folder may include without that counting as a dependency between
 // folders: they hold values, the save door, the session's saved keys, the popup door and
 // the number texts, and include only each other and the engine.
-const std::set<std::string> kValueHeaders = {"core/Money.h",        "core/Level.h",     "core/GamePrefs.h",
-                                             "core/EnumName.h",     "bakery/SlotType.h", "core/PopupRequest.h",
-                                             "core/TextFormat.h",   "core/SessionKeys.h", "core/PendingGrants.h"};
+const std::set<std::string> kValueHeaders = {"core/Money.h",      "core/Level.h",       "core/GamePrefs.h",
+                                             "core/EnumName.h",   "bakery/SlotType.h",  "core/PopupRequest.h",
+                                             "core/TextFormat.h", "core/SessionKeys.h", "core/PendingGrants.h"};
 
 // The hubs: every part reaches the session and the bakery's books through these, so
 // any game folder may include them. They include only value headers and the engine,
@@ -45,11 +45,15 @@ const std::set<std::string> kHubHeaders = {"core/GameController.h", "core/Statis
 // Every folder circle that only exists through a hub header. A new circle fails, and so
 // does one listed here that the tree no longer has, so the list stays the truth.
 const std::set<std::string> kHubCircles = {
-    "core/GameController.h: bakery -> core -> bakery",  "core/GameController.h: catalog -> core -> catalog",
-    "core/GameController.h: kitchen -> core -> kitchen", "core/GameController.h: online -> core -> online",
+    "core/GameController.h: bakery -> core -> bakery",
+    "core/GameController.h: catalog -> core -> catalog",
+    "core/GameController.h: kitchen -> core -> kitchen",
+    "core/GameController.h: online -> core -> online",
     "core/GameController.h: progression -> core -> progression",
-    "core/GameController.h: ui -> core -> ui",           "core/Statistics.h: bakery -> core -> bakery",
-    "core/Statistics.h: kitchen -> core -> kitchen",     "core/Statistics.h: ui -> core -> ui",
+    "core/GameController.h: ui -> core -> ui",
+    "core/Statistics.h: bakery -> core -> bakery",
+    "core/Statistics.h: kitchen -> core -> kitchen",
+    "core/Statistics.h: ui -> core -> ui",
 };
 
 std::string TopFolder(const std::string& path) {
@@ -73,15 +77,15 @@ std::vector<Include> ReadIncludes(const fs::path& src) {
             if (std::regex_search(text, m, kLine)) out.push_back({file, n, m[2].str(), m[1].str() == "\""});
         }
     }
-    std::sort(out.begin(), out.end(), [](const Include& a, const Include& b) {
-        return a.file != b.file ? a.file < b.file : a.line < b.line;
-    });
+    std::sort(out.begin(), out.end(),
+              [](const Include& a, const Include& b) { return a.file != b.file ? a.file < b.file : a.line < b.line; });
     return out;
 }
 
 bool IsSystemLibrary(const Include& inc) {
     const std::string& t = inc.target;
-    return StartsWith(t, "SDL") || StartsWith(t, "curl/") || t == "sqlite3.h" || StartsWith(t, "openssl/") || t == "png.h";
+    return StartsWith(t, "SDL") || StartsWith(t, "curl/") || t == "sqlite3.h" || StartsWith(t, "openssl/") ||
+           t == "png.h";
 }
 
 std::string Where(const Include& inc) { return inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target; }
@@ -183,7 +187,8 @@ std::vector<std::string> Violations(const std::vector<Include>& includes, const 
         if (!hubCircles.count(c.key)) out.push_back("a new circle through a hub header, not in the list: " + c.text);
     }
     for (const std::string& listed : hubCircles)
-        if (!throughHubs.count(listed)) out.push_back("a listed hub circle is gone, strike it from the list: " + listed);
+        if (!throughHubs.count(listed))
+            out.push_back("a listed hub circle is gone, strike it from the list: " + listed);
     for (const Include& inc : includes) {
         const std::string from = TopFolder(inc.file), to = inc.quoted ? TopFolder(inc.target) : "";
         if (kGameFolders.count(from) && IsSystemLibrary(inc))
@@ -259,7 +264,8 @@ TEST(IncludeRules, HubCirclesAreListedOneByOne) {
 
     const std::string kitchen = "core/GameController.h: kitchen -> core -> kitchen";
     const std::string bakery = "core/Statistics.h: bakery -> core -> bakery";
-    const std::string badHub = "a header everyone may include must include only its kind: core/Statistics.h:3 includes ui/Fade.h";
+    const std::string badHub =
+        "a header everyone may include must include only its kind: core/Statistics.h:3 includes ui/Fade.h";
     const struct {
         std::set<std::string> listed;
         std::vector<std::string> want;
@@ -267,7 +273,8 @@ TEST(IncludeRules, HubCirclesAreListedOneByOne) {
         {{kitchen, bakery}, {badHub}},
         {{bakery},
          {"a new circle through a hub header, not in the list: include circle through a hub " + kitchen +
-              ": [kitchen/Oven.cpp:1 includes core/GameController.h] [core/GameController.cpp:1 includes kitchen/Oven.h]",
+              ": [kitchen/Oven.cpp:1 includes core/GameController.h] [core/GameController.cpp:1 includes "
+              "kitchen/Oven.h]",
           badHub}},
         {{kitchen, bakery, "core/GameController.h: catalog -> core -> catalog"},
          {"a listed hub circle is gone, strike it from the list: core/GameController.h: catalog -> core -> catalog",

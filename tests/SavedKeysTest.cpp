@@ -19,9 +19,18 @@ namespace {
 // The owners' key tables: the session's values with their defaults, and each other
 // owner's keys, or the one small function that builds them, beside its class.
 const std::set<std::string> kKeyTables = {
-    "core/SessionKeys.h",  "catalog/BakedItem.h", "catalog/Upgrade.h", "kitchen/Oven.h",
-    "bakery/OrderReceipt.h", "bakery/GuideIndicator.h", "bakery/Slot.h", "ui/Accessibility.h",
-    "ui/ImageCycle.h",     "ui/SoundManager.h", "customization/ThemeGroup.h", "core/PendingGrants.h",
+    "core/SessionKeys.h",
+    "catalog/BakedItem.h",
+    "catalog/Upgrade.h",
+    "kitchen/Oven.h",
+    "bakery/OrderReceipt.h",
+    "bakery/GuideIndicator.h",
+    "bakery/Slot.h",
+    "ui/Accessibility.h",
+    "ui/ImageCycle.h",
+    "ui/SoundManager.h",
+    "customization/ThemeGroup.h",
+    "core/PendingGrants.h",
     "online/account/SaveSyncKeys.h",
 };
 
@@ -62,8 +71,9 @@ TEST(SavedKeys, AKeyOutsideATableIsReportedWithItsLine) {
     dir.Write("src/core/SessionKeys.h", "inline constexpr SavedInt MoneyCents{\"PlayerMoneyCents\", 0};\n");
     dir.Write("src/core/SaveBackupsScreen.cpp", "// reads \"PlayerLevel\" for the summary\n"
                                                 "int64_t d = value(\"PlayerMoneyDollars\", 500);\n");
-    dir.Write("src/bakery/TreeLemon.cpp", "Log::Info(\"Player data\");\nstd::string k = std::string(\"Player\") + key;\n"
-                                          "Set(\"Player_\" + group); Set(\"PlayerOven1Time\");\n");
+    dir.Write("src/bakery/TreeLemon.cpp",
+              "Log::Info(\"Player data\");\nstd::string k = std::string(\"Player\") + key;\n"
+              "Set(\"Player_\" + group); Set(\"PlayerOven1Time\");\n");
     dir.Write("src/bakery/Notes.txt", "\"PlayerNotAKeyFile\"\n");
     const std::vector<std::string> want = {
         "bakery/TreeLemon.cpp:3 spells the key \"PlayerOven1Time\" outside a key table",

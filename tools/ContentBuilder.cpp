@@ -219,8 +219,7 @@ bool ContentBuilder::BuildSounds() {
         fs::path part = ogg;
         part += ".part.ogg";
         auto plan = recipes->Plan(name, scratch.string(), part.string());
-        for (std::size_t s = 0; s < plan.size(); ++s)
-            stages[s].insert(stages[s].end(), plan[s].begin(), plan[s].end());
+        for (std::size_t s = 0; s < plan.size(); ++s) stages[s].insert(stages[s].end(), plan[s].begin(), plan[s].end());
         pending.push_back({scratch, part, ogg});
     }
     ProcessRunner runner(options_.jobs);
@@ -289,8 +288,8 @@ bool ContentBuilder::WriteArchive(const std::string& name, const std::map<std::s
     if (!WriteFileIfChanged(fs::path(PlatformDir()) / name, *bytes, error)) return Fail(error);
     hashes_[name] = ContentHash::Of(*bytes);
     if (!options_.quiet)
-        std::cout << "bakery-content: " << name << " (" << entries.size() << " entries, " << bytes->size()
-                  << " bytes) " << hashes_[name] << "\n";
+        std::cout << "bakery-content: " << name << " (" << entries.size() << " entries, " << bytes->size() << " bytes) "
+                  << hashes_[name] << "\n";
     return true;
 }
 

@@ -58,10 +58,8 @@ bool ProcessRunner::RunAll(const std::vector<Command>& commands, std::string* er
         const Command& command = commands[it->second];
         running.erase(it);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
-        if (WIFEXITED(status))
-            note(Describe(command) + " exited with status " + std::to_string(WEXITSTATUS(status)));
-        else
-            note(Describe(command) + " was stopped by a signal");
+        if (WIFEXITED(status)) note(Describe(command) + " exited with status " + std::to_string(WEXITSTATUS(status)));
+        else note(Describe(command) + " was stopped by a signal");
     }
     if (!firstError.empty() && error) *error = firstError;
     return firstError.empty();

@@ -17,12 +17,12 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kWaves = {"sine",      "square",    "triangle",  "sawtooth",   "trapezium", "exp",
-                                      "noise",     "whitenoise", "pinknoise", "brownnoise", "tpdfnoise", "pluck"};
-const std::set<std::string> kEffects = {"fade",    "gain",    "vol",       "lowpass", "highpass", "bandpass",
-                                        "reverb",  "echo",    "echos",     "tremolo", "chorus",   "flanger",
-                                        "phaser",  "overdrive", "pitch",   "bend",    "pad",      "trim",
-                                        "repeat",  "norm",    "bass",      "treble",  "equalizer", "reverse"};
+const std::set<std::string> kWaves = {"sine",  "square",     "triangle",  "sawtooth",   "trapezium", "exp",
+                                      "noise", "whitenoise", "pinknoise", "brownnoise", "tpdfnoise", "pluck"};
+const std::set<std::string> kEffects = {"fade",   "gain",      "vol",   "lowpass", "highpass",  "bandpass",
+                                        "reverb", "echo",      "echos", "tremolo", "chorus",    "flanger",
+                                        "phaser", "overdrive", "pitch", "bend",    "pad",       "trim",
+                                        "repeat", "norm",      "bass",  "treble",  "equalizer", "reverse"};
 
 struct ParseError {
     std::string text;
@@ -35,8 +35,8 @@ bool IsSafeToken(const std::string& token) {
     int letters = 0;
     for (char c : token) {
         bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        bool other = (c >= '0' && c <= '9') || c == '.' || c == '%' || c == ':' || c == '+' || c == '/' ||
-                     c == '#' || c == '=' || c == '-';
+        bool other = (c >= '0' && c <= '9') || c == '.' || c == '%' || c == ':' || c == '+' || c == '/' || c == '#' ||
+                     c == '=' || c == '-';
         if (!letter && !other) return false;
         letters = letter ? letters + 1 : 0;
         if (letters >= 3) return false;
@@ -57,12 +57,9 @@ std::vector<std::string> ReadCall(const json& node, const std::set<std::string>&
     if (!node.is_array() || node.empty()) throw ParseError{where + ": each " + what + " must be a non-empty list"};
     std::vector<std::string> call;
     for (const json& part : node) {
-        if (part.is_string())
-            call.push_back(part.get<std::string>());
-        else if (part.is_number())
-            call.push_back(ToText(part.get<double>()));
-        else
-            throw ParseError{where + ": " + what + " arguments must be texts or numbers"};
+        if (part.is_string()) call.push_back(part.get<std::string>());
+        else if (part.is_number()) call.push_back(ToText(part.get<double>()));
+        else throw ParseError{where + ": " + what + " arguments must be texts or numbers"};
     }
     if (!allowed.count(call[0])) throw ParseError{where + ": unknown " + what + " '" + call[0] + "'"};
     for (std::size_t i = 1; i < call.size(); ++i)

@@ -30,8 +30,7 @@ public:
 
     // Reads every *.json in the folder; names must be unique across files.
     static std::optional<SoundRecipes> LoadFolder(const std::string& folder, std::string* error);
-    static std::optional<SoundRecipes> Parse(const std::string& text, const std::string& source,
-                                             std::string* error);
+    static std::optional<SoundRecipes> Parse(const std::string& text, const std::string& source, std::string* error);
 
     std::vector<std::string> Names() const;
     // Changes whenever anything that shapes the sound changes.

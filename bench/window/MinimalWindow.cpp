@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     SDL_GetRendererInfo(renderer, &info);
     SDL_DisplayMode mode{};
     double rate = pace;
-    if (rate <= 0) rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    if (rate <= 0)
+        rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     // As the game: the software renderer claims vsync but never waits.
     const bool waitHere = pace > 0 || (vsync && (software || !(info.flags & SDL_RENDERER_PRESENTVSYNC)));
     double nextAt = MonotonicMs();

@@ -66,7 +66,7 @@ struct Played {
     double peakMb = 0, texturesMb = 0, textMb = 0;
     double presents = 0, frames = 0, playSeconds = 0;
     double playCpuSeconds = 0; // from the main scene's first showing to the end
-    double loadedMb = 0; // resident when the main scene first showed
+    double loadedMb = 0;       // resident when the main scene first showed
     std::vector<double> rssMb; // sampled during play, evenly in time
     MemoryParts highest;       // the sample that held the most: the game's closing frees some first
     std::string summary;       // the bot's own line
@@ -116,7 +116,8 @@ Played Play(const PlayMemoryOptions& o, const std::string& variant) {
         r.ended = r.frames > 0;
     }
     r.software = text.find("Drawing with the software renderer") != std::string::npos;
-    if (const auto at = out.find("autoplay: "); at != std::string::npos) r.summary = out.substr(at, out.find('\n', at) - at);
+    if (const auto at = out.find("autoplay: "); at != std::string::npos)
+        r.summary = out.substr(at, out.find('\n', at) - at);
     fs::remove_all(dir);
     return r;
 }
@@ -157,9 +158,9 @@ void Print(const char* variant, const Played& r, const MinimalRun& minimal, doub
                 r.highest.other);
     std::printf("      %s\n", r.summary.empty() ? "the bot said nothing" : r.summary.c_str());
     const double perPresent = r.presents > 0 ? r.playCpuSeconds * 1e3 / r.presents : 0;
-    std::printf("      bot busy frame: %.2f ms CPU per present = %.1fx the minimal program's %.3f ms at the same rate\n",
-                perPresent, minimal.cpuMsPerPresent > 0 ? perPresent / minimal.cpuMsPerPresent : 0,
-                minimal.cpuMsPerPresent);
+    std::printf(
+        "      bot busy frame: %.2f ms CPU per present = %.1fx the minimal program's %.3f ms at the same rate\n",
+        perPresent, minimal.cpuMsPerPresent > 0 ? perPresent / minimal.cpuMsPerPresent : 0, minimal.cpuMsPerPresent);
 }
 
 } // namespace

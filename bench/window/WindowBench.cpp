@@ -203,9 +203,9 @@ void RunScenes(const std::string& minimal, double minimalMb, double pictureMb) {
         std::printf("  %-28s cpu %5.1f%%  %s minimal at %.1f presents/s (%.1f%%)   presents %5.1f/s   "
                     "%.2f ms CPU per present   %d draws (%d culled) covering %.2f screens   pictures %.1f MB, "
                     "peak so far %.1f MB\n",
-                    what, m.cpu * 100, ratio, same.fps, same.cpu * 100,
-                    m.presentsPerSecond, m.cpuMsPerPresent, f.drawn, f.culled, f.screens,
-                    double(f.textureBytes) / (1024 * 1024), double(ProcessProbe::PeakRssKbOf("self")) / 1024);
+                    what, m.cpu * 100, ratio, same.fps, same.cpu * 100, m.presentsPerSecond, m.cpuMsPerPresent, f.drawn,
+                    f.culled, f.screens, double(f.textureBytes) / (1024 * 1024),
+                    double(ProcessProbe::PeakRssKbOf("self")) / 1024);
     };
     report("idle, main scene", Measure(screen));
     if (!Play(game, "tap Main/TopBar/MoneyBar/Menu\nwait 1\nexpect-active Main/Menu on\n")) return;

@@ -188,7 +188,8 @@ void Autoplay::Frame() {
 void Autoplay::Attach(GameController& controller) {
     attached_ = &controller;
     checks_.StartCash(controller.playerMoney.TotalCents());
-    cashListener_ = controller.playerMoney.OnMoneyChange.Add([this](int32_t d, int32_t c) { checks_.CashChanged(d, c); });
+    cashListener_ = controller.playerMoney.OnMoneyChange.Add(
+        [this](int32_t d, int32_t c) { checks_.CashChanged(d, c); });
     if (InventorySystem* shelves = Inventory::Bakery()) {
         checks_.StartShelves(ShelfUnits());
         shelfListener_ = shelves->OnInventoryChange.Add(
@@ -551,8 +552,8 @@ bool Autoplay::Decide() {
 bool Autoplay::LevelUp() {
     // A level-up asks for a recipe category: each in turn. The new recipe it brings and
     // the price editor only need closing.
-    static constexpr const char* kCategories[] = {"Cake", "Cookie", "Muffin", "Cupcake",
-                                                  "Donut", "Bread", "Pies", "Specialty"};
+    static constexpr const char* kCategories[] = {"Cake",  "Cookie", "Muffin", "Cupcake",
+                                                  "Donut", "Bread",  "Pies",   "Specialty"};
     // A level that owes no step offers no choice, only its OKAY.
     if (OnScreen("Main/LevelUp/Panel/NoStep/Okay")) return Tap("Main/LevelUp/Panel/NoStep/Okay");
     if (OnScreen("Main/LevelUp/Panel"))
@@ -603,15 +604,15 @@ int Autoplay::Run() {
 std::string Autoplay::SummaryText() const {
     const Summary& s = summary_;
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "autoplay: %.1f game minutes, level %d (from %d), cash %s (earned %s, spent %s), orders served %d, "
-                  "orders lost %d, batches baked %d, upgrades bought %d, themes bought %d, tips collected %s (%d times), "
-                  "snack packs bought %d, lemon juice made %d, %d taps\n",
-                  s.minutes, s.level, s.startLevel, Money::CentsString(s.cashCents, true).c_str(),
-                  Money::CentsString(s.earnedCents, true).c_str(), Money::CentsString(s.spentCents, true).c_str(),
-                  s.ordersServed, s.ordersLost, s.batchesBaked, s.upgradesBought, s.themesBought,
-                  Money::CentsString(s.tipsCents, true).c_str(), s.tipCollections, s.snackPacksBought, s.lemonHarvests,
-                  s.taps);
+    std::snprintf(
+        line, sizeof line,
+        "autoplay: %.1f game minutes, level %d (from %d), cash %s (earned %s, spent %s), orders served %d, "
+        "orders lost %d, batches baked %d, upgrades bought %d, themes bought %d, tips collected %s (%d times), "
+        "snack packs bought %d, lemon juice made %d, %d taps\n",
+        s.minutes, s.level, s.startLevel, Money::CentsString(s.cashCents, true).c_str(),
+        Money::CentsString(s.earnedCents, true).c_str(), Money::CentsString(s.spentCents, true).c_str(), s.ordersServed,
+        s.ordersLost, s.batchesBaked, s.upgradesBought, s.themesBought, Money::CentsString(s.tipsCents, true).c_str(),
+        s.tipCollections, s.snackPacksBought, s.lemonHarvests, s.taps);
     std::string text = line;
     for (const auto& f : checks_.Failures()) text += "autoplay: broken: " + f + "\n";
     return text;

@@ -153,7 +153,7 @@ private:
 
     // What the bot is in the middle of.
     bool shopTried_ = false;
-    int cookBookTries_ = 0;      // recipes tried in this showing of the cookbook
+    int cookBookTries_ = 0; // recipes tried in this showing of the cookbook
     std::string recipeTried_;
     // How many ingredients each recipe tried lacked; the one being bought for.
     std::vector<std::pair<std::string, size_t>> lacking_;

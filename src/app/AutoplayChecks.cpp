@@ -44,8 +44,9 @@ void AutoplayChecks::CashSeen(int64_t cents, double time) {
     if (!started_) return;
     const int64_t expected = startCash_ + credits_ - debits_;
     if (cents != expected)
-        Fail("cash", "the cash is " + Cents(cents) + " but the start " + Cents(startCash_) + " plus " + Cents(credits_) +
-                         " earned minus " + Cents(debits_) + " spent makes " + Cents(expected),
+        Fail("cash",
+             "the cash is " + Cents(cents) + " but the start " + Cents(startCash_) + " plus " + Cents(credits_) +
+                 " earned minus " + Cents(debits_) + " spent makes " + Cents(expected),
              time);
     if (tipsTaken_ > 0 && std::find(frameCredits_.begin(), frameCredits_.end(), tipsTaken_) == frameCredits_.end())
         Fail("tips", Cents(tipsTaken_) + " left the tip jar but the cash was not credited with it", time);
@@ -71,7 +72,8 @@ void AutoplayChecks::TipJarChanged(int32_t dollars, int32_t cents) {
 void AutoplayChecks::TipJarSeen(int64_t cents, double time) {
     if (!jarStarted_) return;
     if (cents < 0 || cents != jar_)
-        Fail("tip jar", "the tip jar holds " + Cents(cents) + " but its tips and collections make " + Cents(jar_), time);
+        Fail("tip jar", "the tip jar holds " + Cents(cents) + " but its tips and collections make " + Cents(jar_),
+             time);
     // Reported once; from here on the jar is measured from what it holds.
     jar_ = cents;
 }
@@ -94,8 +96,9 @@ void AutoplayChecks::ShelvesCounted(int64_t units, double time) {
         return;
     }
     if (change > movingUnits_) {
-        Fail("goods", std::to_string(change) + " units reached the shelves but only " + std::to_string(movingUnits_) +
-                          " were moved out of the ovens",
+        Fail("goods",
+             std::to_string(change) + " units reached the shelves but only " + std::to_string(movingUnits_) +
+                 " were moved out of the ovens",
              time);
         movingUnits_ = change;
     }
@@ -103,15 +106,17 @@ void AutoplayChecks::ShelvesCounted(int64_t units, double time) {
     baked_ += change;
     if (change > 0) ++batches_;
     if (startShelves_ + baked_ != shelves_ + leftShelves_)
-        Fail("goods", std::to_string(startShelves_) + " units at the start and " + std::to_string(baked_) +
-                          " baked but " + std::to_string(shelves_) + " on the shelves and " +
-                          std::to_string(leftShelves_) + " sold or thrown away",
+        Fail("goods",
+             std::to_string(startShelves_) + " units at the start and " + std::to_string(baked_) + " baked but " +
+                 std::to_string(shelves_) + " on the shelves and " + std::to_string(leftShelves_) +
+                 " sold or thrown away",
              time);
 }
 
 void AutoplayChecks::StockSeen(const std::string& where, const std::string& item, int64_t quantity, double time) {
     if (quantity < 0)
-        Fail("stock " + where + " " + item, "the " + where + " holds " + std::to_string(quantity) + " of " + item, time);
+        Fail("stock " + where + " " + item, "the " + where + " holds " + std::to_string(quantity) + " of " + item,
+             time);
 }
 
 void AutoplayChecks::PopupSeen(bool open, double time) {
@@ -125,10 +130,11 @@ void AutoplayChecks::PopupSeen(bool open, double time) {
 }
 
 void AutoplayChecks::CustomerWait(double seconds, double time) {
-    if (seconds > kCustomerWaitSeconds)
-        Fail("customer", "a customer has been waiting for " + At(seconds) + " s", time);
+    if (seconds > kCustomerWaitSeconds) Fail("customer", "a customer has been waiting for " + At(seconds) + " s", time);
 }
 
-void AutoplayChecks::LoggedError(const std::string& text, double time) { Fail("log", "the game logged an error: " + text, time); }
+void AutoplayChecks::LoggedError(const std::string& text, double time) {
+    Fail("log", "the game logged an error: " + text, time);
+}
 
 } // namespace bakery

@@ -14,8 +14,8 @@ namespace bakery {
 // of it reaches the cash in that same frame as one credit of that amount.
 // Goods: every unit that reaches the shelves came with a batch the player moved, so
 // the units on the shelves at the start plus the baked units equal what is on the
-// shelves plus what left them (sold or thrown away). No stock is ever negative, no popup stays up for more than a minute while
-// it is being answered, and no customer waits forever.
+// shelves plus what left them (sold or thrown away). No stock is ever negative, no popup stays up for more than a
+// minute while it is being answered, and no customer waits forever.
 class AutoplayChecks {
 public:
     static constexpr double kPopupStuckSeconds = 60;

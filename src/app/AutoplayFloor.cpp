@@ -138,8 +138,7 @@ bool Autoplay::PickLemons() {
 bool Autoplay::RestockSnacks() {
     const double now = game_.GetEngine().Clock().time;
     GameObject* shelves = Find(kShelves);
-    if (!shelves || now < nextRestockLook_ || !FloorIdle() ||
-        attached_->playerMoney.TotalCents() < kSnackReserveCents)
+    if (!shelves || now < nextRestockLook_ || !FloorIdle() || attached_->playerMoney.TotalCents() < kSnackReserveCents)
         return false;
     // The + of an empty snack slot, paging the shelves to it.
     std::vector<GameObject*> buttons;

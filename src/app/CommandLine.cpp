@@ -121,7 +121,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.exportSave.empty() && !o.importSave.empty()) r.error = "--export-save and --import-save go one at a time";
     else if (!o.saveFile.empty() && o.dataDir.empty())
         r.error = "--save needs --data-dir: the save there is replaced, never the player's own";
-    else if (o.server && (o.script.empty() || !o.headless)) r.error = "--server serves a script: it needs --headless and --script";
+    else if (o.server && (o.script.empty() || !o.headless))
+        r.error = "--server serves a script: it needs --headless and --script";
     return r;
 }
 

@@ -17,14 +17,14 @@ struct Options {
     std::string script;           // headless: steps to play
     std::string screenshot;       // headless: PNG written at the end
     int screenshotScale = 1;
-    double autoplayMinutes = 0;   // minutes of game time the bot plays, headless or in the window (0: no bot)
-    std::string journal;          // autoplay: what the player owns, frame by frame, into this file
-    bool login = false;           // open the account sign-in after loading, not the bakery
-    std::string exportSave;       // write the save to this file and exit
-    std::string importSave;       // check this file, make it the save and exit
-    std::string saveFile;         // start from a copy of this save
+    double autoplayMinutes = 0;             // minutes of game time the bot plays, headless or in the window (0: no bot)
+    std::string journal;                    // autoplay: what the player owns, frame by frame, into this file
+    bool login = false;                     // open the account sign-in after loading, not the bakery
+    std::string exportSave;                 // write the save to this file and exit
+    std::string importSave;                 // check this file, make it the save and exit
+    std::string saveFile;                   // start from a copy of this save
     std::vector<std::string> settingsFiles; // merged over settings.json, in this order
-    bool server = false;          // script: a bakery-server of its own on loopback
+    bool server = false;                    // script: a bakery-server of its own on loopback
 
     // Whether game time goes in steps of exactly 1/60 s, as fast as the machine
     // allows, rather than with the clock on the wall: every headless run, and the

@@ -95,9 +95,7 @@ struct Presentation::Impl {
 
 Presentation::Presentation(Game& game) : impl_(std::make_unique<Impl>(game)) {}
 
-Presentation::~Presentation() {
-    ScreenCapture::Install({});
-}
+Presentation::~Presentation() { ScreenCapture::Install({}); }
 
 bool Presentation::OpenWindow(std::string& error, bool vsync) {
     WindowOptions options;

@@ -51,8 +51,9 @@ bool WaitText(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
         if (!o) return false;
         if (r.Host().TextOf(*o, shown) && shown == s.args[2]) return true;
         if (r.Host().GetEngine().Clock().time >= end)
-            return ScriptRunner::Fail(s, s.args[1] + ": expected " + Quoted(s.args[2]) + " within " + s.args[0] +
-                                             " s, found " + Quoted(shown),
+            return ScriptRunner::Fail(s,
+                                      s.args[1] + ": expected " + Quoted(s.args[2]) + " within " + s.args[0] +
+                                          " s, found " + Quoted(shown),
                                       failure);
         r.Host().Frame();
     }
@@ -113,15 +114,16 @@ bool ExpectTextContains(ScriptRunner& r, const ScriptStep& s, std::string& failu
     std::string shown;
     if (!Shows(r, s, s.args[0], shown, failure)) return false;
     if (shown.find(s.args[1]) != std::string::npos) return true;
-    return ScriptRunner::Fail(s, s.args[0] + ": expected a text containing " + Quoted(s.args[1]) + ", found " + Quoted(shown),
-                              failure);
+    return ScriptRunner::Fail(
+        s, s.args[0] + ": expected a text containing " + Quoted(s.args[1]) + ", found " + Quoted(shown), failure);
 }
 
 bool ExpectEqual(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     std::string a, b;
     if (!Shows(r, s, s.args[0], a, failure) || !Shows(r, s, s.args[1], b, failure)) return false;
     if (a == b) return true;
-    return ScriptRunner::Fail(s, s.args[0] + " shows " + Quoted(a) + " but " + s.args[1] + " shows " + Quoted(b), failure);
+    return ScriptRunner::Fail(s, s.args[0] + " shows " + Quoted(a) + " but " + s.args[1] + " shows " + Quoted(b),
+                              failure);
 }
 
 bool ExpectNoPref(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
@@ -153,9 +155,9 @@ bool ExpectSprite(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     const Image* image = o->GetComponent<Image>();
     if (!image) return ScriptRunner::Fail(s, s.args[0] + ": the object has no image", failure);
     if (image->sprite == s.args[1]) return true;
-    return ScriptRunner::Fail(s, s.args[0] + ": expected the sprite " + Quoted(s.args[1]) + ", found " +
-                                     Quoted(image->sprite.str()),
-                              failure);
+    return ScriptRunner::Fail(
+        s, s.args[0] + ": expected the sprite " + Quoted(s.args[1]) + ", found " + Quoted(image->sprite.str()),
+        failure);
 }
 
 bool ExpectCount(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
@@ -164,17 +166,17 @@ bool ExpectCount(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     long active = 0;
     for (const auto& child : o->Children()) active += child->ActiveSelf() ? 1 : 0;
     if (active == long(s.Number(1))) return true;
-    return ScriptRunner::Fail(s, s.args[0] + ": expected " + s.args[1] + " active children, found " + std::to_string(active),
-                              failure);
+    return ScriptRunner::Fail(
+        s, s.args[0] + ": expected " + s.args[1] + " active children, found " + std::to_string(active), failure);
 }
 
 bool ExpectIndex(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     GameObject* o = r.Resolve(s, s.args[0], failure);
     if (!o) return false;
     if (o->SiblingIndex() == int(s.Number(1))) return true;
-    return ScriptRunner::Fail(s, s.args[0] + ": expected to be child " + s.args[1] + ", found child " +
-                                     std::to_string(o->SiblingIndex()),
-                              failure);
+    return ScriptRunner::Fail(
+        s, s.args[0] + ": expected to be child " + s.args[1] + ", found child " + std::to_string(o->SiblingIndex()),
+        failure);
 }
 
 bool ExpectSize(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
@@ -183,15 +185,17 @@ bool ExpectSize(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     const Vec2 size = o->rect.Size();
     // Layout units to the hundredth: anchors and scaling leave float crumbs.
     if (std::abs(size.x - s.Number(1)) <= 0.005 && std::abs(size.y - s.Number(2)) <= 0.005) return true;
-    return ScriptRunner::Fail(s, s.args[0] + ": expected " + s.args[1] + " x " + s.args[2] + ", found " + Number(size.x) +
-                                     " x " + Number(size.y),
+    return ScriptRunner::Fail(s,
+                              s.args[0] + ": expected " + s.args[1] + " x " + s.args[2] + ", found " + Number(size.x) +
+                                  " x " + Number(size.y),
                               failure);
 }
 
 bool ExpectSound(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
     const std::vector<std::string> clips = r.SoundsOfLastStep();
     if (std::find(clips.begin(), clips.end(), s.args[0]) != clips.end()) return true;
-    return ScriptRunner::Fail(s, s.args[0] + ": not played by the last step (it played " + Listed(clips) + ")", failure);
+    return ScriptRunner::Fail(s, s.args[0] + ": not played by the last step (it played " + Listed(clips) + ")",
+                              failure);
 }
 
 bool ExpectNoSound(ScriptRunner& r, const ScriptStep& s, std::string& failure) {

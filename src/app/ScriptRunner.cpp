@@ -44,12 +44,9 @@ std::string CheckArg(ScriptArg kind, const std::string& word) {
     switch (kind) {
     case ScriptArg::Seconds:
         return number && n >= 0 && n <= kMaxScriptSeconds ? "" : "a number of seconds from 0 to 86400";
-    case ScriptArg::Frames:
-        return whole && n >= 0 && n <= kMaxScriptFrames ? "" : "a whole number from 0 to 5184000";
-    case ScriptArg::Offset:
-        return number && std::abs(n) <= kMaxOffset ? "" : "a number from -100000 to 100000";
-    case ScriptArg::Whole:
-        return whole && n >= 0 && n <= kMaxWhole ? "" : "a whole number from 0 to 1000000";
+    case ScriptArg::Frames: return whole && n >= 0 && n <= kMaxScriptFrames ? "" : "a whole number from 0 to 5184000";
+    case ScriptArg::Offset: return number && std::abs(n) <= kMaxOffset ? "" : "a number from -100000 to 100000";
+    case ScriptArg::Whole: return whole && n >= 0 && n <= kMaxWhole ? "" : "a whole number from 0 to 1000000";
     case ScriptArg::Fill: return number && n >= 0 && n <= 1 ? "" : "a number from 0 to 1";
     case ScriptArg::Size: return number && n >= 0 && n <= kMaxOffset ? "" : "a number from 0 to 100000";
     case ScriptArg::OnOff: return word == "on" || word == "off" ? "" : "on or off";
@@ -76,8 +73,8 @@ bool NextWord(std::string& rest, std::string& word, std::string& error) {
 }
 
 std::string Usage(const ScriptVerb& verb) {
-    static const char* const kNames[] = {"WORD", "SECONDS", "FRAMES", "NUMBER", "N", "F", "SIZE", "on|off",
-                                         "TEXT", "TEXT", "VALUE", "VALUE"};
+    static const char* const kNames[] = {"WORD", "SECONDS", "FRAMES", "NUMBER", "N",     "F",
+                                         "SIZE", "on|off",  "TEXT",   "TEXT",   "VALUE", "VALUE"};
     std::string usage;
     for (ScriptArg a : verb.args) usage += (usage.empty() ? "" : " ") + std::string(kNames[int(a)]);
     return usage.empty() ? "nothing" : usage;
@@ -205,14 +202,16 @@ Result<std::vector<ScriptStep>> ScriptRunner::Load(const std::string& path) {
     // file of bounded size is a script.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) return Steps::Fail("cannot read the script " + path + ": not a file");
+    if (ec || !std::filesystem::is_regular_file(status))
+        return Steps::Fail("cannot read the script " + path + ": not a file");
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxScriptBytes)
         return Steps::Fail("the script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
     std::ifstream in(path, std::ios::binary);
     std::string text;
     text.resize(size);
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return Steps::Fail("cannot read the script " + path);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+        return Steps::Fail("cannot read the script " + path);
     Steps steps = Parse(text);
     if (!steps) return Steps::Fail(path + ": " + steps.Error());
     return steps;

@@ -85,8 +85,8 @@ bool ScriptServer::Admin(const ScriptStep& step, std::string& error) {
         args.insert(args.end(), {"code-add", step.args[1]});
         input = step.args[0] + "\n";
     } else {
-        args.insert(args.end(), {"account-add", step.args[0], step.args[1], "--verified", "--hash-iterations",
-                                 kHashIterations});
+        args.insert(args.end(),
+                    {"account-add", step.args[0], step.args[1], "--verified", "--hash-iterations", kHashIterations});
         input = step.args[2] + "\n";
     }
     args.insert(args.end(), {"--store", store});

@@ -57,8 +57,9 @@ int ScriptSession::Run() {
     ScriptServer server;
     for (const ScriptStep& step : *steps)
         if (ForServer(step) && !options_.server)
-            return Refuse(options_.script, "line " + std::to_string(step.line) + ": " + step.verb +
-                                               " is for the script's own server: run it with --server",
+            return Refuse(options_.script,
+                          "line " + std::to_string(step.line) + ": " + step.verb +
+                              " is for the script's own server: run it with --server",
                           2);
     std::string error;
     if (options_.server) {

@@ -107,7 +107,9 @@ bool Restart(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
 }
 
 // The key and pad steps keep their own checks and runs (InputScriptVerbs).
-bool Input(ScriptRunner& r, const ScriptStep& s, std::string& failure) { return InputScriptVerbs::Run(s, r.Host(), failure); }
+bool Input(ScriptRunner& r, const ScriptStep& s, std::string& failure) {
+    return InputScriptVerbs::Run(s, r.Host(), failure);
+}
 std::string CheckInput(const ScriptStep& s) { return InputScriptVerbs::Check(s); }
 
 // Setup lines are read before the game starts (ScriptSession); a run passes over them.

@@ -11,10 +11,8 @@ void BUTTON_CompleteOrder::ButtonPress() {
     if (!game) return;
     GameObject* receipt = game->orderReceipt.Get();
     OrderReceipt* order = receipt ? receipt->GetComponent<OrderReceipt>() : nullptr;
-    if (GetGameObject()->ActiveInHierarchy() && order)
-        order->CompleteOrder();
-    else
-        game->ClearCashRegisterDisplay();
+    if (GetGameObject()->ActiveInHierarchy() && order) order->CompleteOrder();
+    else game->ClearCashRegisterDisplay();
 }
 
 void BUTTON_CompleteOrder::DelayClose() {

@@ -123,10 +123,8 @@ std::vector<std::shared_ptr<InventoryItem>> Customer::BuildOrder() const {
             *catalog->_bakedItems[static_cast<size_t>(Random::Current().Range(0, int(catalog->_bakedItems.size())))];
         auto it = catalog->BakedItems.find(pick.hashName);
         auto wish = std::make_shared<InventoryItem>(it != catalog->BakedItems.end() ? it->second : &pick, 1);
-        if (!bakery->Has(*wish, false) || OnShelf(*wish))
-            lines.push_back(std::move(wish));
-        else
-            Log::Info("NOT AVAILABLE ON SHELF (" + wish->name() + ") - Skipping...");
+        if (!bakery->Has(*wish, false) || OnShelf(*wish)) lines.push_back(std::move(wish));
+        else Log::Info("NOT AVAILABLE ON SHELF (" + wish->name() + ") - Skipping...");
     }
 
     AddShelfLines(lines);
@@ -138,8 +136,8 @@ std::vector<std::shared_ptr<InventoryItem>> Customer::BuildOrder() const {
             *snacks->inventory[static_cast<size_t>(Random::Current().Range(0, int(snacks->inventory.size())))];
         auto it = stack.item ? catalog->SnackItems.find(stack.item->hashName) : catalog->SnackItems.end();
         if (it != catalog->SnackItems.end()) {
-            const int32_t quantity =
-                stack.quantity >= 2 && Random::Current().Range(0, 100) >= SECOND_SNACK_FROM ? 2 : 1;
+            const int32_t quantity = stack.quantity >= 2 && Random::Current().Range(0, 100) >= SECOND_SNACK_FROM ? 2
+                                                                                                                 : 1;
             lines.push_back(std::make_shared<InventoryItem>(it->second, quantity));
         }
     }

@@ -14,10 +14,18 @@ namespace bakery {
 
 const std::vector<std::string>& OrderCompletePopup::ThankYouLines() {
     static const std::vector<std::string> lines = {
-        "Thank you. Have a nice day!", "You have a wonderful bakery!", "Thanks.",
-        "I can't wait to eat this!",   "Ooo this looks so good!",      "I love your selection!",
-        "Smells so good in here!",     "Thanks a lot!",                "Have a good day!",
-        "Have a great day!",           "Have a good one.",             "Thank you!",
+        "Thank you. Have a nice day!",
+        "You have a wonderful bakery!",
+        "Thanks.",
+        "I can't wait to eat this!",
+        "Ooo this looks so good!",
+        "I love your selection!",
+        "Smells so good in here!",
+        "Thanks a lot!",
+        "Have a good day!",
+        "Have a great day!",
+        "Have a good one.",
+        "Thank you!",
     };
     return lines;
 }
@@ -40,7 +48,8 @@ void OrderCompletePopup::NewOrder(const Customer* customer, const Money& tip, in
                     ? owner->pendingGrants.Add(PendingGrants::Kind::Tip, tip.TotalCents())
                     : 0;
     if (Label* dialogue = customerDialogue.Get())
-        dialogue->SetText(NameGenerator::getRandomFromArray(numberItemsCollected > 0 ? ThankYouLines() : ComplaintLines()));
+        dialogue->SetText(
+            NameGenerator::getRandomFromArray(numberItemsCollected > 0 ? ThankYouLines() : ComplaintLines()));
     GetGameObject()->SetActive(true);
     const GameController* game = GameController::SharedInstance();
     timer = LONGEST_SECONDS - SECONDS_PER_CUSTOMER * float(game ? game->customersInQueue : 0);

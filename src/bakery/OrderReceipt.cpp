@@ -133,7 +133,7 @@ void OrderReceipt::TakeSnacks() {
 void OrderReceipt::DrawReceipt() {
     Customer* customer = currentCustomer.Get();
     SetText(customerInfoText,
-             "ORDER #" + OrderNumberText(orderNumber) + "\nCUSTOMER: " + (customer ? customer->customerName : ""));
+            "ORDER #" + OrderNumberText(orderNumber) + "\nCUSTOMER: " + (customer ? customer->customerName : ""));
     for (Ref<ReceiptIcon>* icon : Icons())
         if (ReceiptIcon* i = icon->Get()) i->GetGameObject()->SetActive(false);
     moneyTotal = Money(0, 0);
@@ -167,7 +167,8 @@ void OrderReceipt::DrawReceipt() {
                 icon->GetGameObject()->SetActive(true);
                 icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);
             }
-            if (SlotManager* shelves = SlotManager::SharedInstance()) shelves->NewOrder(line.get(), isTaken || !available);
+            if (SlotManager* shelves = SlotManager::SharedInstance())
+                shelves->NewOrder(line.get(), isTaken || !available);
             resolved[position] = !available;
         }
         const Money lineTotal = OrderLines::LinePrice(*line);
@@ -220,8 +221,9 @@ bool OrderReceipt::BakeryItemSelected(const std::shared_ptr<InventoryItem>& inve
     // line comes from the item's other stacks.
     const bool stocked = std::find(bakery->inventory.begin(), bakery->inventory.end(), inventoryItem) !=
                          bakery->inventory.end();
-    const bool removed = stocked ? bakery->Remove(inventoryItem, true, line->quantity)
-                                 : bakery->Remove(std::make_shared<InventoryItem>(line->item, line->quantity), false, 0);
+    const bool removed = stocked
+                             ? bakery->Remove(inventoryItem, true, line->quantity)
+                             : bakery->Remove(std::make_shared<InventoryItem>(line->item, line->quantity), false, 0);
     if (!removed) return false;
     *taken = true;
     ++numberOfItemsCollected;
@@ -303,20 +305,17 @@ void OrderReceipt::RecordSale(const Money& tip) {
 void OrderReceipt::CloseOrder() {
     if (GameObject* button = objCompleteOrder.Get())
         if (auto* complete = button->GetComponent<BUTTON_CompleteOrder>()) complete->DelayClose();
-    if (Animator* animator = GetGameObject()->GetComponent<Animator>())
-        animator->SetTrigger("Exit");
-    else
-        HideReceipt();
+    if (Animator* animator = GetGameObject()->GetComponent<Animator>()) animator->SetTrigger("Exit");
+    else HideReceipt();
 }
 
 void OrderReceipt::CancelOrder() {
     if (OrderFinalized) return;
     Ref<OrderReceipt> self(this);
     PopupConfirm("Cancel Transaction?",
-                                 "\nThis will minimize this order and return items back to you.\n\nAre you sure?",
-                                 [self] {
-                                     if (OrderReceipt* receipt = self.Get()) receipt->ConfirmCancelOrder();
-                                 });
+                 "\nThis will minimize this order and return items back to you.\n\nAre you sure?", [self] {
+                     if (OrderReceipt* receipt = self.Get()) receipt->ConfirmCancelOrder();
+                 });
 }
 
 void OrderReceipt::ConfirmCancelOrder() {
@@ -351,10 +350,8 @@ void OrderReceipt::ConfirmCancelOrder() {
     OrderReady = false;
     OrderFinalized = false;
     ShowCompleteButton(false);
-    if (Animator* animator = GetGameObject()->GetComponent<Animator>())
-        animator->SetTrigger("Exit");
-    else
-        HideReceipt();
+    if (Animator* animator = GetGameObject()->GetComponent<Animator>()) animator->SetTrigger("Exit");
+    else HideReceipt();
 }
 
 void OrderReceipt::PlayPrinting() {

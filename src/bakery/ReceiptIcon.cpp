@@ -5,9 +5,7 @@
 #include "platform/ui/ShowHide.h"
 
 namespace bakery {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void ReceiptIcon::SetIcon(const std::string& sprite, bool check, bool cancel) {
     if (!sprite.empty())

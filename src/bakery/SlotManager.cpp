@@ -20,9 +20,7 @@ namespace bakery {
 namespace {
 
 // An asked-for re-sort belongs to the run that asked.
-const ResetsWith kResetStatics([] {
-    SlotManager::reSortSlots = false;
-});
+const ResetsWith kResetStatics([] { SlotManager::reSortSlots = false; });
 
 } // namespace
 
@@ -85,7 +83,8 @@ void SlotManager::SortSlots() {
         const Vec2 d = s->GetGameObject()->rect.WorldPosition() - origin;
         return std::hypot(d.x, d.y);
     };
-    std::sort(slots.begin(), slots.end(), [&](const Ref<Slot>& a, const Ref<Slot>& b) { return distance(a) < distance(b); });
+    std::sort(slots.begin(), slots.end(),
+              [&](const Ref<Slot>& a, const Ref<Slot>& b) { return distance(a) < distance(b); });
     slots.insert(slots.end(), fridges.begin(), fridges.end());
     if (skipped > 0)
         Log::Warning("Slot Manager: Skipped " + std::to_string(skipped) + " slot(s) with errors / warnings.");

@@ -17,8 +17,7 @@ namespace bakery {
 std::string SlotObject::RequestText(int32_t quantity) {
     static constexpr const char* kWords[] = {"One", "Two", "Three", "Four", "Five"};
     if (quantity == 0) return "";
-    const std::string count =
-        quantity >= 1 && quantity <= 5 ? kWords[quantity - 1] : "x" + std::to_string(quantity);
+    const std::string count = quantity >= 1 && quantity <= 5 ? kWords[quantity - 1] : "x" + std::to_string(quantity);
     return "\"" + count + " of these\"";
 }
 

@@ -21,9 +21,8 @@ enum class SlotType : int32_t {
 template <>
 struct EnumNames<SlotType> {
     static constexpr std::pair<const char*, SlotType> members[] = {
-        {"Undefined", SlotType::Undefined}, {"Tray", SlotType::Tray},
-        {"Cake", SlotType::Cake},           {"Bread", SlotType::Bread},
-        {"Fridge", SlotType::Fridge},       {"SnackBasket", SlotType::SnackBasket},
+        {"Undefined", SlotType::Undefined}, {"Tray", SlotType::Tray},     {"Cake", SlotType::Cake},
+        {"Bread", SlotType::Bread},         {"Fridge", SlotType::Fridge}, {"SnackBasket", SlotType::SnackBasket},
     };
 };
 

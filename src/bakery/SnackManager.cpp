@@ -15,9 +15,7 @@ namespace bakery {
 namespace {
 
 // The slot being restocked belongs to the run that chose it.
-const ResetsWith kResetStatics([] {
-    SnackManager::selectedSlot = {};
-});
+const ResetsWith kResetStatics([] { SnackManager::selectedSlot = {}; });
 
 } // namespace
 

@@ -11,9 +11,7 @@
 #include "ui/SoundManager.h"
 
 namespace bakery {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void TipJar::OnEnable() {
     EmptyLabels();

@@ -20,9 +20,7 @@ namespace bakery {
 namespace {
 
 // The tree grows across scenes within a run.
-const ResetsWith kResetStatics([] {
-    TreeLemon::ResetGrowth();
-});
+const ResetsWith kResetStatics([] { TreeLemon::ResetGrowth(); });
 
 } // namespace
 
@@ -62,7 +60,8 @@ void TreeLemon::CollectLemons() {
     const Catalog* catalog = Catalog::SharedInstance();
     const IngredientItem* juice = catalog ? catalog->FindFromHash<IngredientItem>(LEMON_JUICE) : nullptr;
     if (!juice) {
-        Log::Error(std::string("TreeLemon: no ingredient '") + LEMON_JUICE + "' in the catalog; the lemons stay on the tree");
+        Log::Error(std::string("TreeLemon: no ingredient '") + LEMON_JUICE +
+                   "' in the catalog; the lemons stay on the tree");
         return;
     }
     InventorySystem* pantry = Inventory::Pantry();

@@ -20,7 +20,9 @@ using GC = GameController;
 constexpr int kUpgradeDraws = 251;
 
 // A stored offset in whole cents, however it was written.
-int64_t OffsetCents(float dollars) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(dollars) * 100.0)); }
+int64_t OffsetCents(float dollars) {
+    return static_cast<int64_t>(std::nearbyint(static_cast<double>(dollars) * 100.0));
+}
 
 bool InCategory(const BakedItem& item, BakedItem::Categories category) {
     return category == BakedItem::Categories::Undefined || item.category == category;
@@ -53,8 +55,8 @@ Money BakedItem::getIngredientCost() const {
     Money cost(0, 0);
     const Catalog* catalog = Catalog::SharedInstance();
     for (const RecipeStep& step : GetFullRecipe().recipeSteps) {
-        const IngredientItem* ingredient =
-            catalog ? catalog->FindFromHash<IngredientItem>(step.ingredientHashName) : nullptr;
+        const IngredientItem* ingredient = catalog ? catalog->FindFromHash<IngredientItem>(step.ingredientHashName)
+                                                   : nullptr;
         if (!ingredient) {
             Log::Error("Unable to find item '" + step.ingredientHashName + "'");
             continue;

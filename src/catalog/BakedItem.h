@@ -74,11 +74,9 @@ template <>
 struct EnumNames<BakedItem::Categories> {
     using Categories = BakedItem::Categories;
     static constexpr std::pair<const char*, Categories> members[] = {
-        {"Undefined", Categories::Undefined}, {"Cake", Categories::Cake},
-        {"Cookie", Categories::Cookie},       {"Muffin", Categories::Muffin},
-        {"Cupcake", Categories::Cupcake},     {"Donut", Categories::Donut},
-        {"Bread", Categories::Bread},         {"Pies", Categories::Pies},
-        {"Specialty", Categories::Specialty},
+        {"Undefined", Categories::Undefined}, {"Cake", Categories::Cake},       {"Cookie", Categories::Cookie},
+        {"Muffin", Categories::Muffin},       {"Cupcake", Categories::Cupcake}, {"Donut", Categories::Donut},
+        {"Bread", Categories::Bread},         {"Pies", Categories::Pies},       {"Specialty", Categories::Specialty},
     };
 };
 

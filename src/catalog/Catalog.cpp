@@ -29,8 +29,8 @@ void Index(std::vector<std::unique_ptr<T>>& list, Catalog::Map<T>& map, const ch
             continue;
         }
         if (auto it = taken.find(entry->hashName); it != taken.end()) {
-            Log::Error("Catalog: " + where + " repeats the hash name '" + entry->hashName +
-                       "' of " + it->second + "; left out");
+            Log::Error("Catalog: " + where + " repeats the hash name '" + entry->hashName + "' of " + it->second +
+                       "; left out");
             continue;
         }
         taken.emplace(entry->hashName, where);
@@ -42,7 +42,10 @@ void Index(std::vector<std::unique_ptr<T>>& list, Catalog::Map<T>& map, const ch
 
 } // namespace
 
-Catalog* Catalog::SharedInstance() { static bakery::SharedInstance<Catalog> shared; return shared.Get(); }
+Catalog* Catalog::SharedInstance() {
+    static bakery::SharedInstance<Catalog> shared;
+    return shared.Get();
+}
 
 void Catalog::Awake() {
     if (!catalogAsset.empty()) {
@@ -81,8 +84,9 @@ void Catalog::BuildMaps() {
         upgrade->prerequisiteUpgrades.clear();
         for (const std::string& name : upgrade->prerequisiteHashNames) {
             if (const Upgrade* needed = FindFromHash<Upgrade>(name)) upgrade->prerequisiteUpgrades.push_back(needed);
-            else Log::Error("Catalog: upgrade '" + upgrade->hashName + "' needs unknown upgrade '" + name +
-                            "'; left out");
+            else
+                Log::Error("Catalog: upgrade '" + upgrade->hashName + "' needs unknown upgrade '" + name +
+                           "'; left out");
         }
     }
 }

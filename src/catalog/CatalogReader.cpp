@@ -36,7 +36,8 @@ public:
     // must still fit, and a count drives loops at start.
     void Int(const char* key, int32_t& out, int32_t min = INT32_MIN, int32_t max = INT32_MAX) {
         if (const json* v = Take(key)) {
-            const bool whole = v->is_number_integer() && v->get<int64_t>() >= INT32_MIN && v->get<int64_t>() <= INT32_MAX;
+            const bool whole = v->is_number_integer() && v->get<int64_t>() >= INT32_MIN &&
+                               v->get<int64_t>() <= INT32_MAX;
             if (!whole) Bad(key, "a 32-bit integer");
             else if (v->get<int64_t>() < min || v->get<int64_t>() > max)
                 Bad(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
@@ -65,8 +66,8 @@ public:
             if (s.is_object() && s.size() == 2 && s.contains("ingredientHashName") && s.contains("quantity") &&
                 s["ingredientHashName"].is_string() && s["quantity"].is_number_integer() &&
                 s["quantity"].get<int64_t>() > 0 && s["quantity"].get<int64_t>() <= INT32_MAX) {
-                out.recipeSteps.push_back({s["ingredientHashName"].get<std::string>(),
-                                           static_cast<int32_t>(s["quantity"].get<int64_t>())});
+                out.recipeSteps.push_back(
+                    {s["ingredientHashName"].get<std::string>(), static_cast<int32_t>(s["quantity"].get<int64_t>())});
             } else {
                 Log::Error(where_ + ": step " + std::to_string(i) + " of \"" + key +
                            "\" must be {\"ingredientHashName\": text, \"quantity\": whole > 0}; left out");
@@ -179,8 +180,8 @@ void ReadUpgrade(EntryReader& r, Upgrade& upgrade) {
 }
 
 template <typename T, typename ReadFn>
-void ReadList(const json& root, const char* key, std::string_view source,
-              std::vector<std::unique_ptr<T>>& out, ReadFn read) {
+void ReadList(const json& root, const char* key, std::string_view source, std::vector<std::unique_ptr<T>>& out,
+              ReadFn read) {
     auto it = root.find(key);
     if (it == root.end()) return;
     if (!it->is_array()) {

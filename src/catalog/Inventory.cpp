@@ -8,7 +8,10 @@ namespace bakery {
 
 const char* Inventory::ToString(InventoryType type) { return EnumName(type); }
 
-Inventory* Inventory::SharedInstance() { static bakery::SharedInstance<Inventory> shared; return shared.Get(); }
+Inventory* Inventory::SharedInstance() {
+    static bakery::SharedInstance<Inventory> shared;
+    return shared.Get();
+}
 
 InventorySystem* Inventory::Bakery() {
     Inventory* c = SharedInstance();

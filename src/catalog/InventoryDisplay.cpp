@@ -22,8 +22,7 @@ void InventoryDisplay::OnEnable() {
     LoadUI();
     if (InventorySystem* inventory = inventorySystem.Get())
         inventoryListener_ = inventory->OnInventoryChange.Add([this] { OnInventoryChange(); });
-    else
-        Log::Warning("InventoryDisplay on " + GetGameObject()->Path() + ": no inventory to show");
+    else Log::Warning("InventoryDisplay on " + GetGameObject()->Path() + ": no inventory to show");
 }
 
 void InventoryDisplay::OnDisable() { inventoryListener_.Disconnect(); }
@@ -66,8 +65,9 @@ void InventoryDisplay::LoadUI() {
     GameObject* content = ContentOf(scrollRect);
     InventorySystem* inventory = inventorySystem.Get();
     // A copy: a row's own start-up might change the inventory under us.
-    const std::vector<std::shared_ptr<InventoryItem>> stacks =
-        inventory ? inventory->inventory : std::vector<std::shared_ptr<InventoryItem>>{};
+    const std::vector<std::shared_ptr<InventoryItem>> stacks = inventory
+                                                                   ? inventory->inventory
+                                                                   : std::vector<std::shared_ptr<InventoryItem>>{};
     if (content && RefreshRows(stacks, inventory)) return;
     ClearUI();
     rowStacks_.clear();

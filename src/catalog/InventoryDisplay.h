@@ -15,9 +15,8 @@ class InventoryItem;
 class ScrollRect;
 
 // A scrolling list of one inventory: a row per stack, then one filler entry,
-// brought up to date whenever the inventory changes (rebuilt when its stacks do). While paused (something is being dragged
-// over the list, say) changes are only noted, and the list catches up in the first
-// frame after the pause ends.
+// brought up to date whenever the inventory changes (rebuilt when its stacks do). While paused (something is being
+// dragged over the list, say) changes are only noted, and the list catches up in the first frame after the pause ends.
 class InventoryDisplay : public Component {
 public:
     Ref<InventorySystem> inventorySystem;

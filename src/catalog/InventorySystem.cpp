@@ -73,8 +73,8 @@ bool InventorySystem::Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem) {
             // would leave a rest with nowhere to go.
             if (full) continue;
             const int32_t rest = total - limit;
-            Log::Info(prefix + " has reached a max quantity of " + Str(limit) + ". Adding difference of +" +
-                      Str(rest) + "...");
+            Log::Info(prefix + " has reached a max quantity of " + Str(limit) + ". Adding difference of +" + Str(rest) +
+                      "...");
             p->quantity = limit;
             ii->quantity = rest;
             p->Flag_New_Item = ii->Flag_New_Item;
@@ -91,8 +91,8 @@ bool InventorySystem::Add(std::shared_ptr<InventoryItem> ii, bool flagNewItem) {
     if (limit > 0 && ii->quantity > limit) {
         const int32_t excess = ii->quantity - limit;
         ii->quantity = limit;
-        Log::Info(prefix + " has reached a max quantity of " + Str(limit) + ". Adding difference of +" +
-                  Str(excess) + "...");
+        Log::Info(prefix + " has reached a max quantity of " + Str(limit) + ". Adding difference of +" + Str(excess) +
+                  "...");
         auto rest = ii->Clone();
         rest->quantity = excess;
         Add(rest, flagNewItem);
@@ -132,8 +132,7 @@ bool InventorySystem::Remove(const std::shared_ptr<InventoryItem>& stack, bool i
 }
 
 bool InventorySystem::RemoveByItem(const std::shared_ptr<InventoryItem>& ii) {
-    auto it = std::find_if(inventory.begin(), inventory.end(),
-                           [&](const auto& p) { return p->item == ii->item; });
+    auto it = std::find_if(inventory.begin(), inventory.end(), [&](const auto& p) { return p->item == ii->item; });
     if (it == inventory.end()) {
         Log::Info(Name() + ": No item removed.");
         return false;

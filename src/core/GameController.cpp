@@ -17,13 +17,14 @@ namespace bakery {
 namespace {
 
 // A pause belongs to the run whose advertisement set it.
-const ResetsWith kResetStatics([] {
-    GameController::isPaused = false;
-});
+const ResetsWith kResetStatics([] { GameController::isPaused = false; });
 
 } // namespace
 
-GameController* GameController::SharedInstance() { static bakery::SharedInstance<GameController> shared; return shared.Get(); }
+GameController* GameController::SharedInstance() {
+    static bakery::SharedInstance<GameController> shared;
+    return shared.Get();
+}
 
 void GameController::Awake() {
     if (Scene* s = GetScene())
@@ -35,8 +36,7 @@ void GameController::Awake() {
     if (GameObject* label = rushHourText.Get())
         if (GameObject* banner = label->Parent()) banner->SetActive(false);
     for (const auto* object : {&objFirstOvenDoorwayTop, &objFirstOvenDoorwayBottom, &objSecondOvenDoorwayTop,
-                               &objSecondOvenDoorwayBottom, &objSpeedUpOvensButton, &objTV_NoInternet,
-                               &objTV_NoAds})
+                               &objSecondOvenDoorwayBottom, &objSpeedUpOvensButton, &objTV_NoInternet, &objTV_NoAds})
         SetShown(*object, false);
 }
 

@@ -50,18 +50,25 @@ bool GameController::BakeryItemSelected(const std::shared_ptr<InventoryItem>& ii
     std::shared_ptr<InventoryItem> previous = std::exchange(selectedItem, ii);
     PopupRequest details;
     if (const auto* baked = dynamic_cast<const BakedItem*>(&item)) {
-        details = {.buttonThemeL = PopupButtonTheme::Green, .buttonThemeR = PopupButtonTheme::Normal,
-                   .textButtonL = "EDIT PRICE", .textButtonR = "CANCEL",
-                   .actionButtonL = [] {
-                       if (GameController* game = SharedInstance()) game->EditItemPrice();
-                   },
-                   .actionButtonR = ClearSelection, .textTitle = item.itemName,
+        details = {.buttonThemeL = PopupButtonTheme::Green,
+                   .buttonThemeR = PopupButtonTheme::Normal,
+                   .textButtonL = "EDIT PRICE",
+                   .textButtonR = "CANCEL",
+                   .actionButtonL =
+                       [] {
+                           if (GameController* game = SharedInstance()) game->EditItemPrice();
+                       },
+                   .actionButtonR = ClearSelection,
+                   .textTitle = item.itemName,
                    .mainText = ItemDetailsText(CountIn(Inventory::Bakery(), *ii), baked->getPriceWithMarkup(true)),
                    .icon = item.icon};
     } else {
-        details = {.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .actionButtonR = ClearSelection,
+        details = {.buttonThemeR = PopupButtonTheme::Normal,
+                   .textButtonR = "OKAY",
+                   .actionButtonR = ClearSelection,
                    .textTitle = item.itemName,
-                   .mainText = ItemDetailsText(CountIn(Inventory::Snacks(), *ii), item.basePrice), .icon = item.icon};
+                   .mainText = ItemDetailsText(CountIn(Inventory::Snacks(), *ii), item.basePrice),
+                   .icon = item.icon};
     }
     if (!RequestPopup(std::move(details))) selectedItem = std::move(previous);
     // The register shows what the tapped stack is worth, as it does for a rung-up line.

@@ -92,10 +92,8 @@ void GameController::StepCustomers(float dt) {
     const InventorySystem* stock = Inventory::Bakery();
     if (!stock || stock->inventory.empty()) return;
     static const GuideIndicator::Step moveToBakery("movetobakery"), firstCustomers("customers");
-    if (!moveToBakery.Complete())
-        customerFrequencyTimer = FIRST_STEP_CHECK_EVERY;
-    else if (!firstCustomers.Complete() && customersInQueue <= 0 &&
-             customerFrequencyTimer > FIRST_CUSTOMER_CHECK_EVERY)
+    if (!moveToBakery.Complete()) customerFrequencyTimer = FIRST_STEP_CHECK_EVERY;
+    else if (!firstCustomers.Complete() && customersInQueue <= 0 && customerFrequencyTimer > FIRST_CUSTOMER_CHECK_EVERY)
         customerFrequencyTimer = FIRST_CUSTOMER_CHECK_EVERY;
     const float t = customerFrequencyTimer - dt;
     customerFrequencyTimer = t;

@@ -36,9 +36,7 @@ void GameController::SettleInFlight() {
             Log::Info("A tip that had not reached the jar is put in: " + FromCents(grant.amount).getMoneyString(true));
             AddQuietly(tipJar, grant.amount);
             break;
-        case PendingGrants::Kind::Experience:
-            xp += grant.amount;
-            break;
+        case PendingGrants::Kind::Experience: xp += grant.amount; break;
         }
     }
     if (xp > 0 && !playerLevel.isMaxLevel()) {

@@ -10,12 +10,12 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 
-
 namespace bakery {
 namespace {
 
 void ShowMessage(const std::string& title, const std::string& text) {
-    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "CLOSE", .textTitle = title, .mainText = text});
+    RequestPopup(
+        {.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "CLOSE", .textTitle = title, .mainText = text});
 }
 
 } // namespace
@@ -23,9 +23,9 @@ void ShowMessage(const std::string& title, const std::string& text) {
 void GameController::OnEnable() {
     SaveOnChange();
     if (RedeemCode* redeem = redeemCode.Get())
-        redeemListener_ = redeem->OnServerResponse.Add([this](const std::string& r) { HandleRedeemCodeServerResponse(r); });
-    if (SEND_LEVEL_DATA_TO_SERVER)
-        levelReportListener_ = playerLevel.OnLevelChange.Add([this] { SubmitLevelData(); });
+        redeemListener_ = redeem->OnServerResponse.Add(
+            [this](const std::string& r) { HandleRedeemCodeServerResponse(r); });
+    if (SEND_LEVEL_DATA_TO_SERVER) levelReportListener_ = playerLevel.OnLevelChange.Add([this] { SubmitLevelData(); });
 }
 
 void GameController::OnDisable() {
@@ -36,10 +36,13 @@ void GameController::OnDisable() {
 }
 
 void GameController::HandleRedeemCodeServerResponse(const std::string& response) {
-    const struct { const char* word; int32_t dollars; const char* text; } money[] = {
-        {"ADD_MONEY_10000", 10000, "\nYou received $10,000\n"},
-        {"ADD_MONEY_1000", 1000, "\nYou received $1,000\n"},
-        {"ADD_MONEY_100", 100, "\nYou received $100\n"}};
+    const struct {
+        const char* word;
+        int32_t dollars;
+        const char* text;
+    } money[] = {{"ADD_MONEY_10000", 10000, "\nYou received $10,000\n"},
+                 {"ADD_MONEY_1000", 1000, "\nYou received $1,000\n"},
+                 {"ADD_MONEY_100", 100, "\nYou received $100\n"}};
     for (const auto& m : money) {
         if (response != m.word) continue;
         playerMoney.addMoney(m.dollars, 0);

@@ -29,7 +29,8 @@ void GameController::DisplayMoneyIncrease(const Money& money) {
 
 void GameController::DelayGiveMoney(const Money& money) {
     // In the save from this frame on, so a game stopped before it lands still pays it.
-    const uint32_t grant = money.TotalCents() > 0 ? pendingGrants.Add(PendingGrants::Kind::Money, money.TotalCents()) : 0;
+    const uint32_t grant = money.TotalCents() > 0 ? pendingGrants.Add(PendingGrants::Kind::Money, money.TotalCents())
+                                                  : 0;
     // Written at once: a delayed action runs after this frame's updates, where the
     // asked-for save would only come a frame later.
     Invoke(MONEY_REWARD_DELAY, [this, copy = money, grant] {
@@ -83,12 +84,14 @@ void GameController::PopupNotEnoughMoney(const Money& cost, const std::string& e
 std::string GameController::NetWorthText() {
     // Summed in 64-bit cents: a fortune near the top of what Money holds plus its stock
     // would wrap to a negative total. The cash may be below zero.
-    const int64_t pantry = InventoryValue(Inventory::Pantry()).TotalCents() + InventoryValue(Inventory::Snacks()).TotalCents();
+    const int64_t pantry = InventoryValue(Inventory::Pantry()).TotalCents() +
+                           InventoryValue(Inventory::Snacks()).TotalCents();
     const int64_t baked = InventoryValue(Inventory::Bakery()).TotalCents();
     const GameController* game = SharedInstance();
     const int64_t cash = game ? game->playerMoney.TotalCents() : 0;
     const int64_t total = cash + pantry + baked;
-    return "Pantry Value: " + Money::CentsString(pantry, true) + "\nBaked Goods Value: " + Money::CentsString(baked, true) +
+    return "Pantry Value: " + Money::CentsString(pantry, true) +
+           "\nBaked Goods Value: " + Money::CentsString(baked, true) +
            "\nCash Value: " + Money::CentsString(cash, true) +
            "\n--------------------------------\nEstimated Net Worth: " + Money::CentsString(total, true) +
            "\n--------------------------------";

@@ -26,8 +26,11 @@ bool AdReady(const std::string& placementId) {
 // One page of the free boost's explanation: a single right-hand button.
 void ExplanationPopup(const std::string& button, std::function<void()> next, const std::string& title,
                       const std::string& text) {
-    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = button, .actionButtonR = std::move(next),
-                  .textTitle = title, .mainText = text});
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal,
+                  .textButtonR = button,
+                  .actionButtonR = std::move(next),
+                  .textTitle = title,
+                  .mainText = text});
 }
 
 } // namespace
@@ -39,8 +42,9 @@ void GameController::SetUpAdvertising() {
         Log::Warning("Advertisement not supported.");
         return;
     }
-    adFinished_ = ads->OnFinished.Add(
-        [this](const std::string& placementId, ShowResult result) { HandleAdvertisementFinished(placementId, result); });
+    adFinished_ = ads->OnFinished.Add([this](const std::string& placementId, ShowResult result) {
+        HandleAdvertisementFinished(placementId, result);
+    });
     adError_ = ads->OnError.Add([](const std::string& message) { Log::Error("Advertisement Error: " + message); });
     ads->Initialize(gameId);
     if (!ads->IsInitialized()) Log::Warning("Unable to Initialize Advertisement.");
@@ -79,8 +83,9 @@ void GameController::TriggerSpeedUpOvens() {
     }
     numberOfAdsWatched = GamePrefs().GetInt(SessionKeys::AdsWatched.key, SessionKeys::AdsWatched.fallback);
     if (numberOfAdsWatched <= 0) {
-        ExplanationPopup("NEXT", [this] { AdWatchingPart2(); }, "1 of 3",
-                         "\nWatching a quick advertisement will speed up all of your actively baking ovens.\n");
+        ExplanationPopup(
+            "NEXT", [this] { AdWatchingPart2(); }, "1 of 3",
+            "\nWatching a quick advertisement will speed up all of your actively baking ovens.\n");
         return;
     }
     if (!AdReady(myPlacementId)) return;
@@ -90,16 +95,18 @@ void GameController::TriggerSpeedUpOvens() {
 
 void GameController::AdWatchingPart2() {
     Invoke(NEXT_POPUP_DELAY, [this] {
-        ExplanationPopup("NEXT", [this] { AdWatchingPart3(); }, "2 of 3",
-                         "\nWe are a small 2 person indie team and would really appreciate the support from "
-                         "engaging in ads.\n");
+        ExplanationPopup(
+            "NEXT", [this] { AdWatchingPart3(); }, "2 of 3",
+            "\nWe are a small 2 person indie team and would really appreciate the support from "
+            "engaging in ads.\n");
     });
 }
 
 void GameController::AdWatchingPart3() {
     Invoke(NEXT_POPUP_DELAY, [this] {
-        ExplanationPopup("I UNDERSTAND", [this] { FinishedWatchingAd(); }, "3 of 3",
-                         "\nAs a thank you, this first boost is without advertisement.\n");
+        ExplanationPopup(
+            "I UNDERSTAND", [this] { FinishedWatchingAd(); }, "3 of 3",
+            "\nAs a thank you, this first boost is without advertisement.\n");
     });
 }
 

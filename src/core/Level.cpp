@@ -25,9 +25,7 @@ int32_t Level::xpCap(int32_t lvl) {
 
 int32_t Level::xpCap() const { return xpCap(level + 1); }
 
-float Level::xpPercent() const {
-    return static_cast<float>(experience) / static_cast<float>(xpCap(level + 1));
-}
+float Level::xpPercent() const { return static_cast<float>(experience) / static_cast<float>(xpCap(level + 1)); }
 
 bool Level::isMaxLevel() const { return level >= MAX_LEVEL; }
 

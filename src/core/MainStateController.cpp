@@ -5,7 +5,10 @@
 
 namespace bakery {
 
-MainStateController* MainStateController::SharedInstance() { static bakery::SharedInstance<MainStateController> shared; return shared.Get(); }
+MainStateController* MainStateController::SharedInstance() {
+    static bakery::SharedInstance<MainStateController> shared;
+    return shared.Get();
+}
 
 void MainStateController::Start() {
     if (!startingStateName.empty()) SetState(startingStateName);

@@ -86,9 +86,7 @@ bool Money::canAfford(int32_t costDollars, int32_t costCents) const {
     return dollars > costDollars || (dollars == costDollars && cents >= costCents);
 }
 
-float Money::getMoneyValue() const {
-    return static_cast<float>(cents) / 100.0f + static_cast<float>(dollars);
-}
+float Money::getMoneyValue() const { return static_cast<float>(cents) / 100.0f + static_cast<float>(dollars); }
 
 std::string Money::getMoneyString(bool alwaysShowCents) const {
     // Built from the exact total, not from getMoneyValue(): above $131,072 a float can no

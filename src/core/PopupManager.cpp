@@ -21,7 +21,10 @@ const ResetsWith kResetTold([] { toldNotSaved = false; });
 
 } // namespace
 
-PopupManager* PopupManager::SharedInstance() { static bakery::SharedInstance<PopupManager> shared; return shared.Get(); }
+PopupManager* PopupManager::SharedInstance() {
+    static bakery::SharedInstance<PopupManager> shared;
+    return shared.Get();
+}
 
 void PopupManager::Awake() {
     HidePopup();
@@ -30,7 +33,9 @@ void PopupManager::Awake() {
 }
 
 void PopupManager::ShowInventoryFull() {
-    Display({.buttonThemeR = ButtonThemes::Normal, .textButtonR = "CLOSE", .textTitle = "Inventory Full!",
+    Display({.buttonThemeR = ButtonThemes::Normal,
+             .textButtonR = "CLOSE",
+             .textTitle = "Inventory Full!",
              .mainText = "You don't have enough space in your inventory."});
 }
 
@@ -38,7 +43,9 @@ void PopupManager::Start() {
     PreferenceStore* store = PreferenceStore::Current();
     if (toldNotSaved || !store || !store->OpenFailed()) return;
     toldNotSaved = true;
-    Display({.buttonThemeR = ButtonThemes::Normal, .textButtonR = "OK", .textTitle = "Not saved",
+    Display({.buttonThemeR = ButtonThemes::Normal,
+             .textButtonR = "OK",
+             .textTitle = "Not saved",
              .mainText = "Your saved game could not be opened, so progress from now on will not be kept."});
 }
 
@@ -181,14 +188,21 @@ bool RequestPopup(PopupRequest request) {
 }
 
 bool PopupMessage(const std::string& title, const std::string& text, const std::string& icon) {
-    return RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .textTitle = title,
-                         .mainText = text, .icon = icon});
+    return RequestPopup({.buttonThemeR = PopupButtonTheme::Normal,
+                         .textButtonR = "OKAY",
+                         .textTitle = title,
+                         .mainText = text,
+                         .icon = icon});
 }
 
 bool PopupConfirm(const std::string& title, const std::string& text, std::function<void()> onYes) {
-    return RequestPopup({.buttonThemeL = PopupButtonTheme::Red, .buttonThemeR = PopupButtonTheme::Green,
-                         .textButtonL = "NO", .textButtonR = "YES", .actionButtonR = std::move(onYes),
-                         .textTitle = title, .mainText = text});
+    return RequestPopup({.buttonThemeL = PopupButtonTheme::Red,
+                         .buttonThemeR = PopupButtonTheme::Green,
+                         .textButtonL = "NO",
+                         .textButtonR = "YES",
+                         .actionButtonR = std::move(onYes),
+                         .textTitle = title,
+                         .mainText = text});
 }
 
 bool IsPopupShowing() {

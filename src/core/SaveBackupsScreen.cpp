@@ -56,9 +56,8 @@ std::string SaveBackupsScreen::SavedWhenText(std::time_t when) {
 }
 
 std::string SaveBackupsScreen::SummaryText(const std::string& saveFile) {
-    Result<SaveFiles::IntegerEntries> found =
-        SaveFiles::ReadIntegers(saveFile, {SessionKeys::PlayerLevel.key, SessionKeys::MoneyDollars.key,
-                                           SessionKeys::MoneyCents.key});
+    Result<SaveFiles::IntegerEntries> found = SaveFiles::ReadIntegers(
+        saveFile, {SessionKeys::PlayerLevel.key, SessionKeys::MoneyDollars.key, SessionKeys::MoneyCents.key});
     if (!found) return "";
     // The game's own defaults for a value never written.
     auto value = [&](const SavedInt& saved) {
@@ -182,19 +181,20 @@ void SaveBackupsScreen::RestoreAccountCopy(const AccountSnapshot& chosen) {
     SaveBackups* backups = SaveBackups::Current();
     if (!backups) return;
     SetStatus("Fetching the copy...", false);
-    request_ = AccountSaveClient::Download(chosen.id, AccountDownloadPath(), [this, chosen, backups](const AccountSaveOutcome& got) {
-        Status staged = got.kind == AccountSaveOutcome::Done ? backups->RequestRestore(AccountDownloadPath())
-                                                             : Status::Fail(got.reason);
-        SaveFiles::Remove(AccountDownloadPath());
-        if (!staged) {
-            SetStatus("This copy cannot be restored: " + staged.Error());
-            return;
-        }
-        SetStatus("");
-        stagedCopy_ = chosen;
-        AskToConfirm("Restore your account's copy of " + SavedWhenText(chosen.uploadedAt) + " (Level " +
-                     std::to_string(chosen.level) + ", " + Money::CentsString(chosen.cashCents, true) + ")?");
-    });
+    request_ = AccountSaveClient::Download(
+        chosen.id, AccountDownloadPath(), [this, chosen, backups](const AccountSaveOutcome& got) {
+            Status staged = got.kind == AccountSaveOutcome::Done ? backups->RequestRestore(AccountDownloadPath())
+                                                                 : Status::Fail(got.reason);
+            SaveFiles::Remove(AccountDownloadPath());
+            if (!staged) {
+                SetStatus("This copy cannot be restored: " + staged.Error());
+                return;
+            }
+            SetStatus("");
+            stagedCopy_ = chosen;
+            AskToConfirm("Restore your account's copy of " + SavedWhenText(chosen.uploadedAt) + " (Level " +
+                         std::to_string(chosen.level) + ", " + Money::CentsString(chosen.cashCents, true) + ")?");
+        });
 }
 
 void SaveBackupsScreen::SetStatus(const std::string& text, bool problem) {
@@ -278,8 +278,8 @@ void SaveBackupsScreen::RestartScene() {
     std::function<void(const Status&)> applied;
     // The account's copy becomes the one this machine is in step with.
     if (stagedCopy_)
-        applied = [copy = *stagedCopy_, newest = account_.empty() ? stagedCopy_->id : account_.front().id](
-                      const Status& outcome) {
+        applied = [copy = *stagedCopy_,
+                   newest = account_.empty() ? stagedCopy_->id : account_.front().id](const Status& outcome) {
             if (outcome) SaveSync::AdoptAccountCopy(copy, newest);
         };
     if (!RestartForPendingRestore(std::move(applied))) {
@@ -321,9 +321,9 @@ void SaveBackupsScreen::ButtonOpenSaveFolder() {
     if (Browser::OpenFolder(folder)) return;
     // Without a file manager to hand it to, the player still learns where the save is.
     PopupMessage("Open Save Folder",
-                                 "The folder could not be shown: " + Browser::Launcher() +
-                                     " could not be started.\n\nYour save is in\n" + folder,
-                                 "");
+                 "The folder could not be shown: " + Browser::Launcher() +
+                     " could not be started.\n\nYour save is in\n" + folder,
+                 "");
 }
 
 } // namespace bakery

@@ -50,7 +50,8 @@ Status CheckSaveRanges(const std::string& path) {
     const auto level = values->find(SessionKeys::PlayerLevel.key);
     const int32_t at = level == values->end() ? 1 : int32_t(level->second);
     const int64_t most = at >= Level::MAX_LEVEL ? 0 : Level::xpCap(at + 1) - 1;
-    if (const auto xp = values->find(SessionKeys::Experience.key); xp != values->end() && (xp->second < 0 || xp->second > most))
+    if (const auto xp = values->find(SessionKeys::Experience.key);
+        xp != values->end() && (xp->second < 0 || xp->second > most))
         return OutOfRange("experience at level " + std::to_string(at), xp->second, 0, most);
 
     Result<SaveFiles::IntegerEntries> stars = SaveFiles::ReadIntegersWithPrefix(path, BakedItem::RECIPE_LEVEL_PREFIX);

@@ -9,7 +9,9 @@ namespace bakery {
 void ScrollButton::ButtonPress() {
     MainStateController* states = MainStateController::SharedInstance();
     const std::string state = states ? states->GetStateName() : "";
-    ScrollRect* view = state == "bakery" ? bakeryScrollRect.Get() : state == "kitchen" ? kitchenScrollRect.Get() : nullptr;
+    ScrollRect* view = state == "bakery"    ? bakeryScrollRect.Get()
+                       : state == "kitchen" ? kitchenScrollRect.Get()
+                                            : nullptr;
     if (!view) return;
     GameObject* content = view->content.Get();
     const float width = content ? content->rect.Size().x : 0;

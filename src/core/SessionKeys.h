@@ -29,7 +29,7 @@ inline constexpr SavedInt LevelDataUserId{"PlayerLevelDataUserID", 0};
 inline constexpr SavedInt SaveFormatVersion{"PlayerSaveFormatVersion", 1};
 
 // The values the session writes back whenever they change, in the order it loads them.
-inline constexpr SavedInt kWrittenOnChange[] = {MoneyDollars, MoneyCents, TipJarDollars,
+inline constexpr SavedInt kWrittenOnChange[] = {MoneyDollars, MoneyCents,  TipJarDollars,
                                                 TipJarCents,  PlayerLevel, Experience};
 
 } // namespace SessionKeys

@@ -14,9 +14,7 @@ namespace bakery {
 namespace {
 
 // Played time not yet written belongs to the run that played it.
-const ResetsWith kResetStatics([] {
-    Statistics::ForgetUnsavedTime();
-});
+const ResetsWith kResetStatics([] { Statistics::ForgetUnsavedTime(); });
 
 } // namespace
 
@@ -41,8 +39,7 @@ struct PendingClock {
 
 PendingClock& Clock() {
     static PendingClock clock;
-    if (clock.store != &GamePrefs())
-        clock = {&GamePrefs(), 0, GamePrefs().GetInt(Statistics::PLAYED_SECONDS_KEY, 0)};
+    if (clock.store != &GamePrefs()) clock = {&GamePrefs(), 0, GamePrefs().GetInt(Statistics::PLAYED_SECONDS_KEY, 0)};
     return clock;
 }
 
@@ -80,8 +77,7 @@ void Statistics::Tick(float dt) {
     const int32_t dayBefore = DayAt(clock.saved + double(clock.seconds));
     clock.seconds += dt;
     // A new day is written at once: a restart must not bring back the day before.
-    if (clock.seconds >= SAVE_CLOCK_EVERY || DayAt(clock.saved + double(clock.seconds)) != dayBefore)
-        SavePlayedTime();
+    if (clock.seconds >= SAVE_CLOCK_EVERY || DayAt(clock.saved + double(clock.seconds)) != dayBefore) SavePlayedTime();
 }
 
 void Statistics::SavePlayedTime() {

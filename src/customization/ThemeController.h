@@ -46,7 +46,6 @@ public:
     void UpdateThemes(bool preview) { OnThemeChange.Raise(preview); }
     // Optionally makes the previews current, saves all four parts and redraws the bakery.
     void Save(bool setFromPreview);
-
 };
 
 } // namespace bakery

@@ -133,8 +133,7 @@ void RegisterKitchenTypes(TypeRegistry& registry) {
         .Method("ButtonMoveToBakery", &POPUP_FromOvenToBakery::ButtonMoveToBakery);
 
     auto shop = Register<POPUP_IngredientShop>(registry, "POPUP_IngredientShop");
-    shop
-        .Field("icon", &POPUP_IngredientShop::icon)
+    shop.Field("icon", &POPUP_IngredientShop::icon)
         .Field("titleText", &POPUP_IngredientShop::titleText)
         .Field("quantityText", &POPUP_IngredientShop::quantityText)
         .Field("fadeAnimator", &POPUP_IngredientShop::fadeAnimator)

@@ -23,9 +23,7 @@
 #include "ui/SoundManager.h"
 
 namespace bakery {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool Oven::isOvenLocked() const {
     const GameObject* parent = GetGameObject()->Parent();

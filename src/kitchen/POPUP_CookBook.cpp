@@ -75,7 +75,8 @@ bool POPUP_CookBook::PantryHolds(const BakedItem& item) {
     // A recipe may name one ingredient in several steps: what counts is the sum.
     std::map<const IngredientItem*, int32_t> needed;
     for (const RecipeStep& step : item.GetFullRecipe().recipeSteps)
-        if (const IngredientItem* i = catalog ? catalog->FindFromHash<IngredientItem>(step.ingredientHashName) : nullptr)
+        if (const IngredientItem* i = catalog ? catalog->FindFromHash<IngredientItem>(step.ingredientHashName)
+                                              : nullptr)
             needed[i] += step.quantity;
     for (const auto& [ingredient, quantity] : needed)
         if (!pantry->Has(InventoryItem(ingredient, quantity), false)) return false;
@@ -164,8 +165,7 @@ void POPUP_CookBook::ButtonBakeSelected() {
 }
 
 void POPUP_CookBook::ButtonNotReady() {
-    PopupMessage("Missing Ingredients",
-                                 "Tap an ingredient with a red cross\nto buy what the recipe needs.", "");
+    PopupMessage("Missing Ingredients", "Tap an ingredient with a red cross\nto buy what the recipe needs.", "");
 }
 
 void POPUP_CookBook::ButtonClosePopup() {

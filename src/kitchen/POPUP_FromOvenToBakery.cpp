@@ -30,8 +30,7 @@ void POPUP_FromOvenToBakery::Init(Oven* oven) {
     const GameController* game = GameController::SharedInstance();
     const bool maxLevel = game && game->playerLevel.isMaxLevel();
     if (Label* t = experienceText.Get())
-        t->SetText(maxLevel ? "Already at Max Level"
-                            : "+" + FormatN0(item.getExperience()) + " Experience");
+        t->SetText(maxLevel ? "Already at Max Level" : "+" + FormatN0(item.getExperience()) + " Experience");
 }
 
 void POPUP_FromOvenToBakery::ButtonMoveToBakery() {

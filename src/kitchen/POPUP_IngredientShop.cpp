@@ -55,8 +55,7 @@ bool MembershipUnlocked(const std::string& hash) {
 
 void CardRequired(const std::string& card) {
     PopupMessage("Wholesale Card Required",
-                                 "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n",
-                                 "");
+                 "\"" + card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n", "");
 }
 
 void ShowPair(const Ref<GameObject>& buy, const Ref<GameObject>& noMember, bool member) {

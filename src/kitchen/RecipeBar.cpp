@@ -12,9 +12,7 @@
 #include "platform/ui/ShowHide.h"
 
 namespace bakery {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void RecipeBar::Init(const BakedItem* bakedItem, bool selected) {
     assignedBakedItem = bakedItem;
@@ -26,7 +24,8 @@ void RecipeBar::Init(const BakedItem* bakedItem, bool selected) {
     }
     if (Image* i = icon.Get()) i->sprite = bakedItem->icon;
     SetText(titleText, bakedItem->itemName);
-    ShowStars(bakedItem->howManyStars(), enabledStarSprite, disabledStarSprite, {star1.Get(), star2.Get(), star3.Get()});
+    ShowStars(bakedItem->howManyStars(), enabledStarSprite, disabledStarSprite,
+              {star1.Get(), star2.Get(), star3.Get()});
     const InventorySystem* stock = Inventory::Bakery();
     SetText(quantityStockedText, "x" + FormatN0(stock ? stock->Count(bakedItem->hashName) : 0));
     SetText(priceText, bakedItem->getPriceWithMarkup(true).getMoneyString(true));

@@ -17,9 +17,7 @@ namespace bakery {
 namespace {
 
 // The list is filled by the scene of a run.
-const ResetsWith kResetStatics([] {
-    RecipeList::unlockedRecipeList.clear();
-});
+const ResetsWith kResetStatics([] { RecipeList::unlockedRecipeList.clear(); });
 
 } // namespace
 
@@ -104,11 +102,13 @@ void RecipeList::UpdateUI() {
         rowRecipes_.push_back(product);
         rows_.emplace_back(*row);
         if (!POPUP_CookBook::selectedItem()) POPUP_CookBook::SetSelected(product);
-        if (RecipeBar* bar = (*row)->GetComponent<RecipeBar>()) bar->Init(product, product == POPUP_CookBook::selectedItem());
+        if (RecipeBar* bar = (*row)->GetComponent<RecipeBar>())
+            bar->Init(product, product == POPUP_CookBook::selectedItem());
     }
     if (GameObject* message = noRecipesMessage.Get()) message->SetActive(rows == 0);
     if (rows == 0 || !content) return;
-    for (int32_t i = rows; i < MIN_ROWS; ++i) (void)TemplateLibrary::Global().Instantiate(placeholderTemplate, *content);
+    for (int32_t i = rows; i < MIN_ROWS; ++i)
+        (void)TemplateLibrary::Global().Instantiate(placeholderTemplate, *content);
 }
 
 } // namespace bakery

@@ -17,7 +17,10 @@
 
 namespace bakery {
 
-AssetManager* AssetManager::SharedInstance() { static bakery::SharedInstance<AssetManager> shared; return shared.Get(); }
+AssetManager* AssetManager::SharedInstance() {
+    static bakery::SharedInstance<AssetManager> shared;
+    return shared.Get();
+}
 
 const std::vector<std::pair<std::string, std::string>>& AssetManager::RequestHeaders() {
     static const std::vector<std::pair<std::string, std::string>> headers{
@@ -84,8 +87,9 @@ namespace {
 
 Result<ArchiveManifest> ReadManifest(Archive& archive) {
     auto text = archive.ReadText(ArchiveManifest::kEntryName);
-    if (!text) return Result<ArchiveManifest>::Fail("no " + std::string(ArchiveManifest::kEntryName) +
-                                                    " in the manifest archive");
+    if (!text)
+        return Result<ArchiveManifest>::Fail("no " + std::string(ArchiveManifest::kEntryName) +
+                                             " in the manifest archive");
     return ArchiveManifest::Parse(*text);
 }
 
@@ -211,10 +215,8 @@ Task AssetManager::LoadBundleCoroutine(std::string bundleName) {
     }
     if (!req->error.empty()) {
         Log::Error(req->error);
-        if (req->hashMismatch)
-            DisplayError("The server's content does not match.\nPlease try again later.");
-        else
-            DisplayError();
+        if (req->hashMismatch) DisplayError("The server's content does not match.\nPlease try again later.");
+        else DisplayError();
         co_await NextFrame{};
     }
     if (req->archive) {
@@ -260,9 +262,7 @@ void AssetManager::UnloadBundles() {
 }
 
 void AssetManager::OnDisable() { UnloadBundles(); }
-void AssetManager::OnDestroy() {
-    UnloadBundles();
-}
+void AssetManager::OnDestroy() { UnloadBundles(); }
 
 void LoadScene::Start() { StartCoroutine(Sequence()); }
 

@@ -3,7 +3,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/AwaitRequest.h"
 
-
 namespace bakery {
 
 Task InternetConnectivity::TestConnection(std::function<void(bool)> action, std::string URL_SERVER) {

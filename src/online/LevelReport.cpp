@@ -8,7 +8,8 @@
 namespace bakery {
 
 HttpFormFields LevelReport::Form(int32_t id, int32_t level, const Money& money) {
-    return {{"id", std::to_string(id)}, {"level", std::to_string(level)}, {"money", MoneyText(money)}, {"premium", "1"}};
+    return {
+        {"id", std::to_string(id)}, {"level", std::to_string(level)}, {"money", MoneyText(money)}, {"premium", "1"}};
 }
 
 std::string LevelReport::MoneyText(const Money& money) {

@@ -6,7 +6,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 
-
 namespace bakery {
 
 void RedeemCode::Awake() {

@@ -32,8 +32,8 @@ const std::string& SecureData::ENCRYPTION_KEY_FOR_PREFERENCE_VALUE() {
 }
 
 std::string SecureData::StoredName(std::string_view key, bool appendUserID) {
-    Result<std::string> name =
-        Security::Encrypt(FullKey(key, appendUserID), std::string_view(ENCRYPTION_KEY_FOR_PREFERENCE_KEY()));
+    Result<std::string> name = Security::Encrypt(FullKey(key, appendUserID),
+                                                 std::string_view(ENCRYPTION_KEY_FOR_PREFERENCE_KEY()));
     if (!name) {
         Log::Error("Secure entry name could not be enciphered: " + name.Error());
         return {};

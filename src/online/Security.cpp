@@ -90,8 +90,6 @@ std::string Security::GetDeviceID() {
     return identity;
 }
 
-std::string Security::Masked(std::string_view secret) {
-    return "<" + std::to_string(secret.size()) + " characters>";
-}
+std::string Security::Masked(std::string_view secret) { return "<" + std::to_string(secret.size()) + " characters>"; }
 
 } // namespace bakery

@@ -95,7 +95,8 @@ std::string StartSceneBuilder::ArtFolder() {
 
 bool StartSceneBuilder::Prepare() {
     AnimationLibrary& animations = AnimationLibrary::Global();
-    for (const auto& [file, text] : {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_cookies.json", kCookies}})
+    for (const auto& [file, text] :
+         {std::pair{"start_sign.json", kSignIntro}, std::pair{"start_cookies.json", kCookies}})
         if (const std::string error = animations.AddFromJson(file, text); !error.empty()) Log::Error(error);
     const std::string folder = ArtFolder();
     if (AssetStore::Current().MountFolder(kMount, folder)) return true;
@@ -123,8 +124,8 @@ Image* StartSceneBuilder::Picture(GameObject* o, const std::string& sprite) {
     return img;
 }
 
-Label* StartSceneBuilder::Text(GameObject* parent, const char* name, const std::string& text, float size,
-                               Color colour, Vec2 centre, Vec2 box, bool bold) {
+Label* StartSceneBuilder::Text(GameObject* parent, const char* name, const std::string& text, float size, Color colour,
+                               Vec2 centre, Vec2 box, bool bold) {
     GameObject* o = Box(parent, name, centre, box);
     auto* l = o->AddComponent<Label>();
     l->SetText(text);

@@ -39,8 +39,8 @@ public:
     GameObject* FullScreen(GameObject* parent, const char* name);
     static void Animate(GameObject* o, const char* controller);
     Image* Picture(GameObject* o, const std::string& sprite);
-    Label* Text(GameObject* parent, const char* name, const std::string& text, float size, Color colour,
-                Vec2 centre, Vec2 box, bool bold = false);
+    Label* Text(GameObject* parent, const char* name, const std::string& text, float size, Color colour, Vec2 centre,
+                Vec2 box, bool bold = false);
     Button* TextButton(GameObject* parent, const char* name, const std::string& text, Vec2 centre);
     // A paper card that takes the touches landing on it; each card has a picture
     // of its own size, so its rounded corners stay round.

@@ -57,8 +57,8 @@ bool BuildSplash(Scene& s) {
 
     GameObject* cleared = b.Box(root, "ClearCacheNotice", {0, -140}, {470, 40});
     b.Picture(cleared, "start/notice");
-    Label* clearedText =
-        b.Text(cleared, "Text", SplashController::kCacheClearedText, 19, B::kCream, {0, 0}, {430, 32}, true);
+    Label* clearedText = b.Text(cleared, "Text", SplashController::kCacheClearedText, 19, B::kCream, {0, 0}, {430, 32},
+                                true);
 
     auto* splash = root->AddComponent<SplashController>();
     splash->objNotification = note;
@@ -104,8 +104,7 @@ bool BuildAssetLoading(Scene& s) {
     Slider* slider = b.Bar(downloading, "Progress", {0, -44}, 420);
 
     GameObject* rolls = b.Box(canvas, "Batches", {0, -116}, {7 * 34, 30});
-    for (int i = 0; i < 7; ++i)
-        b.Picture(b.Box(rolls, "Roll", {float(i - 3) * 34, 0}, {28, 28}), "start/roll_dough");
+    for (int i = 0; i < 7; ++i) b.Picture(b.Box(rolls, "Roll", {float(i - 3) * 34, 0}, {28, 28}), "start/roll_dough");
 
     GameObject* error = b.Card(canvas, "Error", "start/error_card", {0, -58}, {580, 220});
     Label* errorText = b.Text(error, "Text",

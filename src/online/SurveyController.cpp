@@ -25,8 +25,8 @@ void SetStatus(int32_t value) { GamePrefs().SetInt(SurveyController::DATA_TAG, v
 
 bool PopupShown() { return IsPopupShowing(); }
 
-void Show(PopupButtonTheme l, PopupButtonTheme r, const char* textL, const char* textR,
-          std::function<void()> actionL, std::function<void()> actionR, const char* title, const char* text) {
+void Show(PopupButtonTheme l, PopupButtonTheme r, const char* textL, const char* textR, std::function<void()> actionL,
+          std::function<void()> actionR, const char* title, const char* text) {
     RequestPopup({l, r, textL, textR, std::move(actionL), std::move(actionR), title, text, ""});
 }
 
@@ -83,33 +83,34 @@ void SurveyController::Update(float dt) {
     triggered = false;
     StartCoroutine(InternetConnectivity::TestConnection(
         [this](bool online) {
-            if (online)
-                DisplayPopup1();
-            else
-                Log::Info("No internet connection!");
+            if (online) DisplayPopup1();
+            else Log::Info("No internet connection!");
         },
         Settings::Current().serverUrl + "/scripts/universal/gettime.php"));
 }
 
 void SurveyController::DisplayPopup1() {
     SetStatus(2);
-    Show(PopupButtonTheme::Red, PopupButtonTheme::Green, "NO", "YES", [this] { No(); },
-         [this] { Yes(); }, "", "\n\nAre you enjoying this game?\n\n");
+    Show(
+        PopupButtonTheme::Red, PopupButtonTheme::Green, "NO", "YES", [this] { No(); }, [this] { Yes(); }, "",
+        "\n\nAre you enjoying this game?\n\n");
 }
 
 void SurveyController::Yes() {
     Invoke(0.8f, [this] {
-        Show(PopupButtonTheme::Normal, PopupButtonTheme::Green, "LATER", "SURE",
-             [this] { Later(); }, [this] { OpenRatingURL(); }, "          We're happy you're happy!          ",
-             "Would you mind giving us a 5-Star review?\n\nIt would really really help us out,\nthank you very much!");
+        Show(
+            PopupButtonTheme::Normal, PopupButtonTheme::Green, "LATER", "SURE", [this] { Later(); },
+            [this] { OpenRatingURL(); }, "          We're happy you're happy!          ",
+            "Would you mind giving us a 5-Star review?\n\nIt would really really help us out,\nthank you very much!");
     });
 }
 
 void SurveyController::No() {
     Invoke(0.8f, [this] {
-        Show(PopupButtonTheme::Red, PopupButtonTheme::Green, "NO", "YES", {},
-             [this] { OpenFeedbackURL(); }, "          We're sorry to hear that!          ",
-             "\nDo you have a moment to tell us what would make it better?\n");
+        Show(
+            PopupButtonTheme::Red, PopupButtonTheme::Green, "NO", "YES", {}, [this] { OpenFeedbackURL(); },
+            "          We're sorry to hear that!          ",
+            "\nDo you have a moment to tell us what would make it better?\n");
     });
 }
 

@@ -12,7 +12,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 
-
 namespace bakery {
 namespace {
 
@@ -116,9 +115,7 @@ double TimeSystem::SecondsSince(const std::string& dtBinary) const {
     return SecondsSince(BinarySaveStringToDateTime(dtBinary));
 }
 
-double TimeSystem::SecondsSince(DateTime dt) const {
-    return std::chrono::duration<double>(currentDate - dt).count();
-}
+double TimeSystem::SecondsSince(DateTime dt) const { return std::chrono::duration<double>(currentDate - dt).count(); }
 
 int32_t TimeSystem::DaysSince(const std::string& dtBinary) const {
     return DaysSince(BinarySaveStringToDateTime(dtBinary));

@@ -28,10 +28,10 @@ void POPUP_LevelUp::UpdateUI() {
     if (Label* t = reachedText.Get())
         t->SetText("You Reached Level " + std::to_string(game ? game->playerLevel.level : 1));
     const std::pair<Ref<Image>*, Categories> bars[] = {
-        {&progressBar_Cake, Categories::Cake},         {&progressBar_Cookies, Categories::Cookie},
-        {&progressBar_Muffins, Categories::Muffin},    {&progressBar_Cupcakes, Categories::Cupcake},
-        {&progressBar_Donuts, Categories::Donut},      {&progressBar_Bread, Categories::Bread},
-        {&progressBar_Pies, Categories::Pies},         {&progressBar_Specialty, Categories::Specialty},
+        {&progressBar_Cake, Categories::Cake},      {&progressBar_Cookies, Categories::Cookie},
+        {&progressBar_Muffins, Categories::Muffin}, {&progressBar_Cupcakes, Categories::Cupcake},
+        {&progressBar_Donuts, Categories::Donut},   {&progressBar_Bread, Categories::Bread},
+        {&progressBar_Pies, Categories::Pies},      {&progressBar_Specialty, Categories::Specialty},
     };
     for (const auto& [bar, category] : bars)
         if (Image* image = bar->Get()) image->SetFillAmount(CategoryFill(category));
@@ -73,7 +73,8 @@ void POPUP_LevelUp::ButtonOkay() {
 }
 
 std::string POPUP_LevelUp::NoStepText() {
-    if (BakedItem::NumberOfRecipes(Categories::Undefined, true, true) >= BakedItem::NumberOfRecipes(Categories::Undefined, false, true))
+    if (BakedItem::NumberOfRecipes(Categories::Undefined, true, true) >=
+        BakedItem::NumberOfRecipes(Categories::Undefined, false, true))
         return "Every recipe has all three stars";
     const GameController* game = GameController::SharedInstance();
     const int32_t next = UI_Level::NextStepLevel();
@@ -90,8 +91,7 @@ bool POPUP_LevelUp::StepOwedNow() const {
 }
 
 void POPUP_LevelUp::ShowChoice(bool owed) {
-    for (const auto& child : GetGameObject()->Children())
-        ShowCategories(*child, owed);
+    for (const auto& child : GetGameObject()->Children()) ShowCategories(*child, owed);
     if (GameObject* o = choiceText.Get()) o->SetActive(owed);
     if (GameObject* o = noStep.Get()) o->SetActive(!owed);
     if (Label* t = noStepText.Get(); t && !owed) t->SetText(NoStepText());
@@ -100,8 +100,9 @@ void POPUP_LevelUp::ShowChoice(bool owed) {
 // Each category button and its bar, wherever they sit under the popup.
 void POPUP_LevelUp::ShowCategories(GameObject& object, bool shown) {
     const bool isBar = [&] {
-        for (const Ref<Image>* bar : {&progressBar_Cake, &progressBar_Cookies, &progressBar_Muffins, &progressBar_Cupcakes,
-                                      &progressBar_Donuts, &progressBar_Bread, &progressBar_Pies, &progressBar_Specialty})
+        for (const Ref<Image>* bar :
+             {&progressBar_Cake, &progressBar_Cookies, &progressBar_Muffins, &progressBar_Cupcakes, &progressBar_Donuts,
+              &progressBar_Bread, &progressBar_Pies, &progressBar_Specialty})
             if (const Image* image = bar->Get(); image && image->GetGameObject()->Parent() == &object) return true;
         return false;
     }();

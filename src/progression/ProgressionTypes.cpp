@@ -23,7 +23,8 @@ template <>
 struct FieldCodec<EnablePair> {
     static void Read(const nlohmann::json& j, EnablePair& out, LoadContext& ctx) {
         if (!j.is_object()) {
-            ctx.Fail(std::string("expected {\"enableObject\": .., \"necessaryUpgrade\": ..}, found ") + JsonTypeName(j));
+            ctx.Fail(std::string("expected {\"enableObject\": .., \"necessaryUpgrade\": ..}, found ") +
+                     JsonTypeName(j));
             return;
         }
         for (const auto& [key, value] : j.items()) {

@@ -45,8 +45,12 @@ void ShowNotices(const std::vector<Notice>& found, const char* pluralTitle, cons
         for (const Notice& n : found) text += "* " + n.name + "\n";
         text += "\n";
     }
-    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .actionButtonR = std::move(onOkay),
-                  .textTitle = title, .mainText = text, .icon = found.front().icon});
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal,
+                  .textButtonR = "OKAY",
+                  .actionButtonR = std::move(onOkay),
+                  .textTitle = title,
+                  .mainText = text,
+                  .icon = found.front().icon});
 }
 
 } // namespace
@@ -79,8 +83,7 @@ void UI_Level::UpdateUI_XP(int32_t) {
     GameController* game = GameController::SharedInstance();
     if (!game) return;
     const Level& level = game->playerLevel;
-    if (Label* t = xpText.Get())
-        t->SetText(FormatN0(level.experience) + " / " + FormatN0(level.xpCap()));
+    if (Label* t = xpText.Get()) t->SetText(FormatN0(level.experience) + " / " + FormatN0(level.xpCap()));
     if (Image* bar = xpBar.Get()) bar->SetFillAmount(level.xpPercent());
     game->TriggerSave();
 }
@@ -128,11 +131,14 @@ void UI_Level::PressedRecipeCatchUp() {
     }
     if (!game->playerLevel.isMaxLevel()) return;
     Ref<UI_Level> self(this);
-    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal, .buttonThemeR = PopupButtonTheme::Green,
-                  .textButtonL = "CANCEL", .textButtonR = "PAY",
-                  .actionButtonR = [self] {
-                      if (UI_Level* level = self.Get()) level->PayForLevelUp();
-                  },
+    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal,
+                  .buttonThemeR = PopupButtonTheme::Green,
+                  .textButtonL = "CANCEL",
+                  .textButtonR = "PAY",
+                  .actionButtonR =
+                      [self] {
+                          if (UI_Level* level = self.Get()) level->PayForLevelUp();
+                      },
                   .textTitle = "Unlock Recipe?",
                   .mainText = "\nWould you like to level up a recipe category?\n\nCosts: $" +
                               FormatN0(GameController::BEYOND_MAX_LEVEL_RECIPE_COST) + ".00"});
@@ -201,7 +207,8 @@ void UI_Level::RaiseRecipe(const BakedItem& next) {
     Log::Info("You've unlocked / upgraded: " + next.hashName);
     next.ClearOffset();
     PreferenceStore& prefs = GamePrefs();
-    prefs.SetInt(next.RecipeLevelKey(), std::min(prefs.GetInt(next.RecipeLevelKey(), 0) + 1, BakedItem::MAX_UPGRADE_STEPS));
+    prefs.SetInt(next.RecipeLevelKey(),
+                 std::min(prefs.GetInt(next.RecipeLevelKey(), 0) + 1, BakedItem::MAX_UPGRADE_STEPS));
     prefs.Flush();
     ++POPUP_CookBook::ui_update_code;
     RecipeList::unlockedRecipeList.clear();

@@ -84,8 +84,11 @@ void UpgradeBar::ButtonPress() {
         return Tell("", text, upgrade->icon);
     }
     if (!game->playerMoney.canAfford(upgrade->basePrice)) return NotEnoughMoney(*upgrade);
-    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal, .buttonThemeR = PopupButtonTheme::Green,
-                  .textButtonL = "CANCEL", .textButtonR = "BUY", .actionButtonR = [upgrade] { Buy(upgrade); },
+    RequestPopup({.buttonThemeL = PopupButtonTheme::Normal,
+                  .buttonThemeR = PopupButtonTheme::Green,
+                  .textButtonL = "CANCEL",
+                  .textButtonR = "BUY",
+                  .actionButtonR = [upgrade] { Buy(upgrade); },
                   .textTitle = upgrade->upgradeName,
                   .mainText = upgrade->upgradeDesc + "\n\nCost to Unlock: " + upgrade->basePrice.getMoneyString(false),
                   .icon = upgrade->icon});

@@ -33,7 +33,9 @@ int32_t Accessibility::TextSizePercent() {
     return Snapped(GamePrefs().GetInt(TEXT_SIZE_KEY, TEXT_SIZE_MIN), TEXT_SIZE_MIN, TEXT_SIZE_MAX, TEXT_SIZE_STEP);
 }
 
-void Accessibility::StepUiScale(int direction) { Step(UI_SCALE_KEY, direction, UI_SCALE_MIN, UI_SCALE_MAX, UI_SCALE_STEP); }
+void Accessibility::StepUiScale(int direction) {
+    Step(UI_SCALE_KEY, direction, UI_SCALE_MIN, UI_SCALE_MAX, UI_SCALE_STEP);
+}
 
 void Accessibility::StepTextSize(int direction) {
     Step(TEXT_SIZE_KEY, direction, TEXT_SIZE_MIN, TEXT_SIZE_MAX, TEXT_SIZE_STEP);

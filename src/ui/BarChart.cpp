@@ -119,11 +119,13 @@ void BarChart::AddGrid(GameObject* plot, double top, double step) {
         ticks_.push_back(tick);
     }
     // The two axes, over the grid.
-    Fill(Child(plot, "AxisValue", horizontal ? Anchors{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kEdge}}
-                                             : Anchors{{0, 0}, {0, 1}, {1, 0.5f}, {0, 0}, {kEdge, 0}}),
+    Fill(Child(plot, "AxisValue",
+               horizontal ? Anchors{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kEdge}}
+                          : Anchors{{0, 0}, {0, 1}, {1, 0.5f}, {0, 0}, {kEdge, 0}}),
          axisColor);
-    Fill(Child(plot, "AxisCategory", horizontal ? Anchors{{0, 0}, {0, 1}, {1, 0.5f}, {0, 0}, {kEdge, 0}}
-                                                : Anchors{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kEdge}}),
+    Fill(Child(plot, "AxisCategory",
+               horizontal ? Anchors{{0, 0}, {0, 1}, {1, 0.5f}, {0, 0}, {kEdge, 0}}
+                          : Anchors{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kEdge}}),
          axisColor);
 }
 

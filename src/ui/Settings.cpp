@@ -38,7 +38,8 @@ void Settings::Start() {
     const PreferenceStore& prefs = GamePrefs();
     if (Slider* music = musicVolSlider.Get())
         music->SetValueWithoutNotify(prefs.GetFloat(SoundManager::MUSIC_VOLUME_KEY, SoundManager::DEFAULT_VOLUME));
-    if (Slider* sfx = sfxVolSlider.Get()) sfx->SetValueWithoutNotify(prefs.GetFloat(SoundManager::SFX_VOLUME_KEY, SoundManager::DEFAULT_VOLUME));
+    if (Slider* sfx = sfxVolSlider.Get())
+        sfx->SetValueWithoutNotify(prefs.GetFloat(SoundManager::SFX_VOLUME_KEY, SoundManager::DEFAULT_VOLUME));
     if (Label* name = productName.Get()) name->SetText(AppInfo::ProductName());
     if (Label* version = versionText.Get()) version->SetText("Version " + AppInfo::Version());
     currentGraphicsQualityLevel = prefs.GetInt(GRAPHIC_QUALITY_KEY, 0);

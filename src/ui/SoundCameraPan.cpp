@@ -11,7 +11,9 @@
 
 namespace bakery {
 
-void SoundCameraPan::Awake() { currentAudio = Ref<AudioSourceComponent>(GetGameObject()->GetComponent<AudioSourceComponent>()); }
+void SoundCameraPan::Awake() {
+    currentAudio = Ref<AudioSourceComponent>(GetGameObject()->GetComponent<AudioSourceComponent>());
+}
 
 void SoundCameraPan::Update(float dt) {
     AudioSourceComponent* audio = currentAudio.Get();

@@ -22,7 +22,10 @@ AudioMixer* Mixer() {
 
 } // namespace
 
-SoundManager* SoundManager::SharedInstance() { static bakery::SharedInstance<SoundManager> shared; return shared.Get(); }
+SoundManager* SoundManager::SharedInstance() {
+    static bakery::SharedInstance<SoundManager> shared;
+    return shared.Get();
+}
 
 void SoundManager::Start() { LoadVolume(); }
 

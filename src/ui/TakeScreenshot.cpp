@@ -25,10 +25,8 @@ void TakeScreenshot::Update(float) {
     const std::string dir = Paths::PicturesDir();
     Paths::Ensure(dir);
     const Status saved = ScreenCapture::Save(dir + "/" + FileName(Screen::Width(), getEpochTimeNow()), 3);
-    if (saved)
-        Log::Info("Screenshot Saved.");
-    else
-        Log::Warning("Screenshot failed: " + saved.Error());
+    if (saved) Log::Info("Screenshot Saved.");
+    else Log::Warning("Screenshot failed: " + saved.Error());
 }
 
 } // namespace bakery

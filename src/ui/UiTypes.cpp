@@ -89,7 +89,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("targetWidth", &ScaleCamera::targetWidth)
         .Field("maxHeight", &ScaleCamera::maxHeight)
         .Field("pixelsToUnits", &ScaleCamera::pixelsToUnits);
-    Register<PixelPerfectCamera>(registry, "PixelPerfectCamera").Field("pixelsToUnits", &PixelPerfectCamera::pixelsToUnits);
+    Register<PixelPerfectCamera>(registry, "PixelPerfectCamera")
+        .Field("pixelsToUnits", &PixelPerfectCamera::pixelsToUnits);
     Register<RescaleForAspectRatio>(registry, "RescaleForAspectRatio")
         .Field("aspectRatios", &RescaleForAspectRatio::aspectRatios);
     Register<HideOnAspectRatio>(registry, "HideOnAspectRatio")

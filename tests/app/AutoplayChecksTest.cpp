@@ -128,7 +128,8 @@ TEST(AutoplayChecks, EachRuleBreaksOnItsFaultAndHoldsOnSoundPlay) {
             EXPECT_TRUE(checks.Failures().empty()) << c.name << ": " << checks.Failures().front();
         } else {
             ASSERT_EQ(checks.Failures().size(), 1u) << c.name;
-            EXPECT_NE(checks.Failures().front().find(broken), std::string::npos) << c.name << ": " << checks.Failures().front();
+            EXPECT_NE(checks.Failures().front().find(broken), std::string::npos)
+                << c.name << ": " << checks.Failures().front();
         }
     }
 }

@@ -86,7 +86,8 @@ TEST(Autoplay, MinutesOutsideTheRangeAreRefused) {
     for (const char* minutes : {"0", "-3", "nan", "1441", "ten"}) {
         const ProgramRun r = Bakery(std::string("--headless --autoplay ") + minutes);
         EXPECT_EQ(r.code, 2) << minutes << ": " << r.output;
-        EXPECT_NE(r.output.find("--autoplay needs a number of minutes"), std::string::npos) << minutes << ": " << r.output;
+        EXPECT_NE(r.output.find("--autoplay needs a number of minutes"), std::string::npos)
+            << minutes << ": " << r.output;
     }
 }
 

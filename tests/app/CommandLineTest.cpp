@@ -85,5 +85,6 @@ TEST(CommandLine, TheBotPlaysAtTheFixedStepInTheWindowToo) {
         EXPECT_DOUBLE_EQ(r.options.autoplayMinutes, c.minutes) << shown;
         EXPECT_EQ(r.options.FixedStep(), c.fixedStep) << shown;
     }
-    EXPECT_EQ(HelpText().find("--autoplay MINUTES   headless:"), std::string::npos) << "the help keeps the bot headless";
+    EXPECT_EQ(HelpText().find("--autoplay MINUTES   headless:"), std::string::npos)
+        << "the help keeps the bot headless";
 }

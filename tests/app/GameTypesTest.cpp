@@ -27,12 +27,9 @@ TEST(GameTypes, MoneyFieldsReadAsDollarsAndCents) {
         int dollars, cents;
         bool ok;
     } cases[] = {
-        {R"({"dollars": 12, "cents": 5})", 12, 5, true},
-        {R"({"dollars": 3})", 3, 0, true},
-        {R"({"dollars": 1, "cents": 100})", 0, 0, false},
-        {R"({"dollars": -1, "cents": 0})", 0, 0, false},
-        {R"({"dollars": 1, "pennies": 2})", 0, 0, false},
-        {R"(4.5)", 0, 0, false},
+        {R"({"dollars": 12, "cents": 5})", 12, 5, true},  {R"({"dollars": 3})", 3, 0, true},
+        {R"({"dollars": 1, "cents": 100})", 0, 0, false}, {R"({"dollars": -1, "cents": 0})", 0, 0, false},
+        {R"({"dollars": 1, "pennies": 2})", 0, 0, false}, {R"(4.5)", 0, 0, false},
     };
     for (const auto& c : cases) {
         Failures ctx;
@@ -58,8 +55,8 @@ TEST(GameTypes, ComponentsAreRegisteredWithTheirFields) {
         EXPECT_TRUE(controller->fields.count(f)) << f;
     EXPECT_TRUE(controller->methods.count("TriggerSave"));
     // One from each folder's own registration.
-    for (const char* t : {"Inventory", "InventorySystem", "MainStateController", "ScrollButton", "PopupManager",
-                          "Fade", "SoundManager", "SplashController", "AssetManager"})
+    for (const char* t : {"Inventory", "InventorySystem", "MainStateController", "ScrollButton", "PopupManager", "Fade",
+                          "SoundManager", "SplashController", "AssetManager"})
         EXPECT_NE(registry.Find(t), nullptr) << t;
     EXPECT_TRUE(registry.Find("SplashController")->fields.count("clearCacheText"));
     EXPECT_TRUE(registry.Find("InventorySystem")->fields.count("maxNumberOfSlots"));

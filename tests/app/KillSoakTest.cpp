@@ -70,8 +70,8 @@ Journal ReadJournal(const std::string& file) {
 pid_t StartGame(const std::string& dir, const std::string& journal, int seed, const char* minutes = "600") {
     const std::string program = std::string(BAKERY_BINARY_DIR) + "/bakery";
     const std::string seedText = std::to_string(seed);
-    std::vector<std::string> args = {program, "--headless", "--autoplay", minutes, "--seed", seedText,
-                                     "--data-dir", dir, "--journal", journal};
+    std::vector<std::string> args = {program,  "--headless", "--autoplay", minutes,     "--seed",
+                                     seedText, "--data-dir", dir,          "--journal", journal};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -111,7 +111,8 @@ int64_t Number(const nlohmann::json& j, const char* key) {
 
 void AddUnits(const nlohmann::json& stacks, std::map<std::string, int64_t>& units) {
     if (!stacks.is_array()) return;
-    for (const nlohmann::json& stack : stacks) units[Member(stack, "hashName").get<std::string>()] += Number(stack, "quantity");
+    for (const nlohmann::json& stack : stacks)
+        units[Member(stack, "hashName").get<std::string>()] += Number(stack, "quantity");
 }
 
 Conserved ConservedIn(const std::string& state) {
@@ -134,7 +135,8 @@ Conserved ConservedIn(const std::string& state) {
     const nlohmann::json& sold = Member(j, "sold");
     if (sold.is_object())
         for (auto it = sold.begin(); it != sold.end(); ++it) c.units[it.key()] += it->get<int64_t>();
-    for (const char* settled : {"cash", "tipJar", "level", "experience", "experienceEarned", "pending", "openReceipt", "sold"})
+    for (const char* settled :
+         {"cash", "tipJar", "level", "experience", "experienceEarned", "pending", "openReceipt", "sold"})
         j.erase(settled);
     if (j.contains("inventories")) {
         j["inventories"].erase("bakery");
@@ -176,7 +178,8 @@ std::string Moment(const Journal& j) {
     auto shelved = [&](const std::string& s) {
         const std::string bakery = part(s, "\"bakery\"", "\"pantry\"");
         long units = 0;
-        for (size_t at = bakery.find("\"quantity\":"); at != std::string::npos; at = bakery.find("\"quantity\":", at + 1))
+        for (size_t at = bakery.find("\"quantity\":"); at != std::string::npos;
+             at = bakery.find("\"quantity\":", at + 1))
             units += std::strtol(bakery.c_str() + at + 11, nullptr, 10);
         return units;
     };

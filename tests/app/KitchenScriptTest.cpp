@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-
 #include <nlohmann/json.hpp>
 
 #include "core/Money.h"
@@ -22,14 +21,13 @@
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
-using bakery::test::ProgramRun;
-using bakery::test::TempDir;
 using bakery::test::Cents;
 using bakery::test::LastState;
+using bakery::test::ProgramRun;
 using bakery::test::StateObject;
+using bakery::test::TempDir;
 
 namespace {
-
 
 using KitchenRun = bakery::test::ContentRun;
 using bakery::test::ContentRun;
@@ -85,8 +83,8 @@ TEST(KitchenScript, TheFirstCustomerIsServedAndPaysTheReceiptTotalAMomentLater) 
     std::string text = ContentRun::ReadText(fs::path(BAKERY_SOURCE_DIR) / "tests/scripts/counter_sale.txt");
     const std::string upToReady = text.substr(0, text.find("# -- ready")) + "state\n";
     const fs::path first = run.dir.Write("counter-ready.txt", upToReady);
-    const ProgramRun ready =
-        bakery::test::Bakery("--headless --seed 3 --data-dir " + run.data.string() + " --script " + first.string());
+    const ProgramRun ready = bakery::test::Bakery("--headless --seed 3 --data-dir " + run.data.string() + " --script " +
+                                                  first.string());
     ASSERT_EQ(ready.code, 0) << ready.output;
     const nlohmann::json state = LastState(ready.output);
     const nlohmann::json* total = StateObject(state, "Main/Bakery/Counter/ReceiptHolder/Receipt/Total");
@@ -97,24 +95,34 @@ TEST(KitchenScript, TheFirstCustomerIsServedAndPaysTheReceiptTotalAMomentLater) 
     EXPECT_LT(cash, 50000) << "the flour was bought";
 
     run.data = run.dir.Path() / "second";
-    run.dir.Write("second/config/settings.json", "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
-                                                     (run.dir.Path() / "archives").string() + "\"}");
+    run.dir.Write("second/config/settings.json",
+                  "{\"serverUrl\": \"http://127.0.0.1:1\", \"archiveBaseUrl\": \"file://" +
+                      (run.dir.Path() / "archives").string() + "\"}");
     const int64_t after = cash + Cents(totalText);
     // Filled in through regex_replace, where "$" starts a back-reference.
     auto literal = [](const std::string& amount) { return std::regex_replace(amount, std::regex("\\$"), "$$$$"); };
-    const ProgramRun sale = run.Play("counter_sale.txt", {{"CASH_BEFORE", literal(bakery::Money::CentsString(cash, true))},
-                                                         {"CASH_AFTER", literal(bakery::Money::CentsString(after, true))},
-                                                         {"CASH_DOLLARS", std::to_string(after / 100)},
-                                                         {"TOTAL", literal(totalText)},
-                                                         {"SCREENSHOT", "frames 1"}});
+    const ProgramRun sale = run.Play("counter_sale.txt",
+                                     {{"CASH_BEFORE", literal(bakery::Money::CentsString(cash, true))},
+                                      {"CASH_AFTER", literal(bakery::Money::CentsString(after, true))},
+                                      {"CASH_DOLLARS", std::to_string(after / 100)},
+                                      {"TOTAL", literal(totalText)},
+                                      {"SCREENSHOT", "frames 1"}});
     ASSERT_EQ(sale.code, 0) << sale.output;
     const nlohmann::json end = LastState(sale.output);
     const nlohmann::json* words = StateObject(end, "Main/Bakery/Counter/Parting/Dialogue");
     ASSERT_NE(words, nullptr);
-    const std::vector<std::string> thanks = {"Thank you. Have a nice day!", "You have a wonderful bakery!", "Thanks.",
-                                             "I can't wait to eat this!", "Ooo this looks so good!",
-                                             "I love your selection!", "Smells so good in here!", "Thanks a lot!",
-                                             "Have a good day!", "Have a great day!", "Have a good one.", "Thank you!"};
+    const std::vector<std::string> thanks = {"Thank you. Have a nice day!",
+                                             "You have a wonderful bakery!",
+                                             "Thanks.",
+                                             "I can't wait to eat this!",
+                                             "Ooo this looks so good!",
+                                             "I love your selection!",
+                                             "Smells so good in here!",
+                                             "Thanks a lot!",
+                                             "Have a good day!",
+                                             "Have a great day!",
+                                             "Have a good one.",
+                                             "Thank you!"};
     EXPECT_NE(std::find(thanks.begin(), thanks.end(), words->value("text", "")), thanks.end()) << *words;
     EXPECT_EQ(run.SavedInt("PlayerOrderNumber"), 1);
 }

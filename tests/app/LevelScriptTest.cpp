@@ -7,8 +7,8 @@
 #include "support/ContentRun.h"
 #include "support/StateReport.h"
 
-using bakery::test::ProgramRun;
 using bakery::test::ContentRun;
+using bakery::test::ProgramRun;
 
 namespace {
 
@@ -30,8 +30,10 @@ TEST(LevelScript, SixBatchesReachLevelFourWhereTheChosenCategoryGainsARecipe) {
     // One cake of the five has its first star, and the cookbook lists it.
     const struct {
         const char *hash, *name;
-    } cakes[] = {{"vanilla_sponge_cake", "Vanilla Sponge Cake"}, {"lemon_drizzle_cake", "Lemon Drizzle Cake"},
-                 {"chocolate_fudge_cake", "Chocolate Fudge Cake"}, {"strawberry_shortcake", "Strawberry Shortcake"},
+    } cakes[] = {{"vanilla_sponge_cake", "Vanilla Sponge Cake"},
+                 {"lemon_drizzle_cake", "Lemon Drizzle Cake"},
+                 {"chocolate_fudge_cake", "Chocolate Fudge Cake"},
+                 {"strawberry_shortcake", "Strawberry Shortcake"},
                  {"black_forest_cake", "Black Forest Cake"}};
     std::vector<const char*> unlocked;
     for (const auto& cake : cakes)
@@ -40,8 +42,8 @@ TEST(LevelScript, SixBatchesReachLevelFourWhereTheChosenCategoryGainsARecipe) {
     const char* name = "";
     for (const auto& cake : cakes)
         if (cake.hash == unlocked[0]) name = cake.name;
-    const ProgramRun book = run.Play("level_cookbook.txt", {{"NEW_CAKE", unlocked[0]}, {"NEW_NAME", name},
-                                                            {"SHOT_COOKBOOK", run.Shot("cookbook")}});
+    const ProgramRun book = run.Play(
+        "level_cookbook.txt", {{"NEW_CAKE", unlocked[0]}, {"NEW_NAME", name}, {"SHOT_COOKBOOK", run.Shot("cookbook")}});
     EXPECT_EQ(book.code, 0) << book.output;
 }
 

@@ -79,9 +79,7 @@ TEST(Presentation, OnlyThePressOfAKeyCountsButEditingKeysRepeat) {
 
 TEST(Presentation, AScreenshotIsAMultipleOfTheScreensResolution) {
     HeadlessGame g;
-    const struct {
-        int w, h, scale;
-    } cases[] = {{800, 480, 1}, {1920, 1080, 3}, {1000, 1000, 2}};
+    const struct { int w, h, scale; } cases[] = {{800, 480, 1}, {1920, 1080, 3}, {1000, 1000, 2}};
     for (const auto& c : cases) {
         Screen::Set(c.w, c.h);
         const std::string path = (g.dir.Path() / ("shot" + std::to_string(c.w) + ".png")).string();

@@ -21,7 +21,8 @@ struct Pixel {
 bool ReadPixel(const std::string& png, int x, int y, Pixel& out) {
     const Result<PngPicture> picture = bakery::test::ReadPngFile(png);
     if (!picture || x >= picture->width || y >= picture->height) return false;
-    const uint8_t* p = picture->pixels.data() + size_t(y) * picture->Stride() + size_t(x) * size_t(picture->BytesPerPixel());
+    const uint8_t* p = picture->pixels.data() + size_t(y) * picture->Stride() +
+                       size_t(x) * size_t(picture->BytesPerPixel());
     out = {p[0], p[1], p[2]};
     return true;
 }
@@ -85,11 +86,10 @@ TEST(RenderedDemo, HeadlessScreenshotsShowTheShopAndThenTheKitchen) {
 
 TEST(RenderedDemo, WithoutADisplayTheWindowedGameSaysSoAndExits) {
     TempDir dir;
-    const int codeNoDisplay =
-        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(BAKERY_BINARY_DIR) +
-                     "/bakery --data-dir " + dir.Path().string() + " > " + (dir.Path() / "out.txt").string() +
-                     " 2>&1")
-                        .c_str());
+    const int codeNoDisplay = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                           std::string(BAKERY_BINARY_DIR) + "/bakery --data-dir " +
+                                           dir.Path().string() + " > " + (dir.Path() / "out.txt").string() + " 2>&1")
+                                              .c_str());
     ASSERT_TRUE(WIFEXITED(codeNoDisplay));
     EXPECT_EQ(WEXITSTATUS(codeNoDisplay), 3);
     FILE* f = std::fopen((dir.Path() / "out.txt").c_str(), "r");

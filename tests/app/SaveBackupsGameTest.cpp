@@ -185,14 +185,16 @@ TEST(SaveBackupsGame, ADamagedSaveAtStartOffersTheNewestGoodBackup) {
     { GameRun second(g.dir.Path()); } // its start backs up the game
     {
         std::ofstream(g.dir.Path() / "save.sqlite", std::ios::binary | std::ios::trunc) << std::string(9000, '#');
-        for (const char* companion : {"-wal", "-shm"}) fs::remove(g.dir.Path() / ("save.sqlite" + std::string(companion)));
+        for (const char* companion : {"-wal", "-shm"})
+            fs::remove(g.dir.Path() / ("save.sqlite" + std::string(companion)));
     }
     GameRun run(g.dir.Path());
     ASSERT_TRUE(run.Shown("Main/Backups/Screen/Panel/Damaged"));
     GameObject* detail = run.ActiveScene().Find("Main/Backups/Screen/Panel/Damaged/Card/Detail");
     const std::string offered = detail->GetComponent<Label>()->GetText();
     EXPECT_TRUE(offered.ends_with(" \u00b7 Level 1, $500.00")) << offered;
-    EXPECT_EQ(offered.substr(0, offered.find(" \u00b7")), SaveBackupsScreen::SavedWhenText(SaveBackups::Current()->NewestGood()->takenAt));
+    EXPECT_EQ(offered.substr(0, offered.find(" \u00b7")),
+              SaveBackupsScreen::SavedWhenText(SaveBackups::Current()->NewestGood()->takenAt));
     EXPECT_EQ(GamePrefs().GetInt("PlayerNewGame"), 1) << "the fresh store has its new game meanwhile";
     GamePrefs().SetInt("FreshOnly", 1);
 
@@ -207,7 +209,8 @@ TEST(SaveBackupsGame, TheSaveFolderOpensAsOneArgumentWithoutAShell) {
     GlobalStateGuard guard;
     TempDir dir;
     const fs::path record = dir.Path() / "argv.txt";
-    const fs::path opener = dir.Write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$RECORD.tmp\"\nmv \"$RECORD.tmp\" \"$RECORD\"\n");
+    const fs::path opener = dir.Write(
+        "opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$RECORD.tmp\"\nmv \"$RECORD.tmp\" \"$RECORD\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     setenv("RECORD", record.c_str(), 1);
     Browser::SetLauncher(opener.string());

@@ -188,8 +188,7 @@ TEST(SaveTransfer, WhileAGameRunsOnTheFolderNoOtherRunTouchesIt) {
     // The transfers, against a holder that stays as long as they take: the same lock on
     // the same file, as any game takes it.
     // One process, the sleep itself, holds it: stopping that process frees the folder.
-    const pid_t holder =
-        StartQuietly({"sh", "-c", "exec 9>\"$0\" && flock -x 9 && exec sleep 60", lock.string()});
+    const pid_t holder = StartQuietly({"sh", "-c", "exec 9>\"$0\" && flock -x 9 && exec sleep 60", lock.string()});
     ASSERT_GT(holder, 0);
     ASSERT_TRUE(WaitForLock(lock, holder));
     const std::string rows = StoreRows(save.string());

@@ -54,8 +54,7 @@ public:
             text.replace(at, 5, shots_.string());
         const fs::path file = dir_.Write("play-" + script, text);
         return bakery::test::Bakery("--headless --seed " + std::to_string(seed) + " --data-dir " +
-                                    (dir_.Path() / "data").string() +
-                                    " --script " + file.string());
+                                    (dir_.Path() / "data").string() + " --script " + file.string());
     }
 
     // Entries of the save before the first start, for a game some days in.
@@ -101,7 +100,7 @@ class HeldBackArchives {
 public:
     HeldBackArchives(std::string heldBack, bool halfway) {
         server_.Routes().Get(R"(/bakery/1/Android/(.+))", [this, heldBack, halfway](const httplib::Request& req,
-                                                                                   httplib::Response& res) {
+                                                                                    httplib::Response& res) {
             const std::string name = req.matches[1];
             const std::string body = Slurp(fs::path(BAKERY_BINARY_DIR) / "archives/bakery/1/Android" / name);
             if (name != heldBack) {

@@ -37,11 +37,10 @@ TEST(ScriptParse, EveryNumberIsCheckedBeforeAnythingRuns) {
 }
 
 TEST(ScriptParse, QuotedTextsKeepSpacesAndLineBreaks) {
-    auto steps = ScriptRunner::Parse(
-        "expect-text A/B \"In total you have\\nx3\\n\\\"quoted\\\" \\\\ \"\n"
-        "expect-text A/B 1 min 15 secs   \n"
-        "wait-text 2.5 A/C \"1 min 15 secs \"\n"
-        "type A/D  \"as typed\"\n");
+    auto steps = ScriptRunner::Parse("expect-text A/B \"In total you have\\nx3\\n\\\"quoted\\\" \\\\ \"\n"
+                                     "expect-text A/B 1 min 15 secs   \n"
+                                     "wait-text 2.5 A/C \"1 min 15 secs \"\n"
+                                     "type A/D  \"as typed\"\n");
     ASSERT_TRUE(steps) << steps.Error();
     ASSERT_EQ(steps->size(), 4u);
     EXPECT_EQ((*steps)[0].args[1], "In total you have\nx3\n\"quoted\" \\ ");

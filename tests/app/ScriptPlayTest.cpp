@@ -13,15 +13,12 @@ using bakery::test::Bakery;
 using bakery::test::ProgramRun;
 using bakery::test::TempDir;
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TEST(ScriptPlay, TheDemoPlaysFromSplashToPopupAndBack) {
     TempDir dir;
     const ProgramRun r = Bakery("--headless --seed 7 --data-dir " + dir.Path().string() + " --script " +
-                         std::string(BAKERY_SOURCE_DIR) + "/tests/scripts/demo.txt");
+                                std::string(BAKERY_SOURCE_DIR) + "/tests/scripts/demo.txt");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Headless run ended"), std::string::npos);
 }
@@ -40,13 +37,15 @@ TEST(ScriptPlay, ANewGameIsSetUpOnceAndASecondStartKeepsWhatWasSaved) {
 TEST(ScriptPlay, AFailedExpectationExitsOneWithLinePathAndWhatWasSeen) {
     TempDir dir;
     const auto script = dir.Write("bad.txt", "# comment\n\nwait 9\nexpect-active Main/Kitchen on\n");
-    const ProgramRun r = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + script.string());
+    const ProgramRun r = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " +
+                                script.string());
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("line 4: expect-active Main/Kitchen: expected on, found off"), std::string::npos)
         << r.output;
 
     const auto garbled = dir.Write("garbled.txt", "wait 1\njump Main\n");
-    const ProgramRun g = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + garbled.string());
+    const ProgramRun g = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " +
+                                garbled.string());
     EXPECT_EQ(g.code, 2);
     EXPECT_NE(g.output.find("line 2: unknown step \"jump\""), std::string::npos) << g.output;
 }
@@ -65,12 +64,11 @@ TEST(ScriptPlay, HeadlessRunLeavesTheSaveAndExitsZero) {
 // The program against the maker's server on loopback: the first start downloads,
 // the second takes everything from the cache, and both reach the main scene.
 TEST(ScriptPlay, HeadlessStartsAgainstTheServerDownloadOnceThenUseTheCache) {
-    bakery::test::ServerProcess server(
-        {"--port", "0", "--archives", std::string(BAKERY_BINARY_DIR) + "/archives"});
+    bakery::test::ServerProcess server({"--port", "0", "--archives", std::string(BAKERY_BINARY_DIR) + "/archives"});
     ASSERT_NE(server.Port(), 0);
     TempDir dir;
-    dir.Write("config/settings.json", "{\"serverUrl\": \"" + server.BaseUrl() + "\", \"archiveBaseUrl\": \"" +
-                                          server.BaseUrl() + "\"}");
+    dir.Write("config/settings.json",
+              "{\"serverUrl\": \"" + server.BaseUrl() + "\", \"archiveBaseUrl\": \"" + server.BaseUrl() + "\"}");
     const std::string args = "--headless --seconds 11 --data-dir " + dir.Path().string();
     const ProgramRun first = Bakery(args);
     ASSERT_EQ(first.code, 0) << first.output;
@@ -125,13 +123,15 @@ TEST(ScriptPlay, ASaveThatCannotBeOpenedIsToldOnScreenAndLeftAlone) {
                                            "tap Main/PopupManager/Panel/ButtonR\n"
                                            "wait 0.6\n"
                                            "expect-active Main/PopupManager/Panel off\n");
-    const ProgramRun run = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + script.string());
+    const ProgramRun run = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " +
+                                  script.string());
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data/save.sqlite/keep"));
 
     // A save that opens gives no such notice.
     TempDir fresh;
     const auto plain = fresh.Write("s.txt", "wait 9\nexpect-active Main/PopupManager/Panel off\n");
-    const ProgramRun ok = Bakery("--headless --data-dir " + (fresh.Path() / "data").string() + " --script " + plain.string());
+    const ProgramRun ok = Bakery("--headless --data-dir " + (fresh.Path() / "data").string() + " --script " +
+                                 plain.string());
     EXPECT_EQ(ok.code, 0) << ok.output;
 }

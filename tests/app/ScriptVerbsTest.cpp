@@ -16,8 +16,10 @@ namespace {
 
 std::string Script(const std::string& name) { return std::string(BAKERY_SOURCE_DIR) + "/tests/scripts/" + name; }
 
-ProgramRun Play(const TempDir& dir, const std::string& folder, const std::string& script, const std::string& more = "") {
-    return Bakery("--headless --seed 5 --data-dir " + (dir.Path() / folder).string() + more + " --script " + Script(script));
+ProgramRun Play(const TempDir& dir, const std::string& folder, const std::string& script,
+                const std::string& more = "") {
+    return Bakery("--headless --seed 5 --data-dir " + (dir.Path() / folder).string() + more + " --script " +
+                  Script(script));
 }
 
 } // namespace
@@ -81,7 +83,8 @@ TEST(ScriptVerbs, ASurveyPutOffToTheNextStartWaitsItsTwoMinutesAgainAfterARestar
 TEST(ScriptVerbs, SetupLinesComeBeforeTheFirstStepThatPlays) {
     TempDir dir;
     const auto late = dir.Write("late.txt", "wait 1\nset-pref PlayerLevel 49\n");
-    const ProgramRun r = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " + late.string());
+    const ProgramRun r = Bakery("--headless --data-dir " + (dir.Path() / "data").string() + " --script " +
+                                late.string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("line 2: set-pref sets up the start: it comes before the first step that plays"),
               std::string::npos)

@@ -36,7 +36,8 @@ struct CounterSession : KitchenSession {
 
     static std::array<Ref<Label>, 4> Labels(GameObject* parent, const std::string& stem) {
         std::array<Ref<Label>, 4> out;
-        for (int i = 0; i < 4; ++i) out[size_t(i)] = parent->CreateChild(stem + std::to_string(i + 1))->AddComponent<Label>();
+        for (int i = 0; i < 4; ++i)
+            out[size_t(i)] = parent->CreateChild(stem + std::to_string(i + 1))->AddComponent<Label>();
         return out;
     }
     static std::array<Ref<ReceiptIcon>, 4> Icons(GameObject* parent) {

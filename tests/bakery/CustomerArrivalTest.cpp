@@ -40,8 +40,8 @@ TEST(CustomerArrival, TheStockDecidesHowManyMayQueue) {
         int waiting;
         bool mayCome;
     } cases[] = {
-        {1, 0, true},  {1, 1, false}, {2, 1, true},  {3, 2, false}, {4, 2, true},  {7, 3, false},
-        {8, 3, true},  {11, 4, false}, {12, 4, true}, {12, 5, false}, {30, 5, false},
+        {1, 0, true}, {1, 1, false},  {2, 1, true},  {3, 2, false},  {4, 2, true},   {7, 3, false},
+        {8, 3, true}, {11, 4, false}, {12, 4, true}, {12, 5, false}, {30, 5, false},
     };
     for (const auto& c : cases) {
         ArrivalSession t;

@@ -52,9 +52,8 @@ TEST(Customer, TheTipIsTheCostLessEightyFivePercentCutToCents) {
         Money cost;
         Money tip;
     } cases[] = {
-        {{4, 20}, {0, 64}},   // 3.57 is held as 3.5699999: 3.56 is taken
-        {{10, 0}, {1, 50}},   {{1, 0}, {0, 15}},  {{19, 99}, {3, 0}},
-        {{0, 0}, {0, 0}},     {{0, 7}, {0, 2}},
+        {{4, 20}, {0, 64}}, // 3.57 is held as 3.5699999: 3.56 is taken
+        {{10, 0}, {1, 50}}, {{1, 0}, {0, 15}}, {{19, 99}, {3, 0}}, {{0, 0}, {0, 0}}, {{0, 7}, {0, 2}},
     };
     for (const auto& c : cases) {
         const Money tip = Customer::TipFor(c.cost);
@@ -220,9 +219,7 @@ TEST(Customer, TheTipHalvesEachPeriodThenTheCustomerLeaves) {
 
 // A tip that halves to exactly ten cents is gone; one cent more stays.
 TEST(Customer, ATipHalvedToTenCentsIsGone) {
-    const struct {
-        int32_t before, after;
-    } cases[] = {{20, 0}, {22, 11}, {19, 0}};
+    const struct { int32_t before, after; } cases[] = {{20, 0}, {22, 11}, {19, 0}};
     for (const auto& k : cases) {
         OrderSession t;
         t.Stock();

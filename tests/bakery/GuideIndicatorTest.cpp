@@ -10,8 +10,7 @@ using namespace bakery::test;
 namespace {
 
 struct GuideSession : SessionTest {
-    GuideIndicator* Marker(const std::string& hash, const std::string& required = "", int level = 1,
-                           float delay = 0) {
+    GuideIndicator* Marker(const std::string& hash, const std::string& required = "", int level = 1, float delay = 0) {
         scene.BeginBatch();
         GameObject* o = scene.CreateObject("Marker" + hash);
         GameObject* arrow = o->CreateChild("Arrow");

@@ -31,7 +31,9 @@ struct StoppableCounter : CounterSession {
         return std::move(store);
     }
     bool Tap(const std::string& hash) { return receipt->BakeryItemSelected(Stack(bakeryInv, hash)); }
-    int64_t Cents(const std::string& hash, int n) const { return Baked(hash)->getPriceWithMarkup(true).TotalCents() * n; }
+    int64_t Cents(const std::string& hash, int n) const {
+        return Baked(hash)->getPriceWithMarkup(true).TotalCents() * n;
+    }
 };
 
 struct Owned {
@@ -68,20 +70,25 @@ TEST(InFlightSave, AStopAnywhereInASaleOrARewardLosesNothingAndGivesNothingTwice
              t.Tap("cookies");
              t.completeButton->GetComponent<BUTTON_CompleteOrder>()->ButtonPress();
          },
-         0.5, {sale, 90, 0, -3}},
+         0.5,
+         {sale, 90, 0, -3}},
         {"completed, cash landed, tip not yet in the jar",
          [](StoppableCounter& t) {
              t.Tap("cookies");
              t.completeButton->GetComponent<BUTTON_CompleteOrder>()->ButtonPress();
          },
-         1.5, {sale, 90, 0, -3}},
+         1.5,
+         {sale, 90, 0, -3}},
         {"completed, everything landed",
          [](StoppableCounter& t) {
              t.Tap("cookies");
              t.completeButton->GetComponent<BUTTON_CompleteOrder>()->ButtonPress();
          },
-         4.0, {sale, 90, 0, -3}},
-        {"experience shown, not added", [](StoppableCounter& t) { t.controller->DelayGiveExperience(40); }, 1.0,
+         4.0,
+         {sale, 90, 0, -3}},
+        {"experience shown, not added",
+         [](StoppableCounter& t) { t.controller->DelayGiveExperience(40); },
+         1.0,
          {0, 0, 40, 0}},
         {"experience added", [](StoppableCounter& t) { t.controller->DelayGiveExperience(40); }, 2.0, {0, 0, 40, 0}},
     };
@@ -159,12 +166,17 @@ TEST(InFlightSave, SavedTextsThatWeDidNotWriteAreReadAsNothing) {
     const struct {
         const char* text;
         size_t grants;
-    } grants[] = {{"m100 x40 t5", 3}, {"", 0}, {"m-5 x0 q3 m 12 mabc m99999999999999999999 m100000000001", 0}, {"m100000000000", 1}, {"  m7  ", 1}};
+    } grants[] = {{"m100 x40 t5", 3},
+                  {"", 0},
+                  {"m-5 x0 q3 m 12 mabc m99999999999999999999 m100000000001", 0},
+                  {"m100000000000", 1},
+                  {"  m7  ", 1}};
     for (const auto& g : grants) EXPECT_EQ(PendingGrants::Decode(g.text).size(), g.grants) << g.text;
     const struct {
         const char* text;
         size_t lines;
-    } receipts[] = {{"B 3 cookies\nS 1 water\n", 2}, {"B 0 cookies\nX 1 water\nB 2\nB -1 loaf\nB 2x loaf", 0},
+    } receipts[] = {{"B 3 cookies\nS 1 water\n", 2},
+                    {"B 0 cookies\nX 1 water\nB 2\nB -1 loaf\nB 2x loaf", 0},
                     {"B 2 two words", 1}};
     for (const auto& r : receipts) EXPECT_EQ(OpenReceiptSave::Decode(r.text).size(), r.lines) << r.text;
 }

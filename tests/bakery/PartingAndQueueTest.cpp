@@ -81,7 +81,7 @@ TEST(QueueText, CountsTheQueueWithOrWithoutTheOneServed) {
         int queue;
         std::string text;
         bool onePlus;
-    } cases[] = {{true, 0, "0", false}, {true, 1, "0", false}, {true, 3, "2", true},
+    } cases[] = {{true, 0, "0", false},  {true, 1, "0", false}, {true, 3, "2", true},
                  {false, 0, "0", false}, {false, 1, "1", true}, {false, -2, "0", false}};
     for (const auto& c : cases) {
         CounterSession t;

@@ -49,8 +49,8 @@ inline std::string PiecesTemplate(int pieces) {
       "components": [{"type": "CanvasGroup"}, {"type": "SlotObject", "quantityText": "Label", "objSelectArrow": "Arrow",
                       "fadeGroup": ".", "displayObjects": [)" +
            list + R"(]}],
-      "children": [)" + children +
-           R"({"name": "Label", "components": [{"type": "Label"}]}, {"name": "Arrow"}]})";
+      "children": [)" +
+           children + R"({"name": "Label", "components": [{"type": "Label"}]}, {"name": "Arrow"}]})";
 }
 
 // A floor of shelves built in code: View (scroll view) / Content / shelf / Row / slot,
@@ -81,14 +81,16 @@ struct ShelfSession : SessionTest {
         view->rect.SetPivot({0, 0.5f});
         auto* rect = view->AddComponent<ScrollRect>();
         contentObject = view->CreateChild("Content");
-        contentObject->rect.SetAnchorMin({0, 0.5f}); contentObject->rect.SetAnchorMax({0, 0.5f});
+        contentObject->rect.SetAnchorMin({0, 0.5f});
+        contentObject->rect.SetAnchorMax({0, 0.5f});
         contentObject->rect.SetPivot({0, 0.5f});
         contentObject->rect.SetSizeDelta({3000, 200});
         rect->content = contentObject;
         rect->vertical = false;
         rect->movementType = ScrollRect::MovementType::Unrestricted;
         center = contentObject->CreateChild("Center");
-        center->rect.SetAnchorMin({0, 0.5f}); center->rect.SetAnchorMax({0, 0.5f});
+        center->rect.SetAnchorMin({0, 0.5f});
+        center->rect.SetAnchorMax({0, 0.5f});
         GameObject* floor = scene.CreateObject("Floor");
         scroll = floor->AddComponent<ScrollDefault>();
         scroll->scrollRect = rect;
@@ -99,7 +101,8 @@ struct ShelfSession : SessionTest {
     // A shelf at x in the content, with its own row.
     GameObject* Shelf(const std::string& name, float x) {
         GameObject* shelf = contentObject->CreateChild(name);
-        shelf->rect.SetAnchorMin({0, 0.5f}); shelf->rect.SetAnchorMax({0, 0.5f});
+        shelf->rect.SetAnchorMin({0, 0.5f});
+        shelf->rect.SetAnchorMax({0, 0.5f});
         shelf->rect.SetPivot({0, 0.5f});
         shelf->rect.SetAnchoredPosition({x, 0});
         shelf->CreateChild("Row");

@@ -26,7 +26,7 @@ TEST(SlotManager, SortsByDistanceFromTheCentreWithFridgesLastAsFound) {
 TEST(SlotManager, PlacesByPreferenceThenByKind) {
     const struct {
         const char* name;
-        std::vector<std::string> stock; // in the order they reach the bakery
+        std::vector<std::string> stock;    // in the order they reach the bakery
         std::vector<std::string> expected; // what Near, Mid, Far show
     } cases[] = {
         // Mid prefers muffins: they skip the nearer free tray.
@@ -49,8 +49,7 @@ TEST(SlotManager, PlacesByPreferenceThenByKind) {
             t.Stock(t.bakeryInv, hash, 10);
             t.Frames(1);
         }
-        EXPECT_EQ((std::vector<std::string>{t.ShownItem(nearSlot), t.ShownItem(mid), t.ShownItem(farSlot)}),
-                  c.expected)
+        EXPECT_EQ((std::vector<std::string>{t.ShownItem(nearSlot), t.ShownItem(mid), t.ShownItem(farSlot)}), c.expected)
             << c.name;
     }
 }
@@ -191,8 +190,8 @@ TEST(SlotManager, MarksEveryObjectOfAnOrderLineAndScrollsToTheFirstWhenFar) {
         float firstShelfX;
         float contentAfter; // the content's x after the order
     } cases[] = {
-        {400, 0},              // within 500: stays
-        {1200, -1200 + 260},   // snapped to the shelf, then 260 back in
+        {400, 0},            // within 500: stays
+        {1200, -1200 + 260}, // snapped to the shelf, then 260 back in
     };
     for (const auto& c : cases) {
         ShelfSession t;

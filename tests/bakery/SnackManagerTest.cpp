@@ -22,7 +22,8 @@ TEST(SnackManager, OffersTheSnacksOfTheSlotsKindByLevel) {
     EXPECT_EQ(fridge[0], "juice");
     EXPECT_EQ(fridge[1], "water");
     // Equal levels come in either order.
-    EXPECT_TRUE(std::is_permutation(fridge.begin() + 2, fridge.end(), std::vector<std::string>{"tea", "cider"}.begin()));
+    EXPECT_TRUE(
+        std::is_permutation(fridge.begin() + 2, fridge.end(), std::vector<std::string>{"tea", "cider"}.begin()));
     EXPECT_TRUE(s.chooserRoot->ActiveSelf());
     EXPECT_EQ(s.Shown("Selected"), "juice");
     EXPECT_EQ(s.Shown("Left"), "");

@@ -11,9 +11,18 @@ TEST(TipJar, FillPictureFollowsTheThresholdsAndAnEmptyJarShowsTheSign) {
         int32_t d, c;
         const char* picture; // "" = the money image hidden
     } cases[] = {
-        {0, 0, ""},          {0, 1, "tipjar/money1"},  {4, 99, "tipjar/money1"}, {5, 0, "tipjar/money2"},
-        {9, 99, "tipjar/money2"}, {10, 0, "tipjar/money3"}, {15, 0, "tipjar/money4"}, {19, 99, "tipjar/money4"},
-        {20, 0, "tipjar/money5"}, {30, 0, "tipjar/money6"}, {39, 99, "tipjar/money6"}, {40, 0, "tipjar/money7"},
+        {0, 0, ""},
+        {0, 1, "tipjar/money1"},
+        {4, 99, "tipjar/money1"},
+        {5, 0, "tipjar/money2"},
+        {9, 99, "tipjar/money2"},
+        {10, 0, "tipjar/money3"},
+        {15, 0, "tipjar/money4"},
+        {19, 99, "tipjar/money4"},
+        {20, 0, "tipjar/money5"},
+        {30, 0, "tipjar/money6"},
+        {39, 99, "tipjar/money6"},
+        {40, 0, "tipjar/money7"},
         {250, 0, "tipjar/money7"},
     };
     for (const auto& c : cases) {

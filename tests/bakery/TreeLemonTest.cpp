@@ -103,7 +103,8 @@ TEST(TreeLemon, CollectingGivesOneRegularPackOfLemonJuice) {
     for (const auto& c : cases) {
         std::string catalogText = kFixtureCatalog;
         if (c.juice) {
-            const std::string from = R"({"hashName": "lemon_juice", "itemName": "Lemon Juice", "divisor": 1, "regularRate": 0.25, "regularOptionQuantity": 16})";
+            const std::string from =
+                R"({"hashName": "lemon_juice", "itemName": "Lemon Juice", "divisor": 1, "regularRate": 0.25, "regularOptionQuantity": 16})";
             catalogText.replace(catalogText.find(from), from.size(), c.juice);
         }
         TreeSession s(1800, 0, catalogText);

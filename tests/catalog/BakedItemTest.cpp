@@ -140,8 +140,8 @@ TEST(BakedItem, ExperienceBaseChangesWithPlayerLevelForTwoAndThreeStars) {
     const struct {
         int stars, level, xp;
     } cases[] = {
-        {1, 25, 62},  {1, 26, 62},  {1, 76, 62},
-        {2, 25, 88},  {2, 26, 114}, {2, 50, 114}, {2, 51, 138}, {2, 75, 138}, {2, 76, 164}, // x.5 to even
+        {1, 25, 62},  {1, 26, 62},  {1, 76, 62},  {2, 25, 88},  {2, 26, 114}, {2, 50, 114},
+        {2, 51, 138}, {2, 75, 138}, {2, 76, 164}, // x.5 to even
         {3, 25, 116}, {3, 26, 166}, {3, 50, 166}, {3, 51, 216}, {3, 75, 216}, {3, 76, 266},
     };
     for (const auto& c : cases) {

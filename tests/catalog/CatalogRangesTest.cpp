@@ -14,7 +14,8 @@ TEST(CatalogRanges, OutOfRangeCountsAreRefusedByNameAndKeepTheirDefault) {
       {"hashName": "flour", "divisor": 2147483647, "regularOptionQuantity": 2, "stackLimit": 2000000000},
       {"hashName": "sugar", "divisor": 0, "goldOptionQuantity": -1},
       {"hashName": "salt", "divisor": 10000, "regularOptionQuantity": 10000},
-      {"hashName": ")" + longName + R"(", "divisor": "x"}
+      {"hashName": ")" +
+                  longName + R"(", "divisor": "x"}
      ],
      "bakedItems": [{"hashName": "pie", "category": "Pastry", "bakeTime": -5, "makesQuantity": 99999}]
     })");

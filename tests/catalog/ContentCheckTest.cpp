@@ -61,7 +61,8 @@ TEST(ContentCheck, ProductsAreBakeableAndSellAboveCostAtEveryStar) {
     for (const auto& b : t.catalog->_bakedItems) {
         SCOPED_TRACE(b->hashName);
         ++perCategory[b->category];
-        EXPECT_GT(b->bakeTime, GameController::BAKING_REDUCTION_SECONDS + GameController::BAKING_EXTRA_REDUCTION_IF_NO_ADS);
+        EXPECT_GT(b->bakeTime,
+                  GameController::BAKING_REDUCTION_SECONDS + GameController::BAKING_EXTRA_REDUCTION_IF_NO_ADS);
         EXPECT_GE(b->makesQuantity, 1);
         EXPECT_NE(b->slotType, SlotType::Undefined);
         EXPECT_FALSE(b->MainRecipe.recipeSteps.empty());
@@ -109,8 +110,8 @@ TEST(ContentCheck, WholesaleIsCheaperAndSnacksAndUpgradesAreSane) {
             << "a pack sells for more than it costs";
     }
     EXPECT_EQ(snackSlots, (std::set<SlotType>{SlotType::Fridge, SlotType::SnackBasket}));
-    for (const char* needed : {"tip_jar", "membership_gold", "membership_platinum", "snack_fridge", "snack_basket",
-                               "oven_2", "oven_6"})
+    for (const char* needed :
+         {"tip_jar", "membership_gold", "membership_platinum", "snack_fridge", "snack_basket", "oven_2", "oven_6"})
         EXPECT_NE(t.catalog->FindFromHash<Upgrade>(needed), nullptr) << needed;
     for (const auto& u : t.catalog->_upgrades)
         for (const Upgrade* p : u->prerequisiteUpgrades)

@@ -114,8 +114,9 @@ TEST(InventoryDisplay, ListensOnlyWhileShown) {
 // The pantry counts in the cookbook's measures; other goods are counted by the piece.
 TEST(InventoryDisplay, RowsCountIngredientsInTheirMeasure) {
     DisplayTest t;
-    auto* display = t.Place("InventoryDisplay",
-                            R"({".": {"components": {"InventoryDisplay": {"inventorySystem": "Main/Inventory/Pantry"}}}})")
+    auto* display = t.Place(
+                         "InventoryDisplay",
+                         R"({".": {"components": {"InventoryDisplay": {"inventorySystem": "Main/Inventory/Pantry"}}}})")
                         ->GetComponent<InventoryDisplay>();
     ASSERT_TRUE(t.pantry->Add(t.AnyItem("flour"), 57, true));
     ASSERT_TRUE(t.bakeryInv->Add(t.AnyItem("loaf"), 3, true));

@@ -141,7 +141,8 @@ TEST(InventorySystem, EveryChangeIsSavedBeforeItsEventAndLoadsBack) {
     Stock t;
     std::vector<std::string> seen;
     ScopedConnection check = t.bakeryInv->OnInventoryChange.Add([&] {
-        seen.push_back(t.store->GetString("Bakery1ItemHash") + ":" + std::to_string(t.store->GetInt("Bakery1Quantity")));
+        seen.push_back(t.store->GetString("Bakery1ItemHash") + ":" +
+                       std::to_string(t.store->GetInt("Bakery1Quantity")));
     });
     t.bakeryInv->Add(t.cookies, 4, true);
     t.bakeryInv->Add(t.cookies, 2, true);
@@ -176,8 +177,8 @@ TEST(InventorySystem, AnUnlimitedInventoryLoadsEveryStackWhereverItWasSaved) {
         t.store->SetInt("Bakery" + n + "Slot", slot);
     };
     for (int slot = 1; slot <= 25; slot += 2) save(slot, "cookies", slot);
-    save(40, "loaf", 2);   // after the low slots were sold out
-    save(77, "ghost", 5);  // an item gone from the catalog
+    save(40, "loaf", 2);                               // after the low slots were sold out
+    save(77, "ghost", 5);                              // an item gone from the catalog
     t.store->SetString("Bakery9ItemHashX", "cookies"); // not a stack key
     t.bakeryInv->LoadInventory();
     std::vector<int> slots;
@@ -199,7 +200,7 @@ TEST(InventorySystem, EveryStackOfASlotLimitedInventorySurvivesARestart) {
         int add;
         size_t stacks;
     } cases[] = {
-        {10, 8, "cookies", 25, 11}, // the spill past the limit must load too
+        {10, 8, "cookies", 25, 11},  // the spill past the limit must load too
         {12, 11, "cookies", 10, 12}, // the last slot
         {12, 11, "loaf", 3, 12},
     };
@@ -286,9 +287,9 @@ TEST(InventorySystem, MergeCombinesSwapsOrMovesAndKeepsTheStoreInStep) {
 TEST(InventorySystem, ValueAndAccessByType) {
     Stock t;
     t.SetStars("cookies", 1);
-    t.bakeryInv->Add(t.cookies, 4, true);                 // 4 x $0.25
-    t.pantry->Add(t.AnyItem("sugar"), 10, true);          // 10 x $0.25
-    t.snacks->Add(t.AnyItem("water"), 12, true);          // 12 x $1.25
+    t.bakeryInv->Add(t.cookies, 4, true);        // 4 x $0.25
+    t.pantry->Add(t.AnyItem("sugar"), 10, true); // 10 x $0.25
+    t.snacks->Add(t.AnyItem("water"), 12, true); // 12 x $1.25
     EXPECT_EQ(t.inventories->GetInventoriesValue().getMoneyString(true), "$18.50");
     EXPECT_EQ(Inventory::Pantry(), t.pantry);
     EXPECT_EQ(Inventory::GetInventoryFromType(Inventory::InventoryType::Snacks), t.snacks);
@@ -301,7 +302,7 @@ TEST(InventorySystem, ValueAndAccessByType) {
 
 TEST(InventorySystem, AStackLoadsFromItsOwnSlotWhenAskedForSlotMinusOne) {
     Stock t;
-    t.bakeryInv->Add(t.cookies, 3, true); // slot 1
+    t.bakeryInv->Add(t.cookies, 3, true);         // slot 1
     t.bakeryInv->Add(t.AnyItem("loaf"), 2, true); // slot 2
     InventoryItem stack;
     stack.slot = 2;

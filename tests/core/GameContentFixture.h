@@ -39,15 +39,16 @@ struct GameContent {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(ContentPath("prefabs"))) {
             if (entry.path().extension() != ".json") continue;
-            const Status added = TemplateLibrary::Global().Add(entry.path().stem().string(), ReadContentFile(entry.path()),
+            const Status added = TemplateLibrary::Global().Add(entry.path().stem().string(),
+                                                               ReadContentFile(entry.path()),
                                                                "prefabs/" + entry.path().filename().string());
             EXPECT_TRUE(added) << added.Error();
         }
         for (const auto& entry : fs::directory_iterator(ContentPath("animations"))) {
             if (entry.path().extension() != ".json") continue;
-            EXPECT_EQ(AnimationLibrary::Global().AddFromJson(entry.path().filename().string(),
-                                                             ReadContentFile(entry.path())),
-                      "");
+            EXPECT_EQ(
+                AnimationLibrary::Global().AddFromJson(entry.path().filename().string(), ReadContentFile(entry.path())),
+                "");
         }
     }
 };

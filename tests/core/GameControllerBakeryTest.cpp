@@ -47,8 +47,8 @@ TEST(BakeryItemSelected, OpensTheDetailsOfTheTappedStack) {
         const Item* item = t.AnyItem(c.hash);
         const Money price = c.baked ? t.Baked(c.hash)->getPriceWithMarkup(true) : item->basePrice;
         EXPECT_EQ(t.Text("TitleBar/Label"), item->itemName);
-        EXPECT_EQ(t.Text("Text"), "In total you have\nx" + std::to_string(c.stock) +
-                                      "\n----------------\nSells for\n" + price.getMoneyString(true) + " each");
+        EXPECT_EQ(t.Text("Text"), "In total you have\nx" + std::to_string(c.stock) + "\n----------------\nSells for\n" +
+                                      price.getMoneyString(true) + " each");
         EXPECT_EQ(t.Panel()->Find("Icon")->GetComponentInChildren<Image>(true)->sprite, item->icon);
         EXPECT_EQ(t.Panel()->Find("ButtonL")->ActiveSelf(), c.baked) << c.hash;
         if (c.baked) {

@@ -158,10 +158,10 @@ TEST(GameController, RecipeCatchUpButtonWhenRecipeStepsAreOwed) {
         int cookiesStars, others, level;
         bool shown;
     } cases[] = {
-        {3, 0, 3, false},   // 3 of 12 unlocked at level 3
-        {3, 0, 4, true},    // owed a step
-        {3, 0, 100, true},  // at the top, recipes remain to be bought
-        {3, 3, 50, false},  // 12 of 12
+        {3, 0, 3, false},  // 3 of 12 unlocked at level 3
+        {3, 0, 4, true},   // owed a step
+        {3, 0, 100, true}, // at the top, recipes remain to be bought
+        {3, 3, 50, false}, // 12 of 12
         {3, 3, 100, false},
     };
     for (const auto& c : cases) {
@@ -177,7 +177,7 @@ TEST(GameController, RecipeCatchUpButtonWhenRecipeStepsAreOwed) {
 TEST(GameController, DamagedSavesAreHandledAsTheRulesSay) {
     Session t;
     t.store->SetInt("PlayerNewGame", 1);
-    t.store->SetInt("PlayerRecipeLevel_cookies", 9);        // above 3
+    t.store->SetInt("PlayerRecipeLevel_cookies", 9);         // above 3
     t.store->SetFloat("PlayerPriceOffset_cookies", 1000.0f); // far above the band
     t.store->SetString("Pantry1ItemHash", "vanished");       // item gone from the catalog
     t.store->SetInt("Pantry1Quantity", 4);

@@ -8,8 +8,8 @@ using namespace bakery;
 
 TEST(Level, CurveRows) {
     const std::vector<std::pair<int32_t, int32_t>> rows = {
-        {2, 100},   {3, 150},   {4, 150},   {5, 200},   {6, 250},   {10, 400},
-        {20, 750},  {21, 750},  {50, 1700}, {99, 3150}, {100, 3150}, {101, 3200},
+        {2, 100},  {3, 150},  {4, 150},   {5, 200},   {6, 250},    {10, 400},
+        {20, 750}, {21, 750}, {50, 1700}, {99, 3150}, {100, 3150}, {101, 3200},
     };
     for (const auto& [lvl, cap] : rows) EXPECT_EQ(Level::xpCap(lvl), cap) << "level " << lvl;
 
@@ -51,8 +51,7 @@ TEST(Level, AddXPRaisesOneEventWithFinalNumbers) {
             xpEvents.push_back(xp);
             EXPECT_EQ(l.experience, c.endExperience);
         });
-        ScopedConnection b =
-            l.OnLevelChange.Add([&] { seenAtLevelChange.push_back({l.level, l.experience}); });
+        ScopedConnection b = l.OnLevelChange.Add([&] { seenAtLevelChange.push_back({l.level, l.experience}); });
 
         EXPECT_EQ(l.AddXP(c.xp), c.gained);
         EXPECT_EQ(l.level, c.endLevel);
@@ -60,8 +59,7 @@ TEST(Level, AddXPRaisesOneEventWithFinalNumbers) {
         EXPECT_EQ(xpEvents, c.xpEvents);
         ASSERT_EQ(int(seenAtLevelChange.size()), c.levelEvents);
         // Listeners read the final numbers: never a level above the top.
-        for (const auto& seen : seenAtLevelChange)
-            EXPECT_EQ(seen, std::make_pair(c.endLevel, c.endExperience));
+        for (const auto& seen : seenAtLevelChange) EXPECT_EQ(seen, std::make_pair(c.endLevel, c.endExperience));
     }
 }
 

@@ -26,7 +26,7 @@ struct States : EngineTest {
         controller->stateObjects = {
             {"bakery", {bakery, shared, Ref<GameObject>()}},
             {"kitchen", {kitchen, shared}},
-            {"kitchen", {bakery}},  // a repeated name: the first entry wins
+            {"kitchen", {bakery}}, // a repeated name: the first entry wins
         };
         conn = controller->OnStateChange.Add([this] { ++changes; });
         journal.clear();
@@ -43,8 +43,7 @@ TEST(MainStateController, SwitchHidesEverythingThenShowsTheNewStateInOrder) {
     s.journal.clear();
 
     s.controller->SetState("kitchen");
-    EXPECT_EQ(s.journal, (V{"Bakery.OnDisable", "Shared.OnDisable", "Kitchen.OnEnable",
-                            "Shared.OnEnable"}))
+    EXPECT_EQ(s.journal, (V{"Bakery.OnDisable", "Shared.OnDisable", "Kitchen.OnEnable", "Shared.OnEnable"}))
         << "an object in both states is hidden and shown again; the repeated entry is not used";
     EXPECT_FALSE(s.bakery->ActiveSelf());
     EXPECT_TRUE(s.shared->ActiveSelf());

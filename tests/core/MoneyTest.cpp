@@ -25,7 +25,9 @@ struct Recorder {
     std::vector<Pair> calls;
     ScopedConnection connection;
     explicit Recorder(Money& m)
-        : connection(m.OnMoneyChange.Add([this](int32_t d, int32_t c) { calls.push_back({d, c}); })) {}
+        : connection(m.OnMoneyChange.Add([this](int32_t d, int32_t c) {
+              calls.push_back({d, c});
+          })) {}
 };
 
 struct ChangeCase {
@@ -146,9 +148,8 @@ TEST(Money, CanAffordComparesDollarsThenCents) {
         bool affords;
     };
     const std::vector<Case> cases = {
-        {{10, 0}, {10, 0}, true},  {{10, 0}, {10, 1}, false}, {{10, 1}, {10, 0}, true},
-        {{11, 0}, {10, 99}, true}, {{9, 99}, {10, 0}, false}, {{-1, 50}, {0, 0}, false},
-        {{0, 0}, {0, 0}, true},
+        {{10, 0}, {10, 0}, true},  {{10, 0}, {10, 1}, false}, {{10, 1}, {10, 0}, true}, {{11, 0}, {10, 99}, true},
+        {{9, 99}, {10, 0}, false}, {{-1, 50}, {0, 0}, false}, {{0, 0}, {0, 0}, true},
     };
     for (const auto& c : cases) {
         Money have(c.have.first, c.have.second);

@@ -296,14 +296,16 @@ TEST(PopupManager, WithoutAManagerEveryRequestIsDroppedAlike) {
         const char* name;
         std::function<bool()> ask;
     } cases[] = {
-        {"Asked", [] { return RequestPopup({.buttonThemeR = Theme::Normal, .textButtonR = "OK", .textTitle = "Asked"}); }},
+        {"Asked",
+         [] { return RequestPopup({.buttonThemeR = Theme::Normal, .textButtonR = "OK", .textTitle = "Asked"}); }},
         {"Told", [] { return PopupMessage("Told", "text"); }},
         {"Sure?", [] { return PopupConfirm("Sure?", "text", [] {}); }},
         {"untitled", [] { return PopupMessage("", "untitled"); }},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.ask()) << c.name;
-        EXPECT_TRUE(Log::Contains(std::string("No popup manager in the scene: the popup \"") + c.name + "\" is not shown"))
+        EXPECT_TRUE(
+            Log::Contains(std::string("No popup manager in the scene: the popup \"") + c.name + "\" is not shown"))
             << c.name;
     }
     Log::Clear();

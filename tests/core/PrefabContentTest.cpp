@@ -45,8 +45,8 @@ TEST(PrefabContent, EveryTemplateBuildsAndUsesShippedAssets) {
     const int sessionErrors = Log::Count(LogLevel::Error);
     const std::set<std::string> fonts = FontNames();
     const auto names = TemplateLibrary::Global().Names();
-    for (const char* needed : {"PopupManager", "MoneyBar", "InventoryDisplay", "InventoryItemPanel", "InventoryEmptyEntry",
-                               "OvenStation", "CurrentlyBakingPopup", "FromOvenToBakeryPopup"})
+    for (const char* needed : {"PopupManager", "MoneyBar", "InventoryDisplay", "InventoryItemPanel",
+                               "InventoryEmptyEntry", "OvenStation", "CurrentlyBakingPopup", "FromOvenToBakeryPopup"})
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

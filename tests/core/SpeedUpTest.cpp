@@ -118,7 +118,8 @@ TEST(SpeedUp, TheFreeFirstBoostReadsThreePopupsThenCutsBakingOvensToFourSecondsA
         const char* button;
     } pages[] = {
         {"1 of 3", "\nWatching a quick advertisement will speed up all of your actively baking ovens.\n", "NEXT"},
-        {"2 of 3", "\nWe are a small 2 person indie team and would really appreciate the support from engaging in ads.\n",
+        {"2 of 3",
+         "\nWe are a small 2 person indie team and would really appreciate the support from engaging in ads.\n",
          "NEXT"},
         {"3 of 3", "\nAs a thank you, this first boost is without advertisement.\n", "I UNDERSTAND"},
     };

@@ -58,12 +58,12 @@ TEST(Statistics, EventsLandOnTheirDayAndRecipeAndSurviveARestart) {
         {0, 1, [] { Statistics::RecordTip(Money(0, 90)); }},
         {0, 1, [] { Statistics::RecordCustomerServed(); }},
         {500, 1, [] { Statistics::RecordSale("loaf", 1, Money(4, 25)); }},
-        {39, 1, [] { Statistics::RecordCustomerLost(); }},      // 599 s: still the first day
-        {1, 2, [] { Statistics::RecordBatch("loaf"); }},        // 600 s: the second
+        {39, 1, [] { Statistics::RecordCustomerLost(); }}, // 599 s: still the first day
+        {1, 2, [] { Statistics::RecordBatch("loaf"); }},   // 600 s: the second
         {0.5f, 2, [] { Statistics::RecordSale("loaf", 2, Money(8, 50)); }},
         {0, 2, [] { Statistics::RecordCustomerServed(); }},
-        {0, 2, [] { Statistics::RecordSale("", 2, Money(1, 0)); }},       // no recipe: ignored
-        {0, 2, [] { Statistics::RecordSale("loaf", 0, Money(1, 0)); }},   // nothing sold: ignored
+        {0, 2, [] { Statistics::RecordSale("", 2, Money(1, 0)); }},     // no recipe: ignored
+        {0, 2, [] { Statistics::RecordSale("loaf", 0, Money(1, 0)); }}, // nothing sold: ignored
         {0, 2, [] { Statistics::RecordTip(Money(0, 0)); }},
     };
     for (const auto& e : events) {
@@ -184,7 +184,6 @@ TEST(Statistics, TheCounterTheOvensAndTheShopKeepTheBooks) {
         t.Accept(second);
         t.receipt->BakeryItemSelected(t.Stack(t.bakeryInv, "cookies"));
         t.receipt->ConfirmCancelOrder();
-
 
         const DayFigures day = Statistics::Day(1);
         EXPECT_EQ(day.revenueCents, paid);

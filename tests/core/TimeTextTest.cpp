@@ -10,10 +10,9 @@ TEST(GameControllerTimeText, SecondsToTimeStringRoundsMinutesUpAndHoursDown) {
         int32_t seconds;
         const char* text;
     } cases[] = {
-        {0, ""},          {-5, ""},         {1, "1 SEC"},      {45, "45 SECS"},   {59, "59 SECS"},
-        {60, "1 MIN"},    {61, "1 MIN"},    {62, "2 MINS"},    {115, "2 MINS"},   {121, "2 MINS"},
-        {122, "3 MINS"},  {180, "3 MINS"},  {3599, "60 MINS"}, {3600, "1 HR"},    {7199, "1 HR"},
-        {7200, "2 HRS"},  {90000, "25 HRS"},
+        {0, ""},           {-5, ""},       {1, "1 SEC"},    {45, "45 SECS"}, {59, "59 SECS"},   {60, "1 MIN"},
+        {61, "1 MIN"},     {62, "2 MINS"}, {115, "2 MINS"}, {121, "2 MINS"}, {122, "3 MINS"},   {180, "3 MINS"},
+        {3599, "60 MINS"}, {3600, "1 HR"}, {7199, "1 HR"},  {7200, "2 HRS"}, {90000, "25 HRS"},
     };
     for (const auto& c : cases) EXPECT_EQ(secondsToTimeString(c.seconds), c.text) << c.seconds;
 }
@@ -24,11 +23,23 @@ TEST(GameControllerTimeText, TheSimplifiedValueAndItsSuffixComeFromOneDecision) 
         const char* value;
         const char* suffix;
     } cases[] = {
-        {30, "30", "SEC"},   {60, "60", "SEC"},   {61, "1", "MIN"},    {90, "1.5", "MIN"},  {600, "10", "MIN"},
-        {3540, "59", "MIN"}, {3541, "59", "MIN"}, {3594, "59.9", "MIN"}, {3597, "1", "HR"}, {3599, "1", "HR"},
-        {3600, "1", "HR"},   {5400, "1.5", "HR"}, {9000, "2.5", "HR"},
+        {30, "30", "SEC"},
+        {60, "60", "SEC"},
+        {61, "1", "MIN"},
+        {90, "1.5", "MIN"},
+        {600, "10", "MIN"},
+        {3540, "59", "MIN"},
+        {3541, "59", "MIN"},
+        {3594, "59.9", "MIN"},
+        {3597, "1", "HR"},
+        {3599, "1", "HR"},
+        {3600, "1", "HR"},
+        {5400, "1.5", "HR"},
+        {9000, "2.5", "HR"},
         // Hundreds of thousands of hours keep their tenth.
-        {946287185, "262857.6", "HR"}, {878115784, "243921.1", "HR"}, {1904615737, "529059.9", "HR"},
+        {946287185, "262857.6", "HR"},
+        {878115784, "243921.1", "HR"},
+        {1904615737, "529059.9", "HR"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SimplifySecondsText(c.seconds), c.value) << c.seconds;

@@ -19,12 +19,12 @@ TEST(BakeryManagement, OpensOnTheCurrentThemesAndPricesOnlyWhatChanges) {
         const char* tap;
         const char* total;
     } steps[] = {
-        {"Walls/Previous", "$120.00"},       // free -> stripes
-        {"Lights/Next", "$180.50"},          // + domes
-        {"Lights/Previous", "$120.00"},      // back to the current lights: their cost goes
-        {"CounterTop/Next", "$130.75"},      // + marble
-        {"FrontPanel/Previous", "$136.25"},  // wraps to brick
-        {"Walls/Next", "$16.25"},            // back to the walls in use
+        {"Walls/Previous", "$120.00"},      // free -> stripes
+        {"Lights/Next", "$180.50"},         // + domes
+        {"Lights/Previous", "$120.00"},     // back to the current lights: their cost goes
+        {"CounterTop/Next", "$130.75"},     // + marble
+        {"FrontPanel/Previous", "$136.25"}, // wraps to brick
+        {"Walls/Next", "$16.25"},           // back to the walls in use
     };
     for (const auto& step : steps) {
         s.Tap(step.tap);

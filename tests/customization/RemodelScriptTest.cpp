@@ -25,8 +25,8 @@ TEST(RemodelScript, PaidRemodelPersistsAndTheFreeDefaultsComeBack) {
     TempDir dir;
     const std::string data = (dir.Path() / "data").string();
     const std::filesystem::path shot = dir.Path() / "remodelled.png";
-    const auto first = dir.Write("apply.txt", std::regex_replace(Script("remodel_apply.txt"), std::regex("SHOT"),
-                                                                 shot.string()));
+    const auto first = dir.Write("apply.txt",
+                                 std::regex_replace(Script("remodel_apply.txt"), std::regex("SHOT"), shot.string()));
     const ProgramRun apply = Bakery("--headless --seed 5 --data-dir " + data + " --script " + first.string());
     ASSERT_EQ(apply.code, 0) << apply.output;
     EXPECT_GT(std::filesystem::file_size(shot), 0u);

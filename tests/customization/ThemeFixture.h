@@ -47,10 +47,15 @@ struct ThemeSession : KitchenSession {
         scene.BeginBatch();
         themes = scene.CreateObject("Themes")->AddComponent<ThemeController>();
         themes->themesAsset = "testdata/themes.json";
-        const struct { const char* name; ThemeType type; int index; } images[] = {
-            {"Wall", ThemeType::Walls, 0},         {"Lights", ThemeType::Lights, 0},
-            {"Top", ThemeType::CounterTops, 0},    {"Front", ThemeType::FrontPanels, 0},
-            {"FrontEdge", ThemeType::FrontPanels, 1}};
+        const struct {
+            const char* name;
+            ThemeType type;
+            int index;
+        } images[] = {{"Wall", ThemeType::Walls, 0},
+                      {"Lights", ThemeType::Lights, 0},
+                      {"Top", ThemeType::CounterTops, 0},
+                      {"Front", ThemeType::FrontPanels, 0},
+                      {"FrontEdge", ThemeType::FrontPanels, 1}};
         for (const auto& i : images) {
             GameObject* o = scene.CreateObject(i.name);
             bakery[i.name] = o->AddComponent<Image>();

@@ -60,11 +60,14 @@ TEST(ThemeGroup, CurrentThemeChecksTheIndexItReads) {
         bool preview_;
         const char* want; // nullptr: none, with the warning
     } cases[] = {
-        {1, 2, false, "b"}, {1, 2, true, "c"},
+        {1, 2, false, "b"},
+        {1, 2, true, "c"},
         // A preview past the end must not be read even though the current index is fine.
-        {0, 3, true, nullptr}, {0, -1, true, nullptr},
+        {0, 3, true, nullptr},
+        {0, -1, true, nullptr},
         // And the other way round: a good preview still answers while the current one is bad.
-        {5, 0, true, "a"}, {5, 0, false, nullptr},
+        {5, 0, true, "a"},
+        {5, 0, false, nullptr},
     };
     for (const auto& c : cases) {
         Prefs p;
@@ -134,13 +137,17 @@ TEST(ThemeGroup, SaveThemeWritesTheGivenOrCurrentName) {
 TEST(Theme, GetSpriteClampsPastTheEndAndGivesNoneWithoutPictures) {
     Prefs p;
     const Theme t{"brick", Money(0, 0), {"one", "two"}};
-    const struct { int index; const char* want; } cases[] = {{0, "one"}, {1, "two"}, {2, "two"}, {9, "two"}, {-1, "one"}};
+    const struct {
+        int index;
+        const char* want;
+    } cases[] = {{0, "one"}, {1, "two"}, {2, "two"}, {9, "two"}, {-1, "one"}};
     for (const auto& c : cases) {
         const std::string* sprite = t.GetSprite(c.index);
         ASSERT_NE(sprite, nullptr) << c.index;
         EXPECT_EQ(*sprite, c.want) << c.index;
     }
-    EXPECT_TRUE(Log::Contains("SpriteIndex:9 is greater than 'brick' sprites.Count-1. Adjusting to 1", LogLevel::Warning));
+    EXPECT_TRUE(
+        Log::Contains("SpriteIndex:9 is greater than 'brick' sprites.Count-1. Adjusting to 1", LogLevel::Warning));
     EXPECT_EQ((Theme{"bare", Money(0, 0), {}}.GetSprite(0)), nullptr);
 }
 
@@ -157,7 +164,8 @@ TEST(ThemeController, ReadsTheFourGroupsAndLeavesOutWhatItCannotUse) {
         {"themeHashName": "d", "colour": "red"}]},
       "Lights": {"groupHashName": "Lights", "themeList": [{"themeHashName": "l"}]},
       "Roof": {"groupHashName": "Roof"}
-    })", "themes.json"));
+    })",
+                               "themes.json"));
     std::vector<std::string> names;
     for (const Theme& t : c.Walls.themeList) names.push_back(t.themeHashName);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
@@ -168,9 +176,9 @@ TEST(ThemeController, ReadsTheFourGroupsAndLeavesOutWhatItCannotUse) {
     EXPECT_EQ(c.Walls.currentPreviewThemeIndex, 1);
     EXPECT_EQ(c.Lights.themeList.size(), 1u);
     EXPECT_TRUE(c.CounterTops.themeList.empty());
-    for (const char* error : {"themeList[2]: repeats the theme name 'a'", "themeList[3]: a theme needs",
-                              "themeList[4]: money \"cents\"", "themeList[5]: unknown or mistyped theme field \"colour\"",
-                              "Roof: unknown theme group"})
+    for (const char* error :
+         {"themeList[2]: repeats the theme name 'a'", "themeList[3]: a theme needs", "themeList[4]: money \"cents\"",
+          "themeList[5]: unknown or mistyped theme field \"colour\"", "Roof: unknown theme group"})
         EXPECT_TRUE(Log::Contains(error, LogLevel::Error)) << error;
     EXPECT_FALSE(c.LoadFromText("[1, 2]", "themes.json"));
     EXPECT_FALSE(c.LoadFromText("{broken", "themes.json"));
@@ -184,11 +192,14 @@ TEST(ThemeController, GetThemeAnswersForTheFourPartsOnly) {
     c.CounterTops = Group("CounterTops", {"t"});
     c.FrontPanels = Group("FrontPanels", {"f0", "f1"});
     c.FrontPanels.currentPreviewThemeIndex = 1;
-    const struct { ThemeType type; bool preview; const char* want; } cases[] = {
-        {ThemeType::Walls, false, "w"},       {ThemeType::Lights, false, "l"},
-        {ThemeType::CounterTops, true, "t"},  {ThemeType::FrontPanels, false, "f0"},
-        {ThemeType::FrontPanels, true, "f1"}, {ThemeType::Undefined, false, nullptr},
-        {ThemeType(9), false, nullptr}};
+    const struct {
+        ThemeType type;
+        bool preview;
+        const char* want;
+    } cases[] = {{ThemeType::Walls, false, "w"},       {ThemeType::Lights, false, "l"},
+                 {ThemeType::CounterTops, true, "t"},  {ThemeType::FrontPanels, false, "f0"},
+                 {ThemeType::FrontPanels, true, "f1"}, {ThemeType::Undefined, false, nullptr},
+                 {ThemeType(9), false, nullptr}};
     for (const auto& k : cases) {
         const Theme* t = c.GetTheme(k.type, k.preview);
         if (k.want) EXPECT_EQ(t ? t->themeHashName : "", k.want) << int(k.type);

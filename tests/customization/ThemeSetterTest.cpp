@@ -32,8 +32,10 @@ TEST(ThemeSetter, PreviewChangesReachOnlyPreviewImagesAndSaveReachesTheBakery) {
     EXPECT_EQ(s.bakery["Wall"]->sprite, "walls/stripes");
     EXPECT_EQ(s.bakery["Front"]->sprite, "fronts/brick");
     EXPECT_EQ(s.bakery["FrontEdge"]->sprite, "fronts/brick_edge");
-    const struct { const char* group; const char* saved; } keys[] = {
-        {"Walls", "w_stripes"}, {"Lights", "l_bulbs"}, {"CounterTops", "c_oak"}, {"FrontPanels", "f_brick"}};
+    const struct {
+        const char* group;
+        const char* saved;
+    } keys[] = {{"Walls", "w_stripes"}, {"Lights", "l_bulbs"}, {"CounterTops", "c_oak"}, {"FrontPanels", "f_brick"}};
     for (const auto& k : keys) EXPECT_EQ(s.Saved(k.group), k.saved) << k.group;
 }
 
@@ -71,7 +73,6 @@ TEST(ThemeSetter, AnImageWithNoPictureKeepsItsOwnAndSaysSo) {
     EXPECT_EQ(s.bakery["Wall"]->sprite, "authored");
     EXPECT_TRUE(Log::Contains("Wall: Sprite is NULL", LogLevel::Warning));
 }
-
 
 TEST(ThemeController, SaveWithoutThePreviewKeepsAndWritesWhatIsCurrent) {
     ThemeSession s;

@@ -29,9 +29,13 @@ TEST(ThemesContent, EveryPartHasFourPricedLooksWithArtAndAFreeDefault) {
     ThemeController themes;
     ASSERT_TRUE(themes.LoadFromText(ReadContentFile(ContentPath("data/themes.json")), "data/themes.json"));
     for (const LogEntry& e : Log::Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
-    const struct { const char* name; const ThemeGroup* group; } groups[] = {
-        {"Walls", &themes.Walls}, {"Lights", &themes.Lights}, {"CounterTops", &themes.CounterTops},
-        {"FrontPanels", &themes.FrontPanels}};
+    const struct {
+        const char* name;
+        const ThemeGroup* group;
+    } groups[] = {{"Walls", &themes.Walls},
+                  {"Lights", &themes.Lights},
+                  {"CounterTops", &themes.CounterTops},
+                  {"FrontPanels", &themes.FrontPanels}};
     std::set<std::string> sprites;
     for (const auto& g : groups) {
         EXPECT_EQ(g.group->groupHashName, g.name);
@@ -59,7 +63,9 @@ TEST(ThemesContent, TheShopFloorAndTheRemodelPreviewCarryASetterForEachPart) {
         EXPECT_GE(setters[std::make_pair(false, std::string(part))], 1) << part << " on the shop floor";
         EXPECT_EQ(setters[std::make_pair(true, std::string(part))], 1) << part << " in the remodel preview";
     }
-    EXPECT_EQ(setters.count(std::make_pair(false, std::string("Undefined"))) + setters.count(std::make_pair(true, std::string("Undefined"))), 0u);
+    EXPECT_EQ(setters.count(std::make_pair(false, std::string("Undefined"))) +
+                  setters.count(std::make_pair(true, std::string("Undefined"))),
+              0u);
 }
 
 } // namespace

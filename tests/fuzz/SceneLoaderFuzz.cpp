@@ -78,7 +78,7 @@ void Setup() {
     Register<Label>(TypeRegistry::Global(), "Label").Field("text", &Label::text);
     (void)TemplateLibrary::Global().Add("Row", R"({"name": "Row", "components": [{"type": "Probe", "target": "Title"}],
         "children": [{"name": "Title", "components": [{"type": "Label", "text": "?"}]}]})",
-                                  "Row.json");
+                                        "Row.json");
 }
 
 size_t CountObjects(const Scene& scene) {

@@ -17,8 +17,8 @@
 namespace {
 
 const char* const kPaths[] = {
-    "/scripts/redeem/process-code.php", "/scripts/dovetide/leveldata.php", "//AccountScripts/login.php",
-    "//AccountScripts/passkeyLogin.php", "//AccountScripts/logout.php",   "/account/join/",
+    "/scripts/redeem/process-code.php",     "/scripts/dovetide/leveldata.php", "//AccountScripts/login.php",
+    "//AccountScripts/passkeyLogin.php",    "//AccountScripts/logout.php",     "/account/join/",
     "/scripts/universal/notifications.php",
 };
 
@@ -41,8 +41,8 @@ Running Start(bool tls) {
     Running r;
     bakery::ServerOptions options;
     if (tls) {
-        static const std::string dir =
-            MakeCertificate((std::filesystem::temp_directory_path() / "bakery-fuzz-tls").string());
+        static const std::string dir = MakeCertificate(
+            (std::filesystem::temp_directory_path() / "bakery-fuzz-tls").string());
         options.tlsCert = dir + "/cert.pem";
         options.tlsKey = dir + "/key.pem";
     }

@@ -53,8 +53,7 @@ TEST(CookBookTabs, TheFilterDecidesTheRows) {
     s.Open();
     EXPECT_EQ(s.RecipeRows(), (Rows{"cake", "cookies", "brownies", "loaf", "RecipeRowEmpty"}));
     Press(s, "Cookie");
-    EXPECT_EQ(s.RecipeRows(),
-              (Rows{"cookies", "brownies", "RecipeRowEmpty", "RecipeRowEmpty", "RecipeRowEmpty"}));
+    EXPECT_EQ(s.RecipeRows(), (Rows{"cookies", "brownies", "RecipeRowEmpty", "RecipeRowEmpty", "RecipeRowEmpty"}));
     Press(s, "Muffin");
     EXPECT_EQ(s.RecipeRows(), Rows{});
     EXPECT_TRUE(s.Shows("Panel/Recipes/NoRecipes"));

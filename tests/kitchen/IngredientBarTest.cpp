@@ -18,13 +18,28 @@ TEST(IngredientBar, QuantityTextsWriteMeasuresAndFractions) {
         int32_t units;
         const char* text;
     } cases[] = {
-        {4, 0, "0 CUPS"},        {4, 1, "1/4 CUP"},       {4, 2, "1/2 CUP"},       {4, 3, "3/4 CUPS"},
-        {4, 4, "1 CUP"},         {4, 5, "1 + 1/4 CUPS"},  {4, 6, "1 + 1/2 CUPS"},  {4, 8, "2 CUPS"},
-        {4, 11, "2 + 3/4 CUPS"}, {1, 1, "1 CUP"},         {1, 3, "3 CUPS"},        {1, 0, "0 CUPS"},
-        {2, 1, "1/2 CUP"},       {2, 3, "1 + 1/2 CUPS"},  {8, 2, "1/4 CUP"},       {8, 6, "6/8 CUPS"},
+        {4, 0, "0 CUPS"},
+        {4, 1, "1/4 CUP"},
+        {4, 2, "1/2 CUP"},
+        {4, 3, "3/4 CUPS"},
+        {4, 4, "1 CUP"},
+        {4, 5, "1 + 1/4 CUPS"},
+        {4, 6, "1 + 1/2 CUPS"},
+        {4, 8, "2 CUPS"},
+        {4, 11, "2 + 3/4 CUPS"},
+        {1, 1, "1 CUP"},
+        {1, 3, "3 CUPS"},
+        {1, 0, "0 CUPS"},
+        {2, 1, "1/2 CUP"},
+        {2, 3, "1 + 1/2 CUPS"},
+        {8, 2, "1/4 CUP"},
+        {8, 6, "6/8 CUPS"},
         {8, 10, "1 + 1/4 CUPS"},
         // No half of an odd divisor: two thirds stay two thirds.
-        {3, 2, "2/3 CUPS"},      {3, 5, "1 + 2/3 CUPS"},  {3, 1, "1/3 CUP"},       {3, 3, "1 CUP"},
+        {3, 2, "2/3 CUPS"},
+        {3, 5, "1 + 2/3 CUPS"},
+        {3, 1, "1/3 CUP"},
+        {3, 3, "1 CUP"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IngredientBar::CreateQuantityString(c.units, Measured(c.divisor)), c.text)

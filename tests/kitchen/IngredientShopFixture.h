@@ -53,9 +53,7 @@ struct ShopSession : KitchenSession {
         shop->Init(Ingredient(hash));
     }
     std::string ShopText(const std::string& path) const { return LabelAt(shop->GetGameObject(), path)->GetText(); }
-    bool ShopShows(const std::string& path) const {
-        return shop->GetGameObject()->Find(path)->ActiveInHierarchy();
-    }
+    bool ShopShows(const std::string& path) const { return shop->GetGameObject()->Find(path)->ActiveInHierarchy(); }
     GameObject* PopupPanel() const { return popups->Find("Panel"); }
     std::string PopupTitle() const {
         return PopupPanel()->ActiveInHierarchy() ? LabelAt(PopupPanel(), "TitleBar/Label")->GetText() : "";

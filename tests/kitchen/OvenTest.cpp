@@ -137,9 +137,12 @@ TEST(Oven, SavedBatchesLoadSoundlyWhateverTheSaveHolds) {
         const char* loaded; // nullptr: the oven stays empty
         int32_t left;
     } cases[] = {
-        {"cookies", 123, "cookies", 123},     {"cookies", -40, "cookies", 0},
-        {"cookies", 2000000000, "cookies", kCookies}, {"cookies", 0, "cookies", 0},
-        {"croissant_gone", 50, nullptr, 0},   {"", 50, nullptr, 0},
+        {"cookies", 123, "cookies", 123},
+        {"cookies", -40, "cookies", 0},
+        {"cookies", 2000000000, "cookies", kCookies},
+        {"cookies", 0, "cookies", 0},
+        {"croissant_gone", 50, nullptr, 0},
+        {"", 50, nullptr, 0},
     };
     for (const auto& c : cases) {
         KitchenSession t;
@@ -166,9 +169,7 @@ TEST(Oven, ASavedBatchWithoutItsTimeStartsAtTheWholeBakeTime) {
 }
 
 TEST(Oven, SpeedUpCutsOnlyLongTimesToFourSeconds) {
-    const struct {
-        int32_t left, after;
-    } cases[] = {{3, 3}, {4, 4}, {5, 4}, {300, 4}};
+    const struct { int32_t left, after; } cases[] = {{3, 3}, {4, 4}, {5, 4}, {300, 4}};
     for (const auto& c : cases) {
         KitchenSession t;
         t.store->SetString(OvenItemKey(1), "cookies");

@@ -27,14 +27,15 @@ TEST(CookBook, ShowsTheSelectedRecipe) {
         const char* path;
         const char* text;
     } cases[] = {
-        {"Panel/TitleBar/Label", "Cookies"}, {"Panel/Makes", "x12"},     {"Panel/BakeTime", "3"},
-        {"Panel/BakeTimeScale", "MIN"},     {"Panel/Experience", "+82"},
+        {"Panel/TitleBar/Label", "Cookies"}, {"Panel/Makes", "x12"},      {"Panel/BakeTime", "3"},
+        {"Panel/BakeTimeScale", "MIN"},      {"Panel/Experience", "+82"},
     };
     for (const auto& c : cases) EXPECT_EQ(s.Text(c.path), c.text) << c.path;
     const char* stars[] = {"kitchen_star_on", "kitchen_star_on", "kitchen_star_off"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(s.book->GetGameObject()->Find("Panel/Stars/Star" + std::to_string(i + 1))->GetComponent<Image>()->sprite,
-                  stars[i]);
+        EXPECT_EQ(
+            s.book->GetGameObject()->Find("Panel/Stars/Star" + std::to_string(i + 1))->GetComponent<Image>()->sprite,
+            stars[i]);
     EXPECT_EQ(s.book->icon.Get()->sprite, s.Baked("cookies")->icon);
     EXPECT_EQ(s.IngredientRows(), (Rows{"eggs", "sugar", "flour"})) << "the two-star extra counts; all missing";
 }

@@ -15,22 +15,14 @@ TEST(IngredientShop, OptionsShowQuantitiesPricesAndSavings) {
         const char* path;
         const char* text;
     } cases[] = {
-        {"Panel/TitleBar/Label", "Flour"},
-        {"Panel/Have", "You currently have 1 + 1/4 CUPS"},
-        {"Panel/Regular/Band/Title", "5LB BAG"},
-        {"Panel/Regular/Quantity", "17 CUPS"},
-        {"Panel/Regular/PricePer", "$0.40"},
-        {"Panel/Regular/Per", "PER CUP"},
-        {"Panel/Regular/Total", "$6.80"},
-        {"Panel/Gold/Band/Title", "20LB BAG"},
-        {"Panel/Gold/Quantity", "68 CUPS"},
-        {"Panel/Gold/PricePer", "$0.32"},
-        {"Panel/Gold/Total", "$21.76"},
-        {"Panel/Gold/SavingsPill/Savings", "SAVE 20%"},
-        {"Panel/Platinum/Quantity", "170 CUPS"},
-        {"Panel/Platinum/PricePer", "$0.24"},
-        {"Panel/Platinum/Total", "$40.80"},
-        {"Panel/Platinum/SavingsPill/Savings", "SAVE 40%"},
+        {"Panel/TitleBar/Label", "Flour"},       {"Panel/Have", "You currently have 1 + 1/4 CUPS"},
+        {"Panel/Regular/Band/Title", "5LB BAG"}, {"Panel/Regular/Quantity", "17 CUPS"},
+        {"Panel/Regular/PricePer", "$0.40"},     {"Panel/Regular/Per", "PER CUP"},
+        {"Panel/Regular/Total", "$6.80"},        {"Panel/Gold/Band/Title", "20LB BAG"},
+        {"Panel/Gold/Quantity", "68 CUPS"},      {"Panel/Gold/PricePer", "$0.32"},
+        {"Panel/Gold/Total", "$21.76"},          {"Panel/Gold/SavingsPill/Savings", "SAVE 20%"},
+        {"Panel/Platinum/Quantity", "170 CUPS"}, {"Panel/Platinum/PricePer", "$0.24"},
+        {"Panel/Platinum/Total", "$40.80"},      {"Panel/Platinum/SavingsPill/Savings", "SAVE 40%"},
     };
     for (const auto& c : cases) EXPECT_EQ(s.ShopText(c.path), c.text) << c.path;
     EXPECT_EQ(s.shop->icon.Get()->sprite, "icons/ingredients/flour");
@@ -63,8 +55,8 @@ TEST(IngredientShop, MembershipCardsDecideTheWholesaleButtons) {
     const struct {
         bool gold, platinum;
         bool goldBuy, platinumBuy;
-    } cases[] = {{false, false, false, false}, {true, false, true, false}, {false, true, true, true},
-                 {true, true, true, true}};
+    } cases[] = {
+        {false, false, false, false}, {true, false, true, false}, {false, true, true, true}, {true, true, true, true}};
     for (const auto& c : cases) {
         ShopSession s;
         s.Begin();
@@ -111,8 +103,8 @@ TEST(IngredientShop, BuyingPaysExactlyAndAShortCentBuysNothing) {
                       "You need an additional\n$0.01\nto purchase this item.");
         }
         if (c.bought) {
-            EXPECT_EQ(s.ShopText("Panel/Have"), "You currently have " +
-                                                    IngredientBar::CreateQuantityString(c.units, *s.Ingredient("flour")));
+            EXPECT_EQ(s.ShopText("Panel/Have"),
+                      "You currently have " + IngredientBar::CreateQuantityString(c.units, *s.Ingredient("flour")));
             s.engine.RunFor(1.5);
             EXPECT_FALSE(s.shop->GetGameObject()->ActiveSelf()) << "the purchase closes the shop";
         }
@@ -137,7 +129,8 @@ TEST(IngredientShop, WholesaleWithoutItsCardExplainsAndBuysNothing) {
         ButtonAt(s.shop->GetGameObject(), c.button)->Click();
         EXPECT_EQ(s.PopupTitle(), "Wholesale Card Required") << c.button;
         EXPECT_EQ(LabelAt(s.PopupPanel(), "Text")->GetText(),
-                  std::string("\"") + c.card + "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n");
+                  std::string("\"") + c.card +
+                      "\"\n is required for this discount.\n\nUnlock in the 'Bakery Upgrades' menu.\n");
         EXPECT_EQ(LabelAt(s.PopupPanel(), "ButtonR/Label")->GetText(), "OKAY");
         EXPECT_EQ(s.pantry->Count("flour"), 0);
         EXPECT_EQ(s.controller->playerMoney.getMoneyString(true), "$500.00");

@@ -43,7 +43,8 @@ TEST(RecipeList, SortsByBakeryStockFewestFirstOncePerShowing) {
     ++POPUP_CookBook::ui_update_code;
     s.Frames(2);
     EXPECT_EQ(s.RecipeRows()[0], "muffins");
-    EXPECT_EQ(LabelAt(s.Row("muffins")->GetGameObject(), "Stock/Count")->GetText(), "x9") << "the rows themselves refresh";
+    EXPECT_EQ(LabelAt(s.Row("muffins")->GetGameObject(), "Stock/Count")->GetText(), "x9")
+        << "the rows themselves refresh";
 
     s.book->ButtonClosePopup();
     s.engine.RunFor(1.1);

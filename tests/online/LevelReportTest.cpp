@@ -16,15 +16,20 @@ constexpr const char* kPath = "/scripts/dovetide/leveldata.php";
 }
 
 TEST(LevelReport, MoneyTextComesFromWholeDollarsAndCents) {
-    const struct { int32_t d, c; const char* text; } cases[] = {
-        {12, 5, "12.05"}, {0, 0, "0.00"}, {16777217, 1, "16777217.01"}, {-3, 25, "-2.75"}, {-1, 0, "-1.00"},
-        {0, 99, "0.99"}, {2147483647, 99, "2147483647.99"}};
+    const struct {
+        int32_t d, c;
+        const char* text;
+    } cases[] = {{12, 5, "12.05"}, {0, 0, "0.00"},  {16777217, 1, "16777217.01"},     {-3, 25, "-2.75"},
+                 {-1, 0, "-1.00"}, {0, 99, "0.99"}, {2147483647, 99, "2147483647.99"}};
     for (const auto& c : cases) EXPECT_EQ(LevelReport::MoneyText(Money(c.d, c.c)), c.text) << c.d << "/" << c.c;
 }
 
 TEST(LevelReport, AnswersThatAreNotAWholeNumberCountAsZero) {
-    const struct { const char* body; int32_t id; } cases[] = {
-        {"57", 57}, {" 57\n", 57}, {"", 0}, {"abc", 0}, {"57x", 0}, {"-4", -4}, {"99999999999", 0}, {"5 7", 0}};
+    const struct {
+        const char* body;
+        int32_t id;
+    } cases[] = {{"57", 57}, {" 57\n", 57},      {"", 0},   {"abc", 0}, {"57x", 0},
+                 {"-4", -4}, {"99999999999", 0}, {"5 7", 0}};
     for (const auto& c : cases) EXPECT_EQ(LevelReport::ParseId(c.body), c.id) << "[" << c.body << "]";
 }
 
@@ -38,7 +43,11 @@ TEST(LevelReport, RoundTripStoresTheGivenIdAndSendsItNextTime) {
     t.engine.Step(0.016f);
     t.controller->playerMoney = Money(12, 5);
 
-    const struct { const char* answer; int32_t storedAfter; const char* log; } steps[] = {
+    const struct {
+        const char* answer;
+        int32_t storedAfter;
+        const char* log;
+    } steps[] = {
         {"57", 57, "Level report submitted and gave you ID [ 57 ]"},
         {"57", 57, "Level report successful! [ 57 ]"},
         {"nonsense", 57, "Level report failed [ nonsense ]"},

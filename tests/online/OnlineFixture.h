@@ -40,10 +40,8 @@ public:
                 auto it = handlers_.find(req.path);
                 if (it != handlers_.end()) h = it->second;
             }
-            if (h)
-                h(req, res);
-            else
-                res.status = 404;
+            if (h) h(req, res);
+            else res.status = 404;
         };
         server_.Post(".*", dispatch);
         server_.Get(".*", dispatch);
@@ -91,11 +89,13 @@ struct Network {
     HttpClient http;
     explicit Network(Engine& engine) {
         HttpClient::SetCurrent(&http);
-    ArchiveLoader::SetCurrent(nullptr);
+        ArchiveLoader::SetCurrent(nullptr);
         engine.AddFrameStartHook([this] { http.Poll(); });
     }
-    ~Network() { HttpClient::SetCurrent(nullptr);
-    ArchiveLoader::SetCurrent(nullptr); }
+    ~Network() {
+        HttpClient::SetCurrent(nullptr);
+        ArchiveLoader::SetCurrent(nullptr);
+    }
 
     // Steps frames, giving the network real time, until `done` or the time is up.
     static bool RunUntil(Engine& engine, HttpClient& http, const std::function<bool()>& done, double seconds = 5) {
@@ -109,7 +109,8 @@ struct Network {
     }
     // Until nothing is in flight any more, and one more frame for the completions.
     static bool Settle(Engine& engine, HttpClient& http, double seconds = 5) {
-        const bool ok = RunUntil(engine, http, [&] { return http.ActiveCount() == 0; }, seconds);
+        const bool ok = RunUntil(
+            engine, http, [&] { return http.ActiveCount() == 0; }, seconds);
         engine.Step(1.0f / 60.0f);
         engine.Step(1.0f / 60.0f);
         return ok;

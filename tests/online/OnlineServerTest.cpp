@@ -89,7 +89,11 @@ TEST(OnlineServer, CodesGiveTheirRewardOnceThenSayAlreadyRedeemedAndUnknownOnesA
     t.server.Admin({"code-add", "OVEN FRESH", "ADD_MONEY_100"});
     t.server.Admin({"code-add", "EVERY BAKER", "ADD_MONEY_1000", "--per-device"});
     t.server.Admin({"code-add", "RISE", "LEVEL_UP"});
-    const struct { const char* code; const char* shown; const char* money; } steps[] = {
+    const struct {
+        const char* code;
+        const char* shown;
+        const char* money;
+    } steps[] = {
         {"OVEN FRESH", kReceived100, "$600.00"},
         {"OVEN FRESH", kAlready, "$600.00"},
         {"oven fresh", kInvalid, "$600.00"},
@@ -229,14 +233,23 @@ TEST(OnlineServer, EveryLoginStatusTheServerGivesShowsItsTexts) {
 
     using UiState = LoginManager::uiStateEnum;
     const struct {
-        const char* email; std::string password; UiState state; const char* emailProblem; const char* passwordProblem;
+        const char* email;
+        std::string password;
+        UiState state;
+        const char* emailProblem;
+        const char* passwordProblem;
         const char* log;
     } cases[] = {
-        {"nobody@example.com", kPassword, UiState::Login, "Account not found!", "-", "Server Returned Error: NOT_FOUND"},
-        {"rye@example.com", "not-the-one", UiState::Login, "-", "Incorrect Password!", "Server Returned Error: INVALID_PASSWORD"},
-        {"busy@example.com", kPassword, UiState::Login, "User already logged in!", "Try again in 2 minutes...", "Server Returned Error: OCCUPIED"},
-        {"short@example.com", kPassword, UiState::Login, "Too many failed login attempts!", "Try again in 2 minutes...", "Server Returned Error: FAIL_SHORT"},
-        {"long@example.com", kPassword, UiState::Login, "Too many failed login attempts!", "Try again in 24 hours...", "Server Returned Error: FAIL_LONG"},
+        {"nobody@example.com", kPassword, UiState::Login, "Account not found!", "-",
+         "Server Returned Error: NOT_FOUND"},
+        {"rye@example.com", "not-the-one", UiState::Login, "-", "Incorrect Password!",
+         "Server Returned Error: INVALID_PASSWORD"},
+        {"busy@example.com", kPassword, UiState::Login, "User already logged in!", "Try again in 2 minutes...",
+         "Server Returned Error: OCCUPIED"},
+        {"short@example.com", kPassword, UiState::Login, "Too many failed login attempts!", "Try again in 2 minutes...",
+         "Server Returned Error: FAIL_SHORT"},
+        {"long@example.com", kPassword, UiState::Login, "Too many failed login attempts!", "Try again in 24 hours...",
+         "Server Returned Error: FAIL_LONG"},
         {"new@example.com", kPassword, UiState::NotVerified, "-", "-", "Server Returned Error: NOT_VERIFIED"},
     };
     for (const auto& c : cases) {

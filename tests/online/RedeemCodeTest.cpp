@@ -112,7 +112,11 @@ TEST(RedeemCode, AValidCodeRewardsOnceThenSaysAlreadyRedeemed) {
 }
 
 TEST(RedeemCode, EachAnswerShowsItsMessage) {
-    const struct { const char* code; const char* shown; const char* money; } cases[] = {
+    const struct {
+        const char* code;
+        const char* shown;
+        const char* money;
+    } cases[] = {
         {"Big Gift", "Money Received!|\nYou received $10,000\n", "$10,500.00"},
         {"nobody knows", "Invalid Code|\nThat code was not recognized!\n", "$500.00"},
         {"ODDCASE", "Invalid Code|\nThat code was not recognized!\n", "$500.00"},
@@ -168,7 +172,8 @@ TEST(RedeemCode, TenSubmissionsPerSceneLoadAndEmptyCodesDoNotCount) {
     EXPECT_EQ(seen.count("try9"), 1u);
     EXPECT_EQ(seen.count("try10"), 0u);
     EXPECT_TRUE(Log::Contains("Max Redeem Code submissions reached!", LogLevel::Warning));
-    for (const auto& e : Log::Entries()) EXPECT_EQ(e.text.find("try3"), std::string::npos) << "code in the log: " << e.text;
+    for (const auto& e : Log::Entries())
+        EXPECT_EQ(e.text.find("try3"), std::string::npos) << "code in the log: " << e.text;
 
     RedeemSession reloaded;
     reloaded.Submit("GIFT100");

@@ -40,8 +40,12 @@ TEST(Security, KeyChainsChooseTheirKeysAndRoundTrip) {
     EXPECT_EQ(Ok(Security::Decrypt(Ok(Security::Encrypt(text, redeem)), redeem)), text);
     EXPECT_FALSE(Security::Decrypt(Ok(Security::Encrypt(text, redeem))).Ok()) << "wrong key must not pass";
 
-    const struct { size_t bytes; size_t chars; } lengths[] = {{0, 24}, {15, 24}, {16, 44}, {31, 44}, {32, 64}};
-    for (const auto& l : lengths) EXPECT_EQ(Ok(Security::Encrypt(std::string(l.bytes, 'z'))).size(), l.chars) << l.bytes;
+    const struct {
+        size_t bytes;
+        size_t chars;
+    } lengths[] = {{0, 24}, {15, 24}, {16, 44}, {31, 44}, {32, 64}};
+    for (const auto& l : lengths)
+        EXPECT_EQ(Ok(Security::Encrypt(std::string(l.bytes, 'z'))).size(), l.chars) << l.bytes;
     EXPECT_FALSE(Security::Decrypt("not base64 at all!").Ok());
     EXPECT_FALSE(Security::Encrypt("x", std::string_view("short key")).Ok());
 }
@@ -104,7 +108,10 @@ TEST(SecureData, EntriesAreHiddenFoundAgainAndOverwritten) {
 TEST(SecureData, DamagedEntriesReadAsAbsent) {
     Store s;
     const std::string name = SecureData::StoredName("Coins", false);
-    const struct { const char* stored; const char* why; } cases[] = {
+    const struct {
+        const char* stored;
+        const char* why;
+    } cases[] = {
         {"%%%not base64%%%", "not Base64"},
         {"AAAA", "not whole blocks"},
         {"7CFrLOaJJFI4UEX5ihfsmw==", "enciphered under another key"},
@@ -136,7 +143,8 @@ TEST(Security, KeyTextsAreInstallationSettingsWithTheDocumentedDefaults) {
 
     const Settings saved = Settings::Current();
     Settings::Current() = loaded;
-    EXPECT_EQ(Ok(Security::Encrypt("hello")), Ok(Security::Encrypt("hello", std::string_view(loaded.defaultPrivateKey))));
+    EXPECT_EQ(Ok(Security::Encrypt("hello")),
+              Ok(Security::Encrypt("hello", std::string_view(loaded.defaultPrivateKey))));
     EXPECT_NE(Ok(Security::Encrypt("hello")), "7CFrLOaJJFI4UEX5ihfsmw==");
     Settings::Current() = saved;
     EXPECT_EQ(Ok(Security::Encrypt("hello")), "7CFrLOaJJFI4UEX5ihfsmw==");

@@ -142,7 +142,7 @@ TEST(Splash, TheFadeOutStartsClearAndDarkens) {
 
 TEST(Splash, WithoutTheServerTheGameStillGoesOn) {
     StartUp s("", false);
-    s.Launch(1);  // nothing listens on port 1
+    s.Launch(1); // nothing listens on port 1
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
     EXPECT_NEAR(s.game->GetEngine().Clock().time, 7.6, 0.5);
     EXPECT_TRUE(Log::Contains("Error Response: "));
@@ -221,8 +221,8 @@ TEST(AssetLoading, AFailureShowsTheErrorPanelAndRetryCompletesOnceTheServerIsBac
     EXPECT_EQ(s.SceneName(), "AssetLoadingScene") << "it waits for the player";
 
     // Back on the same port; the player retries.
-    s.server = std::make_unique<ServerProcess>(std::vector<std::string>{
-        "--port", std::to_string(port), "--archives", kArchives.string()});
+    s.server = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--port", std::to_string(port), "--archives", kArchives.string()});
     ASSERT_NE(s.server->Port(), 0);
     s.Find("Canvas/Error/Retry")->GetComponent<Button>()->Click();
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "Main"; }, 30));
@@ -252,7 +252,7 @@ TEST(AssetLoading, TextureVariantFollowsTheSavedChoiceOrTheScreen) {
         const char* variant;
         int stored;
     } rows[] = {
-        {0, 1920, true, "4x", 4}, {0, 1919, true, "2x", 2}, {0, 800, true, "2x", 2}, {0, 799, true, "1x", 1},
+        {0, 1920, true, "4x", 4}, {0, 1919, true, "2x", 2}, {0, 800, true, "2x", 2},  {0, 799, true, "1x", 1},
         {3, 799, true, "1x", 1},  {0, 640, false, "4x", 4}, {2, 3000, true, "2x", 2}, {1, 3000, false, "1x", 1},
     };
     for (const auto& r : rows) {
@@ -280,9 +280,8 @@ TEST(AssetLoading, AMainSceneThatDoesNotBuildShowsTheErrorPanel) {
     std::ofstream(content / "scenes/main/Main.json", std::ios::trunc)
         << R"({"objects": [{"name": "Main", "components": [{"type": "Oven3000"}]}]})";
     const std::string out = (s.dir.Path() / "archives").string();
-    const std::string build = std::string(BAKERY_BINARY_DIR) + "/bakery-content --quiet --content " +
-                              content.string() + " --out " + out + " --work " +
-                              (s.dir.Path() / "work").string();
+    const std::string build = std::string(BAKERY_BINARY_DIR) + "/bakery-content --quiet --content " + content.string() +
+                              " --out " + out + " --work " + (s.dir.Path() / "work").string();
     ASSERT_EQ(std::system(build.c_str()), 0);
     s.LaunchLocal(out);
     ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));

@@ -87,8 +87,15 @@ TEST(SurveyController, OfflineAsksNothingAndTriesAgainAtTheNextStart) {
 
 TEST(SurveyController, TheCountdownWaitsWhileAPopupIsUp) {
     SurveySession t(true, 1);
-    t.popups->Display({PopupManager::ButtonThemes::None, PopupManager::ButtonThemes::Normal, "", "OK", {}, {}, "",
-                      "something else", ""});
+    t.popups->Display({PopupManager::ButtonThemes::None,
+                       PopupManager::ButtonThemes::Normal,
+                       "",
+                       "OK",
+                       {},
+                       {},
+                       "",
+                       "something else",
+                       ""});
     t.Run(200);
     EXPECT_EQ(t.Text(), "something else");
     EXPECT_TRUE(t.survey->triggered);
@@ -99,7 +106,11 @@ TEST(SurveyController, TheCountdownWaitsWhileAPopupIsUp) {
 
 TEST(SurveyController, AnswersLeadWhereTheyShould) {
     enum class Opens { Nothing, Rating, Support };
-    const struct { bool first, second; int status; Opens opens; } cases[] = {
+    const struct {
+        bool first, second;
+        int status;
+        Opens opens;
+    } cases[] = {
         {true, true, 2, Opens::Rating},    // YES, SURE
         {true, false, 1, Opens::Nothing},  // YES, LATER
         {false, true, 2, Opens::Support},  // NO, YES
@@ -123,7 +134,10 @@ TEST(SurveyController, AnswersLeadWhereTheyShould) {
 }
 
 TEST(SurveyController, ReachingLevel21AgainArmsOnlyBeforeTheQuestion) {
-    const struct { int status; bool arms; } cases[] = {{0, true}, {1, true}, {2, false}};
+    const struct {
+        int status;
+        bool arms;
+    } cases[] = {{0, true}, {1, true}, {2, false}};
     for (const auto& c : cases) {
         SurveySession t(true, c.status);
         t.survey->triggered = false;

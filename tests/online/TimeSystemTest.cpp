@@ -38,7 +38,7 @@ struct Clock {
         Log::SetEcho(false);
         PreferenceStore::SetCurrent(&store);
         HttpClient::SetCurrent(&http);
-    ArchiveLoader::SetCurrent(nullptr);
+        ArchiveLoader::SetCurrent(nullptr);
         engine.AddFrameStartHook([this] { http.Poll(); });
         scene.BeginBatch();
         time = scene.CreateObject("Time")->AddComponent<TimeSystem>();
@@ -54,7 +54,7 @@ struct Clock {
         listening.Disconnect();
         engine.ResetScene("");
         HttpClient::SetCurrent(nullptr);
-    ArchiveLoader::SetCurrent(nullptr);
+        ArchiveLoader::SetCurrent(nullptr);
         PreferenceStore::SetCurrent(nullptr);
         Log::SetEcho(true);
     }
@@ -75,9 +75,8 @@ struct OddTimeServer {
     int port = 0;
     std::thread thread;
     OddTimeServer() {
-        server.Get(TimeSystem::SERVER_TIME_PATH, [this](const httplib::Request&, httplib::Response& r) {
-            r.set_content(body, "text/plain");
-        });
+        server.Get(TimeSystem::SERVER_TIME_PATH,
+                   [this](const httplib::Request&, httplib::Response& r) { r.set_content(body, "text/plain"); });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(1ms);

@@ -181,13 +181,16 @@ TEST(POPUP_LevelUp, EachCategoryBarShowsTheShareOfItsStarLevelsUnlocked) {
     const struct {
         const char* bar;
         float fill;
-    } cases[] = {{"BarCake", 4.0f / 12}, {"BarCookies", 2.0f / 3}, {"BarBread", 0}, {"BarPies", 0}, {"BarSpecialty", 0}};
+    } cases[] = {
+        {"BarCake", 4.0f / 12}, {"BarCookies", 2.0f / 3}, {"BarBread", 0}, {"BarPies", 0}, {"BarSpecialty", 0}};
     GameObject* popup = s.levelUp->GetGameObject();
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(popup->Find(std::string("Panel/") + c.bar + "/Fill")->GetComponent<Image>()->GetFillAmount(), c.fill)
+        EXPECT_FLOAT_EQ(popup->Find(std::string("Panel/") + c.bar + "/Fill")->GetComponent<Image>()->GetFillAmount(),
+                        c.fill)
             << c.bar;
     EXPECT_EQ(popup->Find("Panel/BarPies")->GetComponent<Image>()->sprite, "level_category_back");
-    EXPECT_EQ(LabelAt(popup, "Panel/Pies/Label")->GetOutlineColor(), LabelAt(popup, "Panel/Cake/Label")->GetOutlineColor())
+    EXPECT_EQ(LabelAt(popup, "Panel/Pies/Label")->GetOutlineColor(),
+              LabelAt(popup, "Panel/Cake/Label")->GetOutlineColor())
         << "all eight captions alike";
 }
 

@@ -39,11 +39,10 @@ TEST(POPUP_EditItemPrice, HoldingAControlMovesACentATenthOfASecondAndStopsAtTheB
         double seconds;
         const char *batch, *profit;
     } steps[] = {
-        {false, 0.95, "$1.40", "+40.0%"}, // ten cents in about a second
-        {false, 0.02, "$1.39", "+39.0%"}, // the first cent moves on the next frame
-        {false, 10.0, "$1.10", "+10.0%"}, // the lower limit holds
-        {true, 0.45, "$1.15", "+15.0%"},
-        {true, 10.0, "$1.60", "+60.0%"},  // the upper limit holds
+        {false, 0.95, "$1.40", "+40.0%"},                                  // ten cents in about a second
+        {false, 0.02, "$1.39", "+39.0%"},                                  // the first cent moves on the next frame
+        {false, 10.0, "$1.10", "+10.0%"},                                  // the lower limit holds
+        {true, 0.45, "$1.15", "+15.0%"},  {true, 10.0, "$1.60", "+60.0%"}, // the upper limit holds
     };
     Editor s;
     s.controller->EditItemPriceHash("cake_a");

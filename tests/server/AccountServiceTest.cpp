@@ -42,9 +42,9 @@ protected:
     }
 
     nlohmann::json Login(const std::string& email, const std::string& password, const std::string& path = "///") {
-        FormAnswer answer = PostForm(server_->Port(), path + "AccountScripts/login.php",
-                                     {{"email", Enc(email)}, {"password", Enc(password)},
-                                      {"device_id", kDevice}, {"product", kProduct}});
+        FormAnswer answer = PostForm(
+            server_->Port(), path + "AccountScripts/login.php",
+            {{"email", Enc(email)}, {"password", Enc(password)}, {"device_id", kDevice}, {"product", kProduct}});
         EXPECT_EQ(answer.status, 200) << answer.body;
         auto plain = ServerCipher::Decrypt(answer.body, kKey);
         if (!plain) return {};
@@ -145,23 +145,32 @@ TEST_F(AccountServiceTest, TheJoinPageMakesAnUnverifiedAccountUntilTheAdminVerif
         {{{"email", "not-an-address"}, {"screenname", "X"}, {"password", "long-enough"}}, 400, "not an e-mail"},
         {{{"email", "crust@example.com"}, {"screenname", "X"}, {"password", "short"}}, 400, "more than 6"},
         // Six characters are twelve bytes here: still too short.
-        {{{"email", "crust@example.com"}, {"screenname", "X"}, {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
-         400, "more than 6"},
-        {{{"email", "crust@example.com"}, {"screenname", std::string(33, 'x')}, {"password", "long-enough"}}, 400,
+        {{{"email", "crust@example.com"},
+          {"screenname", "X"},
+          {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
+         400,
+         "more than 6"},
+        {{{"email", "crust@example.com"}, {"screenname", std::string(33, 'x')}, {"password", "long-enough"}},
+         400,
          "screen name"},
         {{{"email", "crust@example.com"}, {"screenname", "  "}, {"password", "long-enough"}}, 400, "screen name"},
-        {{{"email", "crust@example.com"}, {"screenname", "<b>Crust</b>"}, {"password", "long-enough"}}, 200,
+        {{{"email", "crust@example.com"}, {"screenname", "<b>Crust</b>"}, {"password", "long-enough"}},
+         200,
          "&lt;b&gt;Crust&lt;/b&gt;"},
-        {{{"email", "CRUST@example.com"}, {"screenname", "Again"}, {"password", "long-enough"}}, 400,
+        {{{"email", "CRUST@example.com"}, {"screenname", "Again"}, {"password", "long-enough"}},
+         400,
          "has an account already"},
         // 32 characters of two bytes each, and seven of them a password.
-        {{{"email", "creme@example.com"}, {"screenname", [] {
-              std::string name;
-              for (int i = 0; i < 32; ++i) name += "\xC3\xA8";
-              return name;
-          }()},
+        {{{"email", "creme@example.com"},
+          {"screenname",
+           [] {
+               std::string name;
+               for (int i = 0; i < 32; ++i) name += "\xC3\xA8";
+               return name;
+           }()},
           {"password", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
-         200, "Welcome"},
+         200,
+         "Welcome"},
     };
     for (const auto& join : joins) {
         FormAnswer answer = PostForm(client, "/account/join/", with(join.fields, token));
@@ -186,21 +195,28 @@ TEST_F(AccountServiceTest, MalformedRequestsAreRefused) {
         FormFields fields;
         const char* why;
     } cases[] = {
-        {"login.php", {{"email", Enc("rye@example.com")}, {"password", Enc(kPassword)}, {"device_id", kDevice}},
+        {"login.php",
+         {{"email", Enc("rye@example.com")}, {"password", Enc(kPassword)}, {"device_id", kDevice}},
          "no product"},
         {"login.php",
          {{"email", "rye@example.com"}, {"password", Enc(kPassword)}, {"device_id", kDevice}, {"product", kProduct}},
          "e-mail in plain"},
         {"login.php",
-         {{"email", Enc("rye@example.com")}, {"password", Enc(kPassword)}, {"device_id", "has space"},
+         {{"email", Enc("rye@example.com")},
+          {"password", Enc(kPassword)},
+          {"device_id", "has space"},
           {"product", kProduct}},
          "a device id with a space"},
         {"login.php",
-         {{"email", Enc(std::string("rye@example.com\0x", 17))}, {"password", Enc(kPassword)},
-          {"device_id", kDevice}, {"product", kProduct}},
+         {{"email", Enc(std::string("rye@example.com\0x", 17))},
+          {"password", Enc(kPassword)},
+          {"device_id", kDevice},
+          {"product", kProduct}},
          "a NUL in the address"},
         {"login.php",
-         {{"email", Enc("\xC0\xAF@example.com")}, {"password", Enc(kPassword)}, {"device_id", kDevice},
+         {{"email", Enc("\xC0\xAF@example.com")},
+          {"password", Enc(kPassword)},
+          {"device_id", kDevice},
           {"product", kProduct}},
          "an address that is not UTF-8"},
         {"passkeyLogin.php",
@@ -247,10 +263,10 @@ TEST(AccountAdmin, OnATerminalTheSecretIsAskedForAndNotEchoed) {
     TempDir dir;
     const std::string store = (dir.Path() / "store.sqlite").string();
     const std::string binary = BAKERY_BINARY_DIR "/bakery-server";
-    for (const auto& [command, secret] : {std::pair<std::vector<std::string>, std::string>{
-                                              {"account-add", "t@example.com", "T", "--hash-iterations", "1000"},
-                                              "terminal-secret"},
-                                          {{"code-add", "LEVEL_UP"}, "TYPED CODE"}}) {
+    for (const auto& [command, secret] :
+         {std::pair<std::vector<std::string>, std::string>{
+              {"account-add", "t@example.com", "T", "--hash-iterations", "1000"}, "terminal-secret"},
+          {{"code-add", "LEVEL_UP"}, "TYPED CODE"}}) {
         std::vector<std::string> words = command;
         words.insert(words.begin(), binary);
         words.insert(words.end(), {"--store", store});

@@ -128,7 +128,8 @@ TEST_F(ArchiveServiceTest, RangesGiveTheirBytesOrAnUnsatisfiableAnswer) {
         if (c.status != 416) {
             EXPECT_EQ(body, c.body) << c.range;
             EXPECT_NE(head.find("Content-Length: " + std::to_string(c.body.size())), std::string::npos)
-                << c.range << "\n" << head;
+                << c.range << "\n"
+                << head;
         }
         if (!c.contentRange.empty()) {
             EXPECT_NE(head.find("Content-Range: " + c.contentRange), std::string::npos) << c.range << "\n" << head;

@@ -39,12 +39,11 @@ TEST(ConfigFile, LinesBecomeOptionsOrNameTheirMistake) {
 
 TEST(ConfigFile, TheCommandLineOverridesTheFile) {
     TempDir dir;
-    const std::string file = dir.Write("server.conf",
-                                       "# the installed defaults\n"
-                                       "port = 8080\n"
-                                       "store = /var/lib/bakery-server/store.sqlite\n"
-                                       "notification = from the file\n"
-                                       "redeem-key = 0123456789abcdef0123456789abcdef\n")
+    const std::string file = dir.Write("server.conf", "# the installed defaults\n"
+                                                      "port = 8080\n"
+                                                      "store = /var/lib/bakery-server/store.sqlite\n"
+                                                      "notification = from the file\n"
+                                                      "redeem-key = 0123456789abcdef0123456789abcdef\n")
                                  .string();
     std::string error;
     auto fromFile = ServerOptions::Parse({"--config", file}, error);
@@ -57,9 +56,8 @@ TEST(ConfigFile, TheCommandLineOverridesTheFile) {
     // Before or after --config, a command-line option wins; one half of an
     // either-or pair replaces the file's other half instead of clashing with it.
     const std::string notice = dir.Write("notice.txt", "from a file of its own").string();
-    auto overridden = ServerOptions::Parse({"--port", "0", "--config", file, "--database", "host=/tmp",
-                                            "--notification-file", notice},
-                                           error);
+    auto overridden = ServerOptions::Parse(
+        {"--port", "0", "--config", file, "--database", "host=/tmp", "--notification-file", notice}, error);
     ASSERT_TRUE(overridden) << error;
     EXPECT_EQ(overridden->port, 0);
     EXPECT_EQ(overridden->database, "host=/tmp");

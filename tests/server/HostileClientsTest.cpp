@@ -26,7 +26,9 @@ namespace {
 
 const std::string kTime = "GET /scripts/universal/gettime.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
-std::uint32_t Loopback(int a, int b, int c) { return (127u << 24) | (unsigned(a) << 16) | (unsigned(b) << 8) | unsigned(c); }
+std::uint32_t Loopback(int a, int b, int c) {
+    return (127u << 24) | (unsigned(a) << 16) | (unsigned(b) << 8) | unsigned(c);
+}
 
 // One server speaking plain HTTP and one speaking TLS, and how to send each raw bytes.
 struct Transport {
@@ -66,7 +68,9 @@ TEST_F(BothTransports, LongTargetsAndHeadFloodsAreRefusedAlikeAndTheServerStaysU
         int status;
     } cases[] = {
         // ~7,500 slashes before the account script once took the TLS server down.
-        {"POST /" + std::string(7500, '/') + "AccountScripts/login.php HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n", 414},
+        {"POST /" + std::string(7500, '/') +
+             "AccountScripts/login.php HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n",
+         414},
         {"GET /" + std::string(8000, 'a') + " HTTP/1.1\r\nHost: a\r\n\r\n", 414},
         {"GET /" + std::string(200000, 'a') + " HTTP/1.1\r\nHost: a\r\n\r\n", 414},
         // 50,000 header lines: under TLS once all accepted, a million took 260 MB.
@@ -76,11 +80,13 @@ TEST_F(BothTransports, LongTargetsAndHeadFloodsAreRefusedAlikeAndTheServerStaysU
              return head + "\r\n";
          }(),
          431},
-        {"GET /scripts/universal/gettime.php HTTP/1.1\r\n" + std::string(150, 'X') + ": 1\r\n" + [] {
-             std::string lines;
-             for (int i = 0; i < 150; ++i) lines += "X-" + std::to_string(i) + ": v\r\n";
-             return lines;
-         }() + "\r\n",
+        {"GET /scripts/universal/gettime.php HTTP/1.1\r\n" + std::string(150, 'X') + ": 1\r\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 150; ++i) lines += "X-" + std::to_string(i) + ": v\r\n";
+                 return lines;
+             }() +
+             "\r\n",
          431},
     };
     for (const Transport& t : kTransports) {
@@ -111,10 +117,10 @@ TEST_F(BothTransports, ABodyPastTheLimitIsRefusedBeforeItIsSent) {
 
         // A form of the game's size still goes through.
         const std::string form = "id=0&level=2&money=1.00&premium=1";
-        const std::string fine = t.exchange(
-            PortOf(t), "POST /scripts/dovetide/leveldata.php HTTP/1.1\r\nHost: a\r\nContent-Type: "
-                       "application/x-www-form-urlencoded\r\nContent-Length: " +
-                           std::to_string(form.size()) + "\r\n\r\n" + form);
+        const std::string fine = t.exchange(PortOf(t),
+                                            "POST /scripts/dovetide/leveldata.php HTTP/1.1\r\nHost: a\r\nContent-Type: "
+                                            "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                                std::to_string(form.size()) + "\r\n\r\n" + form);
         EXPECT_EQ(RawHttp::StatusOf(fine), 200) << t.name << fine;
     }
 }
@@ -225,8 +231,9 @@ TEST(HostileClients, CostlyRoutesAreRateLimitedPerAddress) {
     ASSERT_NE(server.Port(), 0);
     auto post = [&](std::uint32_t source, const std::string& path, const std::string& form) {
         return RawHttp::ExchangeFrom(source, server.Port(),
-                                     "POST " + path + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: "
-                                     "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                     "POST " + path +
+                                         " HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: "
+                                         "application/x-www-form-urlencoded\r\nContent-Length: " +
                                          std::to_string(form.size()) + "\r\n\r\n" + form);
     };
     const struct {
@@ -270,7 +277,8 @@ TEST(HostileClients, PasswordHashesInFlightAreBounded) {
     const std::string form = "email=a%40b.cc&screenname=Baker&password=rolling-pin&csrf=" + std::string(32, 'c');
     for (int i = 0; i < 12; ++i)
         crowd.Add({"POST /account/join/ HTTP/1.1\r\nHost: a\r\nConnection: close\r\nCookie: bakery_join=" +
-                   std::string(32, 'c') + "\r\nContent-Type: "
+                   std::string(32, 'c') +
+                   "\r\nContent-Type: "
                    "application/x-www-form-urlencoded\r\nContent-Length: " +
                    std::to_string(form.size()) + "\r\n\r\n" + form},
                   0ms, Loopback(0, 1, 1 + i));

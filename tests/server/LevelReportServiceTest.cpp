@@ -49,10 +49,10 @@ TEST(LevelReportService, RefusesReportsThatAreNotTheGamesForm) {
     const struct {
         const char *id, *level, *money;
     } cases[] = {
-        {"", "2", "1.00"},       {"-1", "2", "1.00"},   {"2147483648", "2", "1.00"}, {"1e3", "2", "1.00"},
-        {"+1", "2", "1.00"},     {"0", "0", "1.00"},    {"0", "101", "1.00"},        {"0", "two", "1.00"},
-        {"0", "2", "1"},         {"0", "2", "1.5"},     {"0", "2", "1.005"},         {"0", "2", "1,00"},
-        {"0", "2", "1.-5"},      {"0", "2", ".50"},     {"0", "2", "NaN"},           {"0' OR '1'='1", "2", "1.00"},
+        {"", "2", "1.00"},   {"-1", "2", "1.00"}, {"2147483648", "2", "1.00"}, {"1e3", "2", "1.00"},
+        {"+1", "2", "1.00"}, {"0", "0", "1.00"},  {"0", "101", "1.00"},        {"0", "two", "1.00"},
+        {"0", "2", "1"},     {"0", "2", "1.5"},   {"0", "2", "1.005"},         {"0", "2", "1,00"},
+        {"0", "2", "1.-5"},  {"0", "2", ".50"},   {"0", "2", "NaN"},           {"0' OR '1'='1", "2", "1.00"},
     };
     for (const auto& c : cases) {
         FormAnswer answer = Report(server.Port(), c.id, c.level, c.money);
@@ -80,12 +80,13 @@ TEST(LevelReportService, StoresTheMoneyAsExactCents) {
     const struct {
         const char* money;
         const char* cents;
-    } cases[] = {{"12.05", "1205"}, {"-3.50", "-350"}, {"-0.50", "-50"}, {"0.00", "0"}, {"999999999.99", "99999999999"}};
+    } cases[] = {
+        {"12.05", "1205"}, {"-3.50", "-350"}, {"-0.50", "-50"}, {"0.00", "0"}, {"999999999.99", "99999999999"}};
     for (const auto& c : cases) {
         FormAnswer answer = Report(port, "0", "7", c.money);
         ASSERT_EQ(answer.status, 200) << c.money;
-        auto row = (*store)->Database().Run("SELECT level, money_cents, reported_at FROM level_reports WHERE player_id = $1",
-                                            {answer.body});
+        auto row = (*store)->Database().Run(
+            "SELECT level, money_cents, reported_at FROM level_reports WHERE player_id = $1", {answer.body});
         ASSERT_TRUE(row.Ok() && row->rows.size() == 1) << c.money;
         EXPECT_EQ(row->rows[0], (std::vector<std::string>{"7", c.cents, "1800000000"})) << c.money;
     }

@@ -81,15 +81,13 @@ bool PostgresInstance::Start(std::string& problem) {
         return RunQuietly(std::move(args));
     };
     const std::string data = folder_ + "/data";
-    if (!as({bin_ + "/initdb", "-D", data, "-U", "postgres", "-A", "trust", "--no-sync", "-E", "UTF8",
-             "--locale=C"})) {
+    if (!as({bin_ + "/initdb", "-D", data, "-U", "postgres", "-A", "trust", "--no-sync", "-E", "UTF8", "--locale=C"})) {
         problem = "initdb failed in " + folder_;
         return false;
     }
     const std::string settings = "-c listen_addresses='' -k " + socketDir_ + " -p " + std::to_string(port_) +
                                  " -c fsync=off -c max_connections=50";
-    if (!as({bin_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log", "-w", "-t", "30", "-o", settings,
-             "start"})) {
+    if (!as({bin_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log", "-w", "-t", "30", "-o", settings, "start"})) {
         problem = "pg_ctl could not start PostgreSQL (see " + folder_ + "/server.log)";
         return false;
     }

@@ -29,7 +29,7 @@ TEST(RouteTable, FindsTheFirstRouteOfTheMethodAndTellsAWrongMethodFromAnUnknownP
         {"POST", "//AccountScripts/loginXphp", "", true},
         {"POST", "/AccountScripts/login.php/more", "", true},
         {"GET", "/bakery/1/Android/sounds", "files", false},
-        {"POST", "/bakery/1/Android/sounds", "", true},     // 405, not 404
+        {"POST", "/bakery/1/Android/sounds", "", true}, // 405, not 404
         {"PUT", "/scripts/universal/gettime.php", "", true},
         {"GET", "//AccountScripts/login.php", "files", true},
     };
@@ -55,7 +55,7 @@ TEST(ServiceRequest, FormFieldsAreDecodedInOrderFromTheQueryThenAFormBody) {
     request.body = "c=caf%C3%A9&a=2&bad=%zz%4&empty=&flag";
     request.ReadFields();
     EXPECT_EQ(request.path, "/x");
-    const ServiceRequest::Pairs expected = {{"a", "1"},     {"b", "/q r"},  {"c", "caf\xC3\xA9"}, {"a", "2"},
+    const ServiceRequest::Pairs expected = {{"a", "1"},       {"b", "/q r"}, {"c", "caf\xC3\xA9"}, {"a", "2"},
                                             {"bad", "%zz%4"}, {"empty", ""}, {"flag", ""}};
     EXPECT_EQ(request.fields, expected);
     EXPECT_EQ(request.FieldCount("a"), 2u);

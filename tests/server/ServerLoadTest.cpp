@@ -36,7 +36,8 @@ int PlayOnce(int port, int client, bool keepAlive, std::vector<double>& latencie
     auto timed = [&](auto&& request) {
         auto start = std::chrono::steady_clock::now();
         bool ok = request();
-        latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!ok) ++failures;
     };
     timed([&] {

@@ -71,8 +71,8 @@ TEST(TimeService, AnswersUnixSecondsAsDecimalText) {
     const std::string& body = handle.Response().body;
     ASSERT_FALSE(body.empty());
     EXPECT_TRUE(std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; })) << body;
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch()).count();
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_LE(std::llabs(std::stoll(body) - now), 2) << body;
 }
 

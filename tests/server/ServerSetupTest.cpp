@@ -21,9 +21,9 @@ namespace {
 const std::string kRedeemKey = "e8f27a4c19d05b3e6a7c2f81d49b0e53";
 
 std::string RedeemWord(httplib::Client& client, const std::string& key, const std::string& code) {
-    FormAnswer answer = PostForm(client, "/scripts/redeem/process-code.php",
-                                 {{"device_id", *ServerCipher::Encrypt("dev", key)},
-                                  {"code", *ServerCipher::Encrypt(code, key)}});
+    FormAnswer answer = PostForm(
+        client, "/scripts/redeem/process-code.php",
+        {{"device_id", *ServerCipher::Encrypt("dev", key)}, {"code", *ServerCipher::Encrypt(code, key)}});
     if (answer.status != 200) return "HTTP " + std::to_string(answer.status);
     auto word = ServerCipher::Decrypt(answer.body, key);
     return word ? *word : "undecipherable";
@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, SharedStore, ::testing::Values(std::string("sql
                          [](const auto& info) { return info.param; });
 
 TEST(ServerSetup, AnUnreachableDatabaseStopsTheServerWithoutShowingItsPassword) {
-    ServerCommand broken = ServerCommand::Run({"--port", "0", "--database", "host=/nonexistent port=1 password=hunter2"});
+    ServerCommand broken = ServerCommand::Run(
+        {"--port", "0", "--database", "host=/nonexistent port=1 password=hunter2"});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.output.find("cannot connect"), std::string::npos) << broken.output;
     EXPECT_EQ(broken.output.find("hunter2"), std::string::npos) << broken.output;

@@ -33,7 +33,7 @@ TEST_P(ServerStoreTest, SingleUseAndPerDeviceCodesAreClaimedOnce) {
     } steps[] = {
         {"BAKE100", "device-a", Kind::Granted, "ADD_MONEY_100"},
         {"BAKE100", "device-a", Kind::Used, ""},
-        {"BAKE100", "device-b", Kind::Used, ""},   // single use: gone for everyone
+        {"BAKE100", "device-b", Kind::Used, ""},    // single use: gone for everyone
         {"bake100", "device-c", Kind::Unknown, ""}, // codes keep their case
         {"BAKE100 ", "device-c", Kind::Unknown, ""},
         {"Each Device", "device-a", Kind::Granted, "LEVEL_UP"},

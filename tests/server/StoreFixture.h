@@ -45,6 +45,6 @@ inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info
 
 } // namespace bakery::test
 
-#define BAKERY_ON_BOTH_STORES(Fixture)                                                                           \
-    INSTANTIATE_TEST_SUITE_P(Stores, Fixture, ::testing::Values(std::string("sqlite"), std::string("postgres")), \
+#define BAKERY_ON_BOTH_STORES(Fixture)                                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Stores, Fixture, ::testing::Values(std::string("sqlite"), std::string("postgres")),       \
                              bakery::test::BackendName)

@@ -17,8 +17,8 @@ public:
         std::chrono::milliseconds pause{0};
         std::uint32_t source = 0; // a 127.x.y.z address (host order) to connect from; 0: 127.0.0.1
         std::string response;
-        bool closed = false;    // the server ended the connection
-        double seconds = 0;     // from connecting to the close
+        bool closed = false; // the server ended the connection
+        double seconds = 0;  // from connecting to the close
         int fd = -1;
         std::size_t nextPiece = 0;
         std::chrono::steady_clock::time_point started, nextSend;

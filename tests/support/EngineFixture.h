@@ -33,7 +33,7 @@ private:
 };
 
 struct EngineTest {
-    GlobalStateGuard guard; // first: made before and gone after everything below
+    GlobalStateGuard guard;           // first: made before and gone after everything below
     std::vector<std::string> journal; // outlives the probes that write to it
     Engine engine;
     Scene& scene = engine.ResetScene("Test");

@@ -6,7 +6,7 @@
 namespace bakery {
 class Game;
 class Presentation;
-}
+} // namespace bakery
 
 namespace bakery::test {
 

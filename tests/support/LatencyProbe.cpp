@@ -10,8 +10,7 @@ LatencyProbe::LatencyProbe(int port, std::string request, std::chrono::milliseco
           while (!stop_) {
               const auto started = std::chrono::steady_clock::now();
               const std::string answer = RawHttp::Exchange(port, request, 5.0);
-              const double seconds =
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+              const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
               {
                   std::lock_guard lock(mutex_);
                   times_.push_back(RawHttp::StatusOf(answer) == 200 ? seconds : 99.0);

@@ -91,7 +91,8 @@ std::optional<PngPixels> PngPixels::Decode(const std::vector<std::uint8_t>& png,
         return image;
     }
     image.rgba_.reserve(std::size_t(image.width_) * image.height_ * 4);
-    for (std::size_t i = 0; i < rows.size(); i += 3) image.rgba_.insert(image.rgba_.end(), {rows[i], rows[i + 1], rows[i + 2], 255});
+    for (std::size_t i = 0; i < rows.size(); i += 3)
+        image.rgba_.insert(image.rgba_.end(), {rows[i], rows[i + 1], rows[i + 2], 255});
     return image;
 }
 

@@ -33,7 +33,8 @@ std::string RawTls::Exchange(int port, const std::string& request, double timeou
     std::string response;
     if (SSL_connect(tls) == 1) {
         for (std::size_t sent = 0; sent < request.size();) {
-            const int n = SSL_write(tls, request.data() + sent, static_cast<int>(std::min<std::size_t>(request.size() - sent, 16384)));
+            const int n = SSL_write(tls, request.data() + sent,
+                                    static_cast<int>(std::min<std::size_t>(request.size() - sent, 16384)));
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
         }

@@ -87,8 +87,7 @@ inline void RegisterTestTypes(TypeRegistry& registry) {
         .Field("peer", &Widget::peer)
         .Field("items", &Widget::items)
         .Field("onClick", &Widget::onClick)
-        .Property<Ref<GameObject>>("follow",
-                                   [](Widget& w, const Ref<GameObject>& r) { w.followed = PathOf(r.Get()); })
+        .Property<Ref<GameObject>>("follow", [](Widget& w, const Ref<GameObject>& r) { w.followed = PathOf(r.Get()); })
         .Method("Ping", &Widget::Ping)
         .Method("SetCount", &Widget::SetCount)
         .Method("SetSpeed", &Widget::SetSpeed)

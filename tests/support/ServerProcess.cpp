@@ -17,9 +17,9 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
     // whole test as one flooding player: they are opened wide unless the test sets
     // them (a later option wins).
     if (args.empty() || args[0].rfind("--", 0) == 0)
-        args.insert(args.begin(), {"--write-rate", "100000", "--write-burst", "100000", "--hash-rate", "100000",
-                                   "--hash-burst", "100000", "--peer-connections", "100000", "--peer-waiting",
-                                   "100000"});
+        args.insert(args.begin(),
+                    {"--write-rate", "100000", "--write-burst", "100000", "--hash-rate", "100000", "--hash-burst",
+                     "100000", "--peer-connections", "100000", "--peer-waiting", "100000"});
     args.insert(args.begin(), binary);
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());

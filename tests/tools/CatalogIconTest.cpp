@@ -49,8 +49,7 @@ CatalogIcons ReadIcons(const std::string& catalogJson) {
             const std::string hash = entry.value("hashName", std::string("?"));
             if (!entry.contains("icon") || !entry["icon"].is_string() || entry["icon"].get<std::string>().empty())
                 out.problems.push_back(std::string(list) + "/" + hash + " names no icon");
-            else
-                out.names.push_back(entry["icon"].get<std::string>());
+            else out.names.push_back(entry["icon"].get<std::string>());
         }
     }
     return out;
@@ -103,10 +102,12 @@ TEST(CatalogIcons, ACatalogNamingAnAbsentPictureIsCaught) {
         "ingredientItems": [{"hashName": "flour", "icon": "icons/ingredients/flour"}, {"hashName": "salt"}],
         "snackItems": [{"hashName": "water", "icon": "bottled_water"}],
         "upgrades": "none"})");
-    EXPECT_EQ(icons.problems, (std::vector<std::string>{"ingredientItems/salt names no icon", "upgrades is not a list"}));
+    EXPECT_EQ(icons.problems,
+              (std::vector<std::string>{"ingredientItems/salt names no icon", "upgrades is not a list"}));
     auto store = MountVariant("textures.1x");
     // A picture in the wrong folder is as absent as one never drawn.
-    EXPECT_EQ(MissingFrom(*store, icons.names), (std::vector<std::string>{"icons/products/moon_cake", "bottled_water"}));
+    EXPECT_EQ(MissingFrom(*store, icons.names),
+              (std::vector<std::string>{"icons/products/moon_cake", "bottled_water"}));
 }
 
 TEST(CatalogIcons, PicturesAreSquareUnclippedAndNotBlankAtEveryScale) {

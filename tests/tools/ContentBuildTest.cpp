@@ -41,8 +41,8 @@ std::map<std::string, std::string> ReadTree(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().lexically_relative(root).generic_string()] =
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files[entry.path().lexically_relative(root).generic_string()] = std::string(
+            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     return files;
 }
@@ -62,8 +62,8 @@ protected:
         root_ = name;
         // Separate work folders: the second build makes every file anew.
         firstCode_ = RunBuilder({"--content", kContent, "--out", root_ + "/a", "--work", root_ + "/work-a"});
-        secondCode_ = RunBuilder({"--content", kContent, "--out", root_ + "/b", "--work", root_ + "/work-b",
-                                  "--jobs", "1"});
+        secondCode_ = RunBuilder(
+            {"--content", kContent, "--out", root_ + "/b", "--work", root_ + "/work-b", "--jobs", "1"});
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -199,7 +199,8 @@ TEST_F(ContentBuildTest, RefusesUnsafeOptionsAndBadRecipes) {
 TEST_F(ContentBuildTest, ArtKeepsItsFolderPathAndRefusesOddNames) {
     const fs::path content = fs::path(root_) / "art-content";
     fs::copy(kContent, content, fs::copy_options::recursive);
-    const std::string dot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="3"/></svg>)";
+    const std::string dot =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="3"/></svg>)";
     fs::create_directories(content / "art" / "icons" / "extra");
     std::ofstream(content / "art" / "icons" / "extra" / "dot.svg") << dot;
     fs::create_directories(content / "art" / ".drafts");

@@ -42,8 +42,8 @@ TEST(Accessibility, StepsStayInRangeAndTakeEffectAtOnce) {
         int32_t size;
         float scale;
         const char* text;
-    } text[] = {{1, 125, 1.25f, "Large"}, {1, 150, 1.5f, "Largest"}, {1, 150, 1.5f, "Largest"}, {-1, 125, 1.25f, "Large"},
-                {-1, 100, 1, "Normal"}, {-1, 100, 1, "Normal"}};
+    } text[] = {{1, 125, 1.25f, "Large"},  {1, 150, 1.5f, "Largest"}, {1, 150, 1.5f, "Largest"},
+                {-1, 125, 1.25f, "Large"}, {-1, 100, 1, "Normal"},    {-1, 100, 1, "Normal"}};
     for (const auto& c : text) {
         Accessibility::StepTextSize(c.direction);
         EXPECT_EQ(Accessibility::TextSizePercent(), c.size);
@@ -69,8 +69,8 @@ TEST(UiScale, APanelGrowsOnlyAsFarAsTheLayoutHoldsIt) {
     const struct {
         float wanted, w, h, scale;
     } cases[] = {
-        {1, 470, 270, 1},           // 100 %: as authored
-        {2, 300, 200, 2},           // room to spare
+        {1, 470, 270, 1},            // 100 %: as authored
+        {2, 300, 200, 2},            // room to spare
         {2, 470, 270, 792.0f / 470}, // the width stops it
         {1.5f, 300, 400, 1.18f},     // the height stops it
         {2, 900, 500, 1},            // already too large: never made smaller
@@ -88,7 +88,9 @@ TEST(UiScale, TheSettingsButtonsScaleTheShippedPopups) {
     settings->SetActive(true);
     s.engine.Step(1.0f / 60);
     auto tap = [&](const char* button) { ButtonAt(settings, std::string("Panel/ReadingAids/") + button)->Click(); };
-    auto shown = [&](const char* label) { return LabelAt(settings, std::string("Panel/ReadingAids/") + label)->GetText(); };
+    auto shown = [&](const char* label) {
+        return LabelAt(settings, std::string("Panel/ReadingAids/") + label)->GetText();
+    };
     EXPECT_EQ(shown("UiScale"), "100 %");
     EXPECT_EQ(shown("TextSize"), "Normal");
     GameObject* move = s.move->GetGameObject();

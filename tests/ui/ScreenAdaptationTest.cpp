@@ -73,7 +73,7 @@ TEST(RescaleForAspectRatio, TakesTheNearestEntryAndKeepsEarlierOnTies) {
     EngineTest t;
     GameObject* o = t.scene.CreateObject("panel");
     auto* rs = o->AddComponent<RescaleForAspectRatio>();
-    rs->aspectRatios = {{1.25f, 0.5f}, {1.75f, 0.7f}};  // both exactly 0.25 away
+    rs->aspectRatios = {{1.25f, 0.5f}, {1.75f, 0.7f}}; // both exactly 0.25 away
     Screen::Set(1500, 1000);
     t.engine.Step(0.016f);
     EXPECT_FLOAT_EQ(o->rect.LocalScale().x, 0.5f);
@@ -85,8 +85,8 @@ TEST(HideOnAspectRatio, HidesOnTheWrongShapeOnly) {
         int w, h;
         bool greater;
         bool hidden;
-    } rows[] = {{1920, 1080, true, true}, {1024, 768, true, false}, {1024, 768, false, false},
-                {1000, 1000, false, true}};
+    } rows[] = {
+        {1920, 1080, true, true}, {1024, 768, true, false}, {1024, 768, false, false}, {1000, 1000, false, true}};
     for (const auto& r : rows) {
         EngineTest t;
         GameObject* target = t.scene.CreateObject("target");
@@ -102,9 +102,11 @@ TEST(HideOnAspectRatio, HidesOnTheWrongShapeOnly) {
 TEST(ParallaxMover, FollowsAFractionOfTheReferenceAndKeepsItsOffset) {
     EngineTest t;
     GameObject* ref = t.scene.CreateObject("ref");
-    ref->rect.SetAnchorMin({0, 0}); ref->rect.SetAnchorMax({0, 0});
+    ref->rect.SetAnchorMin({0, 0});
+    ref->rect.SetAnchorMax({0, 0});
     GameObject* layer = t.scene.CreateObject("layer");
-    layer->rect.SetAnchorMin({0, 0}); layer->rect.SetAnchorMax({0, 0});
+    layer->rect.SetAnchorMin({0, 0});
+    layer->rect.SetAnchorMax({0, 0});
     layer->rect.SetAnchoredPosition({50, 10});
     auto* p = layer->AddComponent<ParallaxMover>();
     p->referenceObject = ref;
@@ -115,7 +117,7 @@ TEST(ParallaxMover, FollowsAFractionOfTheReferenceAndKeepsItsOffset) {
 
     p->distance = 2;
     p->keepPosition = true;
-    t.engine.Step(0.016f);  // offset = 50 - 240
+    t.engine.Step(0.016f); // offset = 50 - 240
     EXPECT_FLOAT_EQ(p->offset, -190);
     ref->rect.SetAnchoredPosition({440, 0});
     t.engine.Step(0.016f);

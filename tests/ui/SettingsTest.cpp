@@ -135,8 +135,7 @@ TEST(SettingsScreen, OnlyAQualityOtherThanTheOneInForceAtStartAsksForARestart) {
         int level;
         bool prompt;
     } steps[] = {
-        {4, "Medium", 2, true}, {4, "High", 4, false}, {4, "Low", 1, true},
-        {0, "High", 4, true},   {1, "Low", 1, false},
+        {4, "Medium", 2, true}, {4, "High", 4, false}, {4, "Low", 1, true}, {0, "High", 4, true}, {1, "Low", 1, false},
     };
     for (const auto& s : steps) {
         SettingsSession t;

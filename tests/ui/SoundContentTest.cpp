@@ -26,8 +26,8 @@ namespace {
 
 const std::string kArchives = std::string(BAKERY_BINARY_DIR) + "/archives/bakery/1/Android/";
 
-const char* const kGameSounds[] = {"button",   "click", "sell",     "buy",        "bell",
-                                   "woosh",    "popup", "customer", "money",      "male_hmm",
+const char* const kGameSounds[] = {"button",     "click",       "sell",         "buy",   "bell",
+                                   "woosh",      "popup",       "customer",     "money", "male_hmm",
                                    "female_hmm", "male_hmmbad", "female_hmmbad"};
 
 std::shared_ptr<Archive> OpenArchive(const std::string& name) {
@@ -44,7 +44,8 @@ struct ShippedSounds {
     ShippedSounds() {
         RegisterPlatformTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
-        if (auto prefabs = OpenArchive("prefabs")) prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
+        if (auto prefabs = OpenArchive("prefabs"))
+            prefabStore.Mount("prefabs", std::make_shared<ArchiveSource>(prefabs));
         // Sources read their clips from the shared store, as in the game.
         if (auto sounds = OpenArchive("sounds"))
             AssetStore::Current().Mount("sounds", std::make_shared<ArchiveSource>(sounds));
@@ -67,8 +68,8 @@ TEST(SoundContent, TheSoundManagerTemplatePlaysEveryNameTheGameUses) {
     ASSERT_TRUE(text) << "SoundManager.json is not in the prefabs archive";
     const Status added = TemplateLibrary::Global().Add("SoundManager", *text, "prefabs/SoundManager.json");
     ASSERT_TRUE(added) << added.Error();
-    const Status r =
-        SceneLoader::Load(t.scene, R"({"objects": [{"template": "SoundManager"}]})", "Main.json", TemplateLibrary::Global());
+    const Status r = SceneLoader::Load(t.scene, R"({"objects": [{"template": "SoundManager"}]})", "Main.json",
+                                       TemplateLibrary::Global());
     ASSERT_TRUE(r.Ok()) << r.Error();
     t.engine.Step(0.016f);
 
@@ -85,6 +86,5 @@ TEST(SoundContent, TheSoundManagerTemplatePlaysEveryNameTheGameUses) {
         EXPECT_EQ(t.audio.PlayCount(name), 1) << name;
     }
     for (const PlayRecord& p : t.audio.Plays()) EXPECT_EQ(p.bus, AudioBus::SoundEffects) << p.clip;
-    for (const LogEntry& e : Log::Entries())
-        EXPECT_NE(e.level, LogLevel::Warning) << e.text;
+    for (const LogEntry& e : Log::Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
 }

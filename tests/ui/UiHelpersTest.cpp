@@ -207,7 +207,9 @@ TEST(ImageCycle, CyclesAndRemembersAcrossRuns) {
             cycle->CycleImage();
             seen.push_back(img->sprite);
             cycle->CycleImage();
-            EXPECT_EQ(prefs.GetInt("Playerimagecycle" "cycleimage1"), 1);
+            EXPECT_EQ(prefs.GetInt("Playerimagecycle"
+                                   "cycleimage1"),
+                      1);
         }
         prefs.Flush();
         PreferenceStore::SetCurrent(nullptr);
@@ -217,7 +219,9 @@ TEST(ImageCycle, CyclesAndRemembersAcrossRuns) {
     // A stored index past a shortened list starts again at the first picture.
     PreferenceStore prefs("");
     PreferenceStore::SetCurrent(&prefs);
-    prefs.SetInt("Playerimagecycle" "cycleimage1", 7);
+    prefs.SetInt("Playerimagecycle"
+                 "cycleimage1",
+                 7);
     EngineTest t;
     GameObject* o = t.scene.CreateObject("Picture");
     auto* img = o->AddComponent<Image>();
@@ -255,14 +259,14 @@ TEST(Fade, FromOpaqueToClearRemovesItselfAfterItsDuration) {
 TEST(Fade, OnlyAFinishedFadeRemovesItselfWhateverItsFramesAndDuration) {
     const struct {
         float start, end, duration;
-        float firstFrame;  // seconds of the first frames, run three times
+        float firstFrame; // seconds of the first frames, run three times
         bool goneAfterThem;
-        float finalAlpha;   // after two more seconds
+        float finalAlpha; // after two more seconds
         bool goneAtTheEnd;
     } cases[] = {
-        {0, 1, 0.6f, 0, false, 1, false},   // starts clear: frames of no length must not end it
+        {0, 1, 0.6f, 0, false, 1, false}, // starts clear: frames of no length must not end it
         {0, 1, 0.6f, 0.01f, false, 1, false},
-        {1, 0, 0, 0, true, 0, true},        // no duration: done on its first frame, no division by zero
+        {1, 0, 0, 0, true, 0, true}, // no duration: done on its first frame, no division by zero
         {0, 0, 0, 0, true, 0, true},
         {0.5f, 0, 1, 0, false, 0, true},
     };

@@ -22,7 +22,8 @@ std::unique_ptr<AudioSource> NullAudio::CreateSource(const std::string& clip, Au
 }
 
 int NullAudio::PlayCount(const std::string& clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clip == clip; }));
 }
 
 std::optional<double> NullAudio::Length(const std::string& clip) const {

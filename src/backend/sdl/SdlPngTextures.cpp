@@ -71,9 +71,9 @@ void MakeTexture(SDL_Renderer* renderer, bool inPlace, Job& job) {
 
 void Decode(Job& job) {
     if (!job.error.empty()) return;
-    const Status decoded = job.Shrunk()
-                               ? DecodePngBgraScaled(job.png, job.shape, job.made.w, job.made.h, job.rows, size_t(job.pitch))
-                               : DecodePngBgra(job.png, job.shape, job.rows, size_t(job.pitch));
+    const Status decoded = job.Shrunk() ? DecodePngBgraScaled(job.png, job.shape, job.made.w, job.made.h, job.rows,
+                                                              size_t(job.pitch))
+                                        : DecodePngBgra(job.png, job.shape, job.rows, size_t(job.pitch));
     if (!decoded) {
         job.error = "Not a readable PNG picture: " + decoded.Error();
         return;
@@ -84,7 +84,7 @@ void Decode(Job& job) {
 } // namespace
 
 std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
-                                                                      std::span<const PixelSize> fit) {
+                                                                       std::span<const PixelSize> fit) {
     std::vector<Job> jobs(pngs.size());
     for (size_t i = 0; i < pngs.size(); ++i) {
         Job& job = jobs[i];
@@ -112,7 +112,8 @@ std::vector<Result<TextureHandle>> SdlRenderer::CreateTexturesFromPngs(std::span
         while (to < order.size() && (inPlace || held + jobs[order[to]].Bytes() <= kBufferedBytesPerRound));
         for (size_t k = from; k < to; ++k)
             if (Job& job = jobs[order[k]]; job.error.empty()) MakeTexture(renderer_, inPlace, job);
-        ParallelFor(to - from, [&](size_t k) { Decode(jobs[order[from + k]]); }, kDecodeThreads);
+        ParallelFor(
+            to - from, [&](size_t k) { Decode(jobs[order[from + k]]); }, kDecodeThreads);
         for (size_t k = from; k < to; ++k) {
             Job& job = jobs[order[k]];
             if (!job.texture) continue;

@@ -102,7 +102,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
     made->presentsWait_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && name != "software";
     made->windowSurface_ = name == "software";
     made->keepsFrame_ = made->windowSurface_;
-    Log::Info("Drawing with the " + name + " renderer" + (made->presentsWait_ ? ", presents paced by the display" : ""));
+    Log::Info("Drawing with the " + name + " renderer" +
+              (made->presentsWait_ ? ", presents paced by the display" : ""));
     return made;
 }
 
@@ -202,15 +203,14 @@ Status SdlRenderer::SavePng(const std::string& path) {
     return {};
 }
 
-TextureHandle SdlRenderer::PixelsTexture(int width, int height, std::span<const uint8_t> rgba,
-                                         std::string* error) {
+TextureHandle SdlRenderer::PixelsTexture(int width, int height, std::span<const uint8_t> rgba, std::string* error) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         SetError(error, "Pixel data of " + std::to_string(rgba.size()) + " bytes does not make a " +
                             std::to_string(width) + " x " + std::to_string(height) + " picture");
         return {};
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width,
+                                             height);
     if (!texture || SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4) != 0) {
         SetError(error, std::string("Cannot create a texture: ") + SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
@@ -412,8 +412,8 @@ void SdlRenderer::SetBlended(Slot& slot, bool blended) {
     slot.blended = blended;
 }
 
-void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source,
-                             const Rect& destination, Color tint, const Fill& fill) {
+void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
+                             Color tint, const Fill& fill) {
     if (fill.method == FillMethod::Radial360) {
         DrawRadial(texture, slot, source, destination, tint, fill);
         return;
@@ -428,8 +428,7 @@ void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const Pixel
         if (fill.origin == FillOrigin::Top) v0 = 1 - a;
         else v1 = a;
     }
-    PixelRect src{source.x + u0 * source.w, source.y + (1 - v1) * source.h, (u1 - u0) * source.w,
-                  (v1 - v0) * source.h};
+    PixelRect src{source.x + u0 * source.w, source.y + (1 - v1) * source.h, (u1 - u0) * source.w, (v1 - v0) * source.h};
     Rect dst{destination.x + u0 * destination.w, destination.y + v0 * destination.h, (u1 - u0) * destination.w,
              (v1 - v0) * destination.h};
     // Through geometry rather than a copy: its texture coordinates need not be whole pixels.
@@ -450,8 +449,8 @@ void SdlRenderer::DrawFilled(SDL_Texture* texture, const Slot& slot, const Pixel
     ++draws_;
 }
 
-void SdlRenderer::DrawRadial(SDL_Texture* texture, const Slot& slot, const PixelRect& source,
-                             const Rect& destination, Color tint, const Fill& fill) {
+void SdlRenderer::DrawRadial(SDL_Texture* texture, const Slot& slot, const PixelRect& source, const Rect& destination,
+                             Color tint, const Fill& fill) {
     float sweep = fill.amount * 2 * kPi;
     float start = StartAngle(fill.origin);
     // In the layout's y-up frame a clockwise sweep turns the angle down.

@@ -38,8 +38,7 @@ int WrapAlign(HorizontalAlign a) {
 
 } // namespace
 
-SdlTextCache::SdlTextCache(SdlRenderer& renderer, std::size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {
+SdlTextCache::SdlTextCache(SdlRenderer& renderer, std::size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("Text rendering unavailable: ") + TTF_GetError());
 }

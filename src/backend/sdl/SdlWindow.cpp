@@ -38,8 +38,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     WindowState state = options.stateFile.empty() ? defaults : WindowState::Load(options.stateFile, defaults);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     state.width, state.height, flags);
+    SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state.width,
+                                     state.height, flags);
     if (!w) {
         fail("Cannot open the window");
         StopVideo();
@@ -81,9 +81,7 @@ bool SdlWindow::Visible() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-bool SdlWindow::TakeRedrawRequest() {
-    return std::exchange(redraw_, false);
-}
+bool SdlWindow::TakeRedrawRequest() { return std::exchange(redraw_, false); }
 
 int SdlWindow::RefreshRate() const {
     SDL_DisplayMode mode;

@@ -17,7 +17,8 @@ constexpr size_t kMaxBytes = size_t(SoundClip::kMaxSeconds) * SoundClip::kRate *
 // Samples of any rate, layout and SDL sample format, into the clip format.
 Decoded Convert(SDL_AudioFormat format, int channels, int rate, const void* data, size_t bytes) {
     if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000)
-        return Decoded::Fail("unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz");
+        return Decoded::Fail("unsupported layout: " + std::to_string(channels) + " channels at " +
+                             std::to_string(rate) + " Hz");
     auto clip = std::make_shared<SoundClip>();
     if (format == AUDIO_S16SYS && channels == SoundClip::kChannels && rate == SoundClip::kRate) {
         clip->samples.resize(bytes / sizeof(int16_t));
@@ -30,7 +31,8 @@ Decoded Convert(SDL_AudioFormat format, int channels, int rate, const void* data
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, SoundClip::kChannels,
                           SoundClip::kRate) < 0)
         return Decoded::Fail(std::string("cannot convert the samples: ") + SDL_GetError());
-    if (bytes > kMaxBytes / size_t(std::max(cvt.len_mult, 1))) return Decoded::Fail("longer than any sound of the game");
+    if (bytes > kMaxBytes / size_t(std::max(cvt.len_mult, 1)))
+        return Decoded::Fail("longer than any sound of the game");
     cvt.len = static_cast<int>(bytes);
     cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * size_t(std::max(cvt.len_mult, 1))));
     if (!cvt.buf) return Decoded::Fail("out of memory for the sound");
@@ -73,7 +75,9 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
 
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     auto* file = static_cast<MemoryFile*>(source);
-    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(file->at) : ogg_int64_t(file->bytes.size());
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? ogg_int64_t(file->at)
+                                                  : ogg_int64_t(file->bytes.size());
     const ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(file->bytes.size())) return -1;
     file->at = size_t(to);

@@ -11,7 +11,9 @@ namespace bakery {
 namespace {
 
 std::string Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return std::string(s);
@@ -63,8 +65,8 @@ Result<LoginAnswer> AccountAnswers::ReadLoginAnswer(std::string_view body) {
     if (!plain) return Result<LoginAnswer>::Fail("login answer is not cipher text: " + plain.Error());
     const nlohmann::json j = nlohmann::json::parse(*plain, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return Result<LoginAnswer>::Fail("login answer is not a JSON object");
-    return LoginAnswer{MemberText(j, "status"), MemberText(j, "userid"), CutToCharacters(Trim(MemberText(j, "screenname"))),
-                       MemberText(j, "passkey")};
+    return LoginAnswer{MemberText(j, "status"), MemberText(j, "userid"),
+                       CutToCharacters(Trim(MemberText(j, "screenname"))), MemberText(j, "passkey")};
 }
 
 PasskeyAnswer AccountAnswers::ReadPasskeyAnswer(std::string_view body) {

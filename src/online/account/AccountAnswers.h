@@ -19,8 +19,8 @@ struct LoginAnswer {
 };
 
 struct PasskeyAnswer {
-    bool valid = false;  // first part "1"
-    std::string newKey;  // deciphered second part; empty when missing or unreadable
+    bool valid = false; // first part "1"
+    std::string newKey; // deciphered second part; empty when missing or unreadable
 };
 
 // The account server's forms and answers, apart from the screens that use them, so

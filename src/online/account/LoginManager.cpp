@@ -123,7 +123,8 @@ Task LoginManager::LoginRequest(std::string email, std::string password) {
         co_return;
     }
     const std::string server = account ? account->SERVER_URL : Settings::Current().AccountServer();
-    login_ = http->Send(HttpRequest::FormPost(server + "/AccountScripts/login.php", *form, AccountAnswers::kMaxAnswerBytes));
+    login_ = http->Send(
+        HttpRequest::FormPost(server + "/AccountScripts/login.php", *form, AccountAnswers::kMaxAnswerBytes));
     const HttpResponse response = co_await AwaitRequest{login_};
     login_ = {};
     sending_ = false;

@@ -18,7 +18,14 @@ struct LoginAnswer;
 // said. One login request is in flight at a time; presses meanwhile send nothing.
 class LoginManager : public Component {
 public:
-    enum class uiStateEnum : int32_t { Undefined = 0, Login = 1, NotVerified = 2, Loading = 3, ConnectionFailed = 4, ServerError = 5 };
+    enum class uiStateEnum : int32_t {
+        Undefined = 0,
+        Login = 1,
+        NotVerified = 2,
+        Loading = 3,
+        ConnectionFailed = 4,
+        ServerError = 5
+    };
 
     Ref<GameObject> uiLogin;
     Ref<GameObject> uiNotVerified;

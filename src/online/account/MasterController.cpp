@@ -15,7 +15,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
 
-
 namespace bakery {
 namespace {
 
@@ -118,8 +117,8 @@ bool MasterController::updatePasskey(const std::string& newkey) {
 }
 
 void MasterController::updateCommunicationToken() {
-    Result<std::string> token =
-        Security::Encrypt(std::to_string(userID) + "|" + deviceID + "|" + std::string(PRODUCT), std::string_view(passKey));
+    Result<std::string> token = Security::Encrypt(std::to_string(userID) + "|" + deviceID + "|" + std::string(PRODUCT),
+                                                  std::string_view(passKey));
     if (!token) {
         Log::Error("Communication token could not be made: " + token.Error());
         communicationToken.clear();
@@ -190,10 +189,8 @@ void MasterController::SendLogout() {
     // Only logged: the callback holds nothing of this object, so it may land after any scene change.
     (void)http->PostForm(SERVER_URL + "/AccountScripts/logout.php", *form, {}, [](const HttpResponse& r) {
         if (r.isNetworkError || r.isHttpError) Log::Info("Error Response: " + r.error);
-        if (!r.isNetworkError && !r.isHttpError && r.body == "1")
-            Log::Info("Logout Success!");
-        else
-            Log::Info("Was not able to log out on server. Account may have to wait 2 mins to log back in.");
+        if (!r.isNetworkError && !r.isHttpError && r.body == "1") Log::Info("Logout Success!");
+        else Log::Info("Was not able to log out on server. Account may have to wait 2 mins to log back in.");
     });
 }
 
@@ -227,10 +224,8 @@ std::string MasterController::secondsToTimeString(float seconds) {
     const int64_t secs = static_cast<int64_t>(std::nearbyint(afterHours - static_cast<float>(minutes) * 60.0f));
     const auto minuteText = [&] { return std::to_string(minutes) + (minutes == 1 ? " Min " : " Mins "); };
     std::string text = " ";
-    if (hours > 0)
-        text += std::to_string(hours) + (hours == 1 ? " Hr " : " Hrs ") + minuteText();
-    else if (minutes > 0)
-        text += minuteText();
+    if (hours > 0) text += std::to_string(hours) + (hours == 1 ? " Hr " : " Hrs ") + minuteText();
+    else if (minutes > 0) text += minuteText();
     if (hours > 0 || minutes > 0 || secs > 0) text += std::to_string(secs) + (secs == 1 ? " Sec " : " Secs ");
     return text;
 }

@@ -14,9 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Letters of other scripts count as word characters.
 bool IsWord(char c) { return IsAlnum(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
 
-bool IsLocalSymbol(char c) {
-    return std::string_view("-!#$%&'*+/=?^{}|~`").find(c) != std::string_view::npos;
-}
+bool IsLocalSymbol(char c) { return std::string_view("-!#$%&'*+/=?^{}|~`").find(c) != std::string_view::npos; }
 
 bool ValidQuotedLocal(std::string_view s) {
     return s.size() >= 3 && s.front() == '"' && s.back() == '"' && s[s.size() - 2] != '\\';

@@ -18,7 +18,7 @@ struct AnimationEvent {
 class AnimationClip {
 public:
     std::string name;
-    float length = 1;                   // seconds, > 0
+    float length = 1; // seconds, > 0
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events; // sorted by time, stable for equal times
 

@@ -144,8 +144,8 @@ void Animator::Enter(int state) {
     for (const AnimationTrack& track : clip->tracks) {
         GameObject* target = self->Find(track.target);
         if (!target)
-            WarnOnce("path:" + track.target, "clip \"" + clip->name + "\" animates \"" + track.target +
-                                                 "\", which is not below this object");
+            WarnOnce("path:" + track.target,
+                     "clip \"" + clip->name + "\" animates \"" + track.target + "\", which is not below this object");
         targets_.emplace_back(target);
     }
 }

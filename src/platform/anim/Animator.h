@@ -69,9 +69,9 @@ private:
     std::string boundName_;
     std::vector<bool> params_;
     int state_ = -1;
-    double time_ = 0;  // seconds into the current loop
-    int loops_ = 0;    // loops completed in this state
-    bool fresh_ = true; // nothing played yet: events at time 0 are still due
+    double time_ = 0;      // seconds into the current loop
+    int loops_ = 0;        // loops completed in this state
+    bool fresh_ = true;    // nothing played yet: events at time 0 are still due
     bool settled_ = false; // nothing left to play or apply until the state changes
     // Settled and no transition held at the last look: with the time frozen,
     // only a parameter, Play, a new controller or a showing can change that.

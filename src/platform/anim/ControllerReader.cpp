@@ -53,7 +53,8 @@ private:
 
     void Keys(const json& obj, const std::string& field, std::initializer_list<const char*> allowed) const {
         for (const auto& [key, _] : obj.items()) {
-            const bool known = std::any_of(allowed.begin(), allowed.end(), [&name = key](const char* a) { return name == a; });
+            const bool known = std::any_of(allowed.begin(), allowed.end(),
+                                           [&name = key](const char* a) { return name == a; });
             Expect(known, Member(field, key), "unknown field");
         }
     }
@@ -212,11 +213,13 @@ private:
             Expect(clip.length > 0, Member(f, "length"), "must be greater than 0");
             if (const json* t = Opt(c, "tracks")) {
                 List(*t, Member(f, "tracks"));
-                for (size_t i = 0; i < t->size(); ++i) clip.tracks.push_back(Track((*t)[i], At(Member(f, "tracks"), i), clip));
+                for (size_t i = 0; i < t->size(); ++i)
+                    clip.tracks.push_back(Track((*t)[i], At(Member(f, "tracks"), i), clip));
             }
             if (const json* e = Opt(c, "events")) {
                 List(*e, Member(f, "events"));
-                for (size_t i = 0; i < e->size(); ++i) clip.events.push_back(Event((*e)[i], At(Member(f, "events"), i), clip));
+                for (size_t i = 0; i < e->size(); ++i)
+                    clip.events.push_back(Event((*e)[i], At(Member(f, "events"), i), clip));
                 std::stable_sort(clip.events.begin(), clip.events.end(),
                                  [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             }
@@ -256,8 +259,8 @@ private:
                 const std::string name = Text(*e, Member(k, "easing"));
                 Expect(ParseEasing(name, frame.easing), Member(k, "easing"),
                        "unknown easing \"" + name + "\" (expected linear, easeIn, easeOut, easeInOut or step)");
-                Expect(track.property != AnimatedProperty::Active || frame.easing == Easing::Step,
-                       Member(k, "easing"), "an active track is always stepped (use \"step\" or leave it out)");
+                Expect(track.property != AnimatedProperty::Active || frame.easing == Easing::Step, Member(k, "easing"),
+                       "an active track is always stepped (use \"step\" or leave it out)");
             }
             track.keyframes.push_back(frame);
         }

@@ -9,7 +9,7 @@ constexpr struct {
     const char* name;
     Easing easing;
 } kNames[] = {
-    {"linear", Easing::Linear}, {"easeIn", Easing::EaseIn},       {"easeOut", Easing::EaseOut},
+    {"linear", Easing::Linear},       {"easeIn", Easing::EaseIn}, {"easeOut", Easing::EaseOut},
     {"easeInOut", Easing::EaseInOut}, {"step", Easing::Step},
 };
 } // namespace

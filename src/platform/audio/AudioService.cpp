@@ -34,8 +34,8 @@ bool AudioService::PrepareClip(const std::string& clip) {
     auto bytes = AssetStore::Current().Read(asset);
     if (!bytes) {
         Log::Warning("Sound clip '" + clip + "' not found (" + asset + ")");
-    } else if (Status loaded =
-                   g_audio->LoadClip(clip, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    } else if (Status loaded = g_audio->LoadClip(
+                   clip, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
                !loaded) {
         Log::Warning("Sound clip '" + clip + "' cannot be used: " + loaded.Error());
     } else {

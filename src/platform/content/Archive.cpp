@@ -173,8 +173,8 @@ std::optional<std::vector<std::uint8_t>> Archive::Read(std::string_view name) {
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(impl_->zip, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
-        (stat.valid & ZIP_STAT_SIZE) && stat.size != out.size()) {
+    if (zip_stat_index(impl_->zip, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        stat.size != out.size()) {
         impl_->error = where + ": entry is " + std::to_string(out.size()) + " bytes, archive says " +
                        std::to_string(stat.size);
         return std::nullopt;

@@ -21,9 +21,7 @@ namespace {
 constexpr std::string_view kSuffix = ".zip";
 constexpr std::string_view kTempPrefix = ".tmp-";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
@@ -52,7 +50,8 @@ bool ArchiveCache::Has(std::string_view address, std::string_view hash) const {
 }
 
 Status ArchiveCache::Store(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes) {
-    if (!ContentHash::IsValid(hash)) return Status::Fail("'" + std::string(hash.substr(0, 64)) + "' is not a content hash");
+    if (!ContentHash::IsValid(hash))
+        return Status::Fail("'" + std::string(hash.substr(0, 64)) + "' is not a content hash");
     std::string expected = ContentHash::Normalize(hash);
     std::string actual = ContentHash::Of(bytes);
     if (actual != expected)
@@ -60,8 +59,10 @@ Status ArchiveCache::Store(std::string_view address, std::string_view hash, std:
     return StoreVerified(address, expected, bytes);
 }
 
-Status ArchiveCache::StoreVerified(std::string_view address, std::string_view hash, std::span<const std::uint8_t> bytes) {
-    if (!ContentHash::IsValid(hash)) return Status::Fail("'" + std::string(hash.substr(0, 64)) + "' is not a content hash");
+Status ArchiveCache::StoreVerified(std::string_view address, std::string_view hash,
+                                   std::span<const std::uint8_t> bytes) {
+    if (!ContentHash::IsValid(hash))
+        return Status::Fail("'" + std::string(hash.substr(0, 64)) + "' is not a content hash");
     return WriteEntry(address, AddressKey(address) + "-h" + ContentHash::Normalize(hash) + std::string(kSuffix), bytes);
 }
 
@@ -75,8 +76,7 @@ std::vector<fs::path> ArchiveCache::ListFolder() const {
     // Listed first, so that removing files never disturbs the walk.
     std::vector<fs::path> paths;
     std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-        paths.push_back(it->path());
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) paths.push_back(it->path());
     return paths;
 }
 
@@ -147,7 +147,7 @@ Status ArchiveCache::WriteEntry(std::string_view address, const std::string& fil
 }
 
 std::optional<std::vector<std::uint8_t>> ArchiveCache::ReadVerified(const std::string& fileName,
-                                                                     const std::string& hash) {
+                                                                    const std::string& hash) {
     const fs::path path = fs::path(folder_) / fileName;
     // A link or a device in the cache folder could be endless; only a regular file
     // of bounded size is an entry.

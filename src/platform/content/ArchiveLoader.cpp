@@ -180,8 +180,8 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
                     return;
                 }
         }
-        Status stored =
-            byVersion ? cache->StoreVersion(address, version, bytes) : cache->StoreVerified(address, hash, bytes);
+        Status stored = byVersion ? cache->StoreVersion(address, version, bytes)
+                                  : cache->StoreVerified(address, hash, bytes);
         if (!stored && !*warned) {
             *warned = true;
             Log::Warning("Cannot cache downloaded archives (" + stored.Error() + "); going on without the cache");

@@ -23,8 +23,8 @@ struct ArchiveRequest {
     std::string address;
     bool isDone = false;
     bool fromCache = false;
-    std::string error;              // non-empty: the archive could not be had
-    bool hashMismatch = false;      // the download is not the archive the manifest describes
+    std::string error;         // non-empty: the archive could not be had
+    bool hashMismatch = false; // the download is not the archive the manifest describes
     long statusCode = 0;
     std::shared_ptr<Archive> archive; // set on success
     RequestHandle http;
@@ -61,8 +61,7 @@ public:
     // A cached copy that fails `check` is dropped and fetched again; `fresh` skips
     // the cache and replaces the cached copy with what the server has now.
     std::shared_ptr<ArchiveRequest> FetchVersion(const std::string& address, uint32_t version,
-                                                 const HttpHeaders& headers = {}, Check check = {},
-                                                 bool fresh = false);
+                                                 const HttpHeaders& headers = {}, Check check = {}, bool fresh = false);
     bool IsCached(const std::string& address, const std::string& hash) const;
     bool ClearCache();
 

@@ -18,8 +18,7 @@ bool SetError(std::string* error, std::string text) {
     return false;
 }
 
-bool ReadNameList(const json& node, const std::string& where, std::vector<std::string>& out,
-                  std::string* error) {
+bool ReadNameList(const json& node, const std::string& where, std::vector<std::string>& out, std::string* error) {
     if (!node.is_array()) return SetError(error, where + " must be a list of archive names");
     for (const json& item : node) {
         if (!item.is_string()) return SetError(error, where + " must hold only texts");
@@ -71,8 +70,8 @@ Result<ArchiveManifest> ArchiveManifest::Make(std::vector<Entry> entries, std::v
 
 std::optional<ArchiveManifest> ArchiveManifest::ParseText(std::string_view text, std::string* error) {
     if (text.size() > kMaxTextBytes) {
-        SetError(error, "manifest is " + std::to_string(text.size()) + " bytes, more than " +
-                            std::to_string(kMaxTextBytes));
+        SetError(error,
+                 "manifest is " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTextBytes));
         return std::nullopt;
     }
     json root;
@@ -160,8 +159,8 @@ bool ArchiveManifest::Check(std::string* error) const {
         for (const std::string& dep : entries_[i].dependencies) {
             auto it = index.find(dep);
             if (it == index.end())
-                return SetError(error, "archive '" + entries_[i].name + "' depends on unknown archive '" +
-                                           Quote(dep) + "'");
+                return SetError(error,
+                                "archive '" + entries_[i].name + "' depends on unknown archive '" + Quote(dep) + "'");
             edges[i].push_back(it->second);
         }
     for (const std::string& variant : variants_) {

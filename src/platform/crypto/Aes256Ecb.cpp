@@ -21,8 +21,7 @@ const EVP_CIPHER* CipherFor(size_t keyBytes) {
 Result<std::string> Run(std::string_view input, std::string_view key, bool encrypt) {
     const EVP_CIPHER* cipher = CipherFor(key.size());
     if (!cipher)
-        return Result<std::string>::Fail("cipher key must be 16, 24 or 32 bytes, not " +
-                                         std::to_string(key.size()));
+        return Result<std::string>::Fail("cipher key must be 16, 24 or 32 bytes, not " + std::to_string(key.size()));
     if (!encrypt && (input.empty() || input.size() % 16 != 0))
         return Result<std::string>::Fail("cipher text is not a whole number of 16-byte blocks");
     ContextPtr ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
@@ -46,9 +45,7 @@ Result<std::string> Run(std::string_view input, std::string_view key, bool encry
 
 } // namespace
 
-Result<std::string> Aes256Ecb::Encrypt(std::string_view plain, std::string_view key) {
-    return Run(plain, key, true);
-}
+Result<std::string> Aes256Ecb::Encrypt(std::string_view plain, std::string_view key) { return Run(plain, key, true); }
 
 Result<std::string> Aes256Ecb::Decrypt(std::string_view cipher, std::string_view key) {
     return Run(cipher, key, false);

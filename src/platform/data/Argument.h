@@ -15,10 +15,30 @@ struct Argument {
     std::string s;
 
     static Argument None() { return {}; }
-    static Argument Int(int v) { Argument a; a.kind = Kind::Int; a.i = v; return a; }
-    static Argument Float(float v) { Argument a; a.kind = Kind::Float; a.f = v; return a; }
-    static Argument Bool(bool v) { Argument a; a.kind = Kind::Bool; a.b = v; return a; }
-    static Argument String(std::string v) { Argument a; a.kind = Kind::String; a.s = std::move(v); return a; }
+    static Argument Int(int v) {
+        Argument a;
+        a.kind = Kind::Int;
+        a.i = v;
+        return a;
+    }
+    static Argument Float(float v) {
+        Argument a;
+        a.kind = Kind::Float;
+        a.f = v;
+        return a;
+    }
+    static Argument Bool(bool v) {
+        Argument a;
+        a.kind = Kind::Bool;
+        a.b = v;
+        return a;
+    }
+    static Argument String(std::string v) {
+        Argument a;
+        a.kind = Kind::String;
+        a.s = std::move(v);
+        return a;
+    }
 };
 
 const char* ToString(Argument::Kind kind);

@@ -20,7 +20,7 @@ constexpr int kMaxDepth = 64;
 constexpr std::string_view kObjectKeys[] = {"name", "tag", "active", "rect", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"template", "name", "tag", "active", "rect", "overrides", "children"};
 constexpr std::string_view kOverrideKeys[] = {"active", "tag", "rect", "components"};
-constexpr std::string_view kRectKeys[] = {"anchorMin",        "anchorMax", "pivot",     "sizeDelta",
+constexpr std::string_view kRectKeys[] = {"anchorMin",        "anchorMax",  "pivot", "sizeDelta",
                                           "anchoredPosition", "localScale", "inset"};
 
 template <size_t N>
@@ -142,8 +142,7 @@ void ObjectBuilder::BuildScene(const json& document, const std::string& file) {
     for (const auto& [key, _] : document.items())
         if (key != "objects") return Fail("unknown key " + Quoted(key));
     auto objects = document.find("objects");
-    if (objects == document.end() || !objects->is_array())
-        return Fail("\"objects\" must be a list of objects");
+    if (objects == document.end() || !objects->is_array()) return Fail("\"objects\" must be a list of objects");
     for (size_t i = 0; i < objects->size() && !failed_; ++i) Build((*objects)[i], nullptr, scope, 0, i, nullptr);
 }
 
@@ -162,7 +161,8 @@ GameObject* ObjectBuilder::Build(const json& node, GameObject* parent, Scope sco
         Fail("an object must be a JSON object, found " + std::string(JsonTypeName(node)));
         return nullptr;
     }
-    if (auto name = node.find("name"); name != node.end() && name->is_string() && !name->get_ref<const std::string&>().empty())
+    if (auto name = node.find("name");
+        name != node.end() && name->is_string() && !name->get_ref<const std::string&>().empty())
         site_.pending = name->get_ref<const std::string&>();
     if (depth > kMaxDepth) {
         Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -229,16 +229,17 @@ GameObject* ObjectBuilder::Build(const json& node, GameObject* parent, Scope sco
             Fail("\"children\" must be a list of objects");
             return nullptr;
         }
-        for (size_t i = 0; i < children->size() && !failed_; ++i) Build((*children)[i], o, scope, depth + 1, i, nullptr);
+        for (size_t i = 0; i < children->size() && !failed_; ++i)
+            Build((*children)[i], o, scope, depth + 1, i, nullptr);
     }
     return failed_ ? nullptr : o;
 }
 
 GameObject* ObjectBuilder::Instance(const json* node, std::string_view templateName, GameObject* parent, Scope scope,
                                     int depth, size_t index, const json* overrides) {
-    site_ = Site{scope, parent, node && node->contains("name") && (*node)["name"].is_string()
-                                    ? (*node)["name"].get<std::string>()
-                                    : "[" + std::to_string(index) + "]"};
+    site_ = Site{scope, parent,
+                 node && node->contains("name") && (*node)["name"].is_string() ? (*node)["name"].get<std::string>()
+                                                                               : "[" + std::to_string(index) + "]"};
     if (node)
         for (const auto& [key, _] : node->items())
             if (!OneOf(key, kInstanceKeys)) {
@@ -307,9 +308,8 @@ void ObjectBuilder::ApplyRect(const json& rect, RectTransform& rt) {
     for (const auto& [key, _] : rect.items())
         if (!OneOf(key, kRectKeys)) return Fail("unknown key " + Quoted(key) + " in \"rect\"");
     const auto inset = rect.find("inset");
-    if (inset != rect.end() &&
-        (rect.contains("anchorMin") || rect.contains("anchorMax") || rect.contains("anchoredPosition") ||
-         rect.contains("sizeDelta")))
+    if (inset != rect.end() && (rect.contains("anchorMin") || rect.contains("anchorMax") ||
+                                rect.contains("anchoredPosition") || rect.contains("sizeDelta")))
         return Fail("\"inset\" sets the anchors and offsets; it cannot be combined with them");
 
     site_.inRect = true;
@@ -359,7 +359,8 @@ void ObjectBuilder::CollectOverrides(GameObject& object, bool& active, std::vect
         layer.used.push_back(rel);
         site_ = Site{layer.scope, &object};
         const json& change = *it;
-        if (!change.is_object()) return Fail("an override must be an object, found " + std::string(JsonTypeName(change)));
+        if (!change.is_object())
+            return Fail("an override must be an object, found " + std::string(JsonTypeName(change)));
         for (const auto& [key, _] : change.items())
             if (!OneOf(key, kOverrideKeys)) return Fail("unknown key " + Quoted(key) + " in override");
         ApplyAttributes(change, layer.scope, object, active);
@@ -369,8 +370,7 @@ void ObjectBuilder::CollectOverrides(GameObject& object, bool& active, std::vect
                 return Fail("override \"components\" must map component types to fields, found " +
                             std::string(JsonTypeName(*comps)));
             for (auto c = comps->begin(); c != comps->end(); ++c) {
-                if (!c->is_object())
-                    return Fail("override of component " + c.key() + " must be an object of fields");
+                if (!c->is_object()) return Fail("override of component " + c.key() + " must be an object of fields");
                 patches.push_back(Patch{c.key(), &*c, layer.scope});
             }
         }
@@ -390,7 +390,8 @@ void ObjectBuilder::AddComponents(const json& node, Scope scope, GameObject& obj
         if (!comps->is_array()) return Fail("\"components\" must be a list");
         for (const json& entry : *comps) {
             site_ = Site{scope, &object};
-            if (!entry.is_object()) return Fail("a component must be an object, found " + std::string(JsonTypeName(entry)));
+            if (!entry.is_object())
+                return Fail("a component must be an object, found " + std::string(JsonTypeName(entry)));
             auto type = entry.find("type");
             if (type == entry.end() || !type->is_string()) return Fail("a component needs a \"type\" text");
             const std::string& typeName = type->get_ref<const std::string&>();
@@ -405,7 +406,8 @@ void ObjectBuilder::AddComponents(const json& node, Scope scope, GameObject& obj
                 if (p.type != typeName) continue;
                 p.used = true;
                 for (auto f = p.fields->begin(); f != p.fields->end(); ++f) {
-                    auto same = std::find_if(values.begin(), values.end(), [&](const Value& v) { return v.key == f.key(); });
+                    auto same = std::find_if(values.begin(), values.end(),
+                                             [&](const Value& v) { return v.key == f.key(); });
                     if (same != values.end()) *same = {f.key(), &*f, p.scope};
                     else values.push_back({f.key(), &*f, p.scope});
                 }
@@ -424,8 +426,8 @@ void ObjectBuilder::AddComponents(const json& node, Scope scope, GameObject& obj
     }
     for (const Patch& p : patches)
         if (!p.used)
-            return FailAt(Site{p.scope, &object}, "override of component " + std::string(p.type) +
-                                                     ", which the object does not have");
+            return FailAt(Site{p.scope, &object},
+                          "override of component " + std::string(p.type) + ", which the object does not have");
 }
 
 GameObject* ObjectBuilder::Lookup(const std::string& path, GameObject* refRoot) const {

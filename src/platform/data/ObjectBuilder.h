@@ -79,8 +79,8 @@ private:
 
     GameObject* Build(const nlohmann::json& node, GameObject* parent, Scope scope, int depth, size_t index,
                       const InstanceRoot* instance);
-    GameObject* Instance(const nlohmann::json* node, std::string_view templateName, GameObject* parent,
-                         Scope scope, int depth, size_t index, const nlohmann::json* overrides);
+    GameObject* Instance(const nlohmann::json* node, std::string_view templateName, GameObject* parent, Scope scope,
+                         int depth, size_t index, const nlohmann::json* overrides);
     void ApplyAttributes(const nlohmann::json& node, Scope scope, GameObject& object, bool& active);
     void ApplyRect(const nlohmann::json& rect, RectTransform& rt);
     void AddComponents(const nlohmann::json& node, Scope scope, GameObject& object, std::vector<Patch>& patches);

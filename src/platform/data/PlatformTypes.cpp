@@ -57,9 +57,9 @@ template <>
 struct EnumNames<LayoutGroup::Alignment> {
     using A = LayoutGroup::Alignment;
     static constexpr std::pair<const char*, A> members[] = {
-        {"UpperLeft", A::UpperLeft},     {"UpperCenter", A::UpperCenter}, {"UpperRight", A::UpperRight},
-        {"MiddleLeft", A::MiddleLeft},   {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
-        {"LowerLeft", A::LowerLeft},     {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}};
+        {"UpperLeft", A::UpperLeft},   {"UpperCenter", A::UpperCenter},   {"UpperRight", A::UpperRight},
+        {"MiddleLeft", A::MiddleLeft}, {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
+        {"LowerLeft", A::LowerLeft},   {"LowerCenter", A::LowerCenter},   {"LowerRight", A::LowerRight}};
 };
 
 // Four insets as [left, bottom, right, top], the order used for rects elsewhere.
@@ -116,8 +116,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     auto image = Register<Image>(registry, "Image");
     GraphicFields(image);
     image.Property<std::string>("sprite", [](Image& i, const std::string& v) { i.sprite = v; })
-        .Property<Image::FillMethod>("fillMethod",
-                                     [](Image& i, const Image::FillMethod& v) { i.SetFillMethod(v); })
+        .Property<Image::FillMethod>("fillMethod", [](Image& i, const Image::FillMethod& v) { i.SetFillMethod(v); })
         .Property<int>("fillOrigin", [](Image& i, const int& v) { i.SetFillOrigin(v); })
         .Property<bool>("fillClockwise", [](Image& i, const bool& v) { i.SetFillClockwise(v); })
         .Property<bool>("preserveAspect", [](Image& i, const bool& v) { i.SetPreserveAspect(v); })
@@ -130,12 +129,11 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     label.Property<std::string>("text", [](Label& l, const std::string& v) { l.SetText(v); })
         .Property<std::string>("font", [](Label& l, const std::string& v) { l.SetFont(v); })
         .Property<float>("fontSize", [](Label& l, const float& v) { l.SetFontSize(v); })
-        .Property<Label::HorizontalAlign>("horizontalAlign", [](Label& l, const Label::HorizontalAlign& v) {
-            l.SetAlignment(v, l.GetVerticalAlign());
-        })
-        .Property<Label::VerticalAlign>("verticalAlign", [](Label& l, const Label::VerticalAlign& v) {
-            l.SetAlignment(l.GetHorizontalAlign(), v);
-        })
+        .Property<Label::HorizontalAlign>(
+            "horizontalAlign",
+            [](Label& l, const Label::HorizontalAlign& v) { l.SetAlignment(v, l.GetVerticalAlign()); })
+        .Property<Label::VerticalAlign>(
+            "verticalAlign", [](Label& l, const Label::VerticalAlign& v) { l.SetAlignment(l.GetHorizontalAlign(), v); })
         .Property<bool>("wrap", [](Label& l, const bool& v) { l.SetWrap(v); })
         .Property<bool>("shrinkToFit", [](Label& l, const bool& v) { l.SetShrinkToFit(v); })
         .Property<Color>("outlineColor", [](Label& l, const Color& v) { l.SetOutlineColor(v); })
@@ -208,9 +206,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Method("SetActive", &ObjectSwitch::SetActive)
         .Method("Toggle", &ObjectSwitch::Toggle);
 
-    Register<Shortcut>(registry, "Shortcut")
-        .Field("actions", &Shortcut::actions)
-        .Field("targets", &Shortcut::targets);
+    Register<Shortcut>(registry, "Shortcut").Field("actions", &Shortcut::actions).Field("targets", &Shortcut::targets);
 
     Register<Camera>(registry, "Camera").Field("orthographicSize", &Camera::orthographicSize);
 

@@ -67,7 +67,8 @@ Result<GameObject*> TemplateLibrary::Instantiate(std::string_view name, GameObje
     return Build(name, *parent.GetScene(), &parent, overrides);
 }
 
-Result<GameObject*> TemplateLibrary::Instantiate(std::string_view name, Scene& scene, std::string_view overrides) const {
+Result<GameObject*> TemplateLibrary::Instantiate(std::string_view name, Scene& scene,
+                                                 std::string_view overrides) const {
     return Build(name, scene, nullptr, overrides);
 }
 

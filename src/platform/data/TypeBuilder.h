@@ -178,38 +178,43 @@ public:
 
     template <typename Owner>
     TypeBuilder& Method(const char* name, void (Owner::*fn)()) {
-        info_.methods[name] = {Argument::Kind::None, [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); }, {}};
+        info_.methods[name] = {
+            Argument::Kind::None, [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); }, {}};
         return *this;
     }
     template <typename Owner>
     TypeBuilder& Method(const char* name, void (Owner::*fn)(int)) {
-        info_.methods[name] = {Argument::Kind::Int, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.i); }, {}};
+        info_.methods[name] = {
+            Argument::Kind::Int, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.i); }, {}};
         return *this;
     }
     template <typename Owner>
     TypeBuilder& Method(const char* name, void (Owner::*fn)(float)) {
-        info_.methods[name] = {Argument::Kind::Float, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.f); }, {}};
+        info_.methods[name] = {
+            Argument::Kind::Float, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.f); }, {}};
         return *this;
     }
     template <typename Owner>
     TypeBuilder& Method(const char* name, void (Owner::*fn)(bool)) {
-        info_.methods[name] = {Argument::Kind::Bool, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.b); }, {}};
+        info_.methods[name] = {
+            Argument::Kind::Bool, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.b); }, {}};
         return *this;
     }
     template <typename Owner>
     TypeBuilder& Method(const char* name, void (Owner::*fn)(const std::string&)) {
-        info_.methods[name] = {Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); }, {}};
+        info_.methods[name] = {
+            Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); }, {}};
         return *this;
     }
     template <typename Owner>
     TypeBuilder& Method(const char* name, void (Owner::*fn)(std::string)) {
-        info_.methods[name] = {Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); }, {}};
+        info_.methods[name] = {
+            Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); }, {}};
         return *this;
     }
     // A method taking an enumeration: data names the member.
     template <typename Owner, typename E>
-        requires std::is_enum_v<E>
-    TypeBuilder& Method(const char* name, void (Owner::*fn)(E)) {
+    requires std::is_enum_v<E> TypeBuilder& Method(const char* name, void (Owner::*fn)(E)) {
         info_.methods[name] = {Argument::Kind::Int,
                                [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(E(a.i)); },
                                EnumMemberList<E>()};

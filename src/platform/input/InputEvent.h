@@ -5,17 +5,28 @@
 
 namespace bakery {
 
-enum class InputEventType { PointerDown, PointerUp, PointerMove, Wheel, Text, KeyDown, KeyUp, ButtonDown, ButtonUp, Quit };
+enum class InputEventType {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    Wheel,
+    Text,
+    KeyDown,
+    KeyUp,
+    ButtonDown,
+    ButtonUp,
+    Quit
+};
 
 // One thing the player did, already in the game's terms: pointer positions in
 // layout units (800 x 480, y up), keys by name.
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
-    Vec2 position;        // pointer events
-    int button = 0;       // 1 left, 2 middle, 3 right
-    Vec2 wheel;           // scroll steps; y positive away from the player
-    std::string text;     // Text: UTF-8 typed; KeyDown/KeyUp: the key name; ButtonDown/Up: the pad button's name
-    bool repeat = false;  // KeyDown held down
+    Vec2 position;       // pointer events
+    int button = 0;      // 1 left, 2 middle, 3 right
+    Vec2 wheel;          // scroll steps; y positive away from the player
+    std::string text;    // Text: UTF-8 typed; KeyDown/KeyUp: the key name; ButtonDown/Up: the pad button's name
+    bool repeat = false; // KeyDown held down
     bool ctrl = false, alt = false, shift = false;
 };
 

@@ -9,8 +9,7 @@
 
 namespace bakery {
 
-HttpClient::HttpClient(HttpSettings settings)
-    : core_(std::make_shared<HttpClientCore>(std::move(settings))) {}
+HttpClient::HttpClient(HttpSettings settings) : core_(std::make_shared<HttpClientCore>(std::move(settings))) {}
 
 HttpClient::~HttpClient() {
     // A Poll further up the stack may still hold the core; shutting down tells it to stop.
@@ -24,8 +23,8 @@ RequestHandle HttpClient::Get(const std::string& url, const HttpHeaders& headers
     return core_->Start(std::move(request), std::move(onDone));
 }
 
-RequestHandle HttpClient::PostForm(const std::string& url, const HttpFormFields& fields,
-                                   const HttpHeaders& headers, Callback onDone) {
+RequestHandle HttpClient::PostForm(const std::string& url, const HttpFormFields& fields, const HttpHeaders& headers,
+                                   Callback onDone) {
     HttpRequest request = HttpRequest::FormPost(url, fields);
     request.headers = headers;
     return core_->Start(std::move(request), std::move(onDone));

@@ -37,8 +37,8 @@ public:
 
     RequestHandle Get(const std::string& url, const HttpHeaders& headers = {}, Callback onDone = {});
     // Sends the fields as application/x-www-form-urlencoded, in the given order.
-    RequestHandle PostForm(const std::string& url, const HttpFormFields& fields,
-                           const HttpHeaders& headers = {}, Callback onDone = {});
+    RequestHandle PostForm(const std::string& url, const HttpFormFields& fields, const HttpHeaders& headers = {},
+                           Callback onDone = {});
     RequestHandle Send(HttpRequest request, Callback onDone = {});
 
     // Once a frame. Returns how many requests ended during this call.

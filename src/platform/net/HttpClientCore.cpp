@@ -28,9 +28,9 @@ long Milliseconds(double seconds) {
 }
 
 bool SameHeaderName(const std::string& a, const char* b) {
-    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                  std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -68,8 +68,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto* statusLine = static_cast<std::string*>(user);
     std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-            line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
         *statusLine = std::move(line);
     }
     return size * count;
@@ -79,8 +78,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
 
 HttpClientCore::HttpClientCore(HttpSettings settings) : settings_(std::move(settings)) {
     GlobalInitOnce();
-    if (settings_.userAgent.empty())
-        settings_.userAgent = AppInfo::ProductName() + "/" + AppInfo::Version();
+    if (settings_.userAgent.empty()) settings_.userAgent = AppInfo::ProductName() + "/" + AppInfo::Version();
     multi_ = curl_multi_init();
 }
 
@@ -221,14 +219,13 @@ size_t HttpClientCore::Poll() {
         if (code != CURLE_OK) {
             response.isNetworkError = true;
             response.error = job->transfer->bodyTooLarge
-                                 ? "the answer is larger than " + std::to_string(job->transfer->maxBodyBytes) +
-                                       " bytes"
-                                 : job->errorText[0] ? job->errorText : curl_easy_strerror(code);
+                                 ? "the answer is larger than " + std::to_string(job->transfer->maxBodyBytes) + " bytes"
+                             : job->errorText[0] ? job->errorText
+                                                 : curl_easy_strerror(code);
             response.body.clear(); // a cut-off body would only mislead
         } else if (response.statusCode >= 400) {
             response.isHttpError = true;
-            response.error = job->statusLine.empty() ? "HTTP " + std::to_string(response.statusCode)
-                                                     : job->statusLine;
+            response.error = job->statusLine.empty() ? "HTTP " + std::to_string(response.statusCode) : job->statusLine;
         }
         ending.push_back(job->transfer);
         Release(*job); // msg is not read again after this

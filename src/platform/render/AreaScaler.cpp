@@ -6,9 +6,9 @@
 namespace bakery {
 
 AreaScaler::AreaScaler(int srcW, int srcH, int dstW, int dstH, uint8_t* out, size_t pitch)
-    : srcH_(srcH), dstW_(std::clamp(dstW, 1, std::max(srcW, 1))),
-      dstH_(std::clamp(dstH, 1, std::max(srcH, 1))), out_(out), pitch_(pitch),
-      ratioY_(double(srcH) / double(dstH_)), row_(size_t(dstW_) * 4), sum_(size_t(dstW_) * 4, 0.0f) {
+    : srcH_(srcH), dstW_(std::clamp(dstW, 1, std::max(srcW, 1))), dstH_(std::clamp(dstH, 1, std::max(srcH, 1))),
+      out_(out), pitch_(pitch), ratioY_(double(srcH) / double(dstH_)), row_(size_t(dstW_) * 4),
+      sum_(size_t(dstW_) * 4, 0.0f) {
     const double ratioX = double(srcW) / double(dstW_);
     norm_ = float(1.0 / (ratioX * ratioY_));
     for (int x = 0; x < dstW_; ++x) {

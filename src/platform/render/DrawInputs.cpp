@@ -58,8 +58,8 @@ template <class Seen>
 [[gnu::always_inline]] inline bool Same(const Seen& s) {
     const RectTransform& r = *s.rect;
     return ((s.v[0] ^ Bits(r.AnchorMin())) | (s.v[1] ^ Bits(r.AnchorMax())) | (s.v[2] ^ Bits(r.Pivot())) |
-            (s.v[3] ^ Bits(r.AnchoredPosition())) | (s.v[4] ^ Bits(r.SizeDelta())) |
-            (s.v[5] ^ Bits(r.LocalScale()))) == 0;
+            (s.v[3] ^ Bits(r.AnchoredPosition())) | (s.v[4] ^ Bits(r.SizeDelta())) | (s.v[5] ^ Bits(r.LocalScale()))) ==
+           0;
 }
 
 } // namespace
@@ -86,8 +86,8 @@ void DrawInputs::Clear() {
 
 DrawInputs::RectSeen DrawInputs::SeenOf(const RectTransform& r) {
     return {&r,
-            {Bits(r.AnchorMin()), Bits(r.AnchorMax()), Bits(r.Pivot()), Bits(r.AnchoredPosition()),
-             Bits(r.SizeDelta()), Bits(r.LocalScale())}};
+            {Bits(r.AnchorMin()), Bits(r.AnchorMax()), Bits(r.Pivot()), Bits(r.AnchoredPosition()), Bits(r.SizeDelta()),
+             Bits(r.LocalScale())}};
 }
 
 void DrawInputs::Note(const GameObject& o) { objects_.push_back(SeenOf(o.rect)); }

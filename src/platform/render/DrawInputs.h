@@ -106,7 +106,7 @@ private:
 
     const Scene* scene_ = nullptr;
     uint64_t structure_ = 0;
-    uint32_t textScale_ = 0; // every label's size is drawn this many times larger
+    uint32_t textScale_ = 0;     // every label's size is drawn this many times larger
     mutable uint64_t drawn_ = 0; // DrawnState's version the record is known to match
     mutable uint64_t fullChecks_ = 0;
     std::vector<RectSeen> objects_;

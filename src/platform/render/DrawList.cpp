@@ -117,9 +117,8 @@ void DrawList::Cull(const OpaqueTest& opaque, float slack) {
         c.hidden = false;
         if (c.kind == Kind::PushClip || c.kind == Kind::PopClip) continue;
         const Rect& area = visible[i];
-        if (IsEmpty(area) || std::any_of(occluders.begin(), occluders.end(), [&](const Occluder& o) {
-                return area == o.exact || Inside(area, o.cover);
-            })) {
+        if (IsEmpty(area) || std::any_of(occluders.begin(), occluders.end(),
+                                         [&](const Occluder& o) { return area == o.exact || Inside(area, o.cover); })) {
             c.hidden = true;
             continue;
         }

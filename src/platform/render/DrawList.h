@@ -25,8 +25,8 @@ public:
     struct Command {
         Kind kind = Kind::Texture;
         TextureHandle texture;
-        Rect rect;     // destination, or the clip
-        Color color;   // tint, fill colour
+        Rect rect;   // destination, or the clip
+        Color color; // tint, fill colour
         std::optional<Fill> fill;
         TextImage text;
         TextAlign align;

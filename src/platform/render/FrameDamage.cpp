@@ -46,7 +46,7 @@ bool CommonRun(int n, int m, const Same& same, std::vector<char>& keptA, std::ve
         trace.push_back(v);
         for (int k = -d; k <= d; k += 2) {
             int x = (k == -d || (k != d && v[k - 1 + offset] < v[k + 1 + offset])) ? v[k + 1 + offset]
-                                                                                  : v[k - 1 + offset] + 1;
+                                                                                   : v[k - 1 + offset] + 1;
             int y = x - k;
             while (x < n && y < m && same(x, y)) ++x, ++y;
             v[k + offset] = x;
@@ -116,8 +116,8 @@ std::vector<PixelBox> FrameDamage::Between(const DrawList& shown, const DrawList
     std::fill(keptA.end() - tail, keptA.end(), 1);
     std::fill(keptB.end() - tail, keptB.end(), 1);
     std::vector<char> midA(n - head - tail, 0), midB(m - head - tail, 0);
-    if (CommonRun(int(midA.size()), int(midB.size()), [&](int i, int j) { return same(head + i, head + j); },
-                  midA, midB)) {
+    if (CommonRun(
+            int(midA.size()), int(midB.size()), [&](int i, int j) { return same(head + i, head + j); }, midA, midB)) {
         std::copy(midA.begin(), midA.end(), keptA.begin() + head);
         std::copy(midB.begin(), midB.end(), keptB.begin() + head);
     }

@@ -264,7 +264,8 @@ bool BgraOpaque(const uint8_t* rows, size_t pitch, int width, int height) {
 }
 
 Status WritePngFile(const std::string& path, int width, int height, std::span<const uint8_t> rgba, size_t stride) {
-    if (width <= 0 || height <= 0 || stride < size_t(width) * 4 || rgba.size() < stride * size_t(height - 1) + size_t(width) * 4)
+    if (width <= 0 || height <= 0 || stride < size_t(width) * 4 ||
+        rgba.size() < stride * size_t(height - 1) + size_t(width) * 4)
         return Status::Fail("Cannot write " + path + ": the pixels do not make a " + std::to_string(width) + " x " +
                             std::to_string(height) + " picture");
     FileSink sink{std::fopen(path.c_str(), "wb")};

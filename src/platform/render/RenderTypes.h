@@ -45,7 +45,7 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 
 struct Fill {
     FillMethod method = FillMethod::Horizontal;
-    float amount = 1;     // 0..1
+    float amount = 1; // 0..1
     FillOrigin origin = FillOrigin::Left;
     bool clockwise = true; // radial only
 };

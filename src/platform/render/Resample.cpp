@@ -57,7 +57,8 @@ void Resample(const uint8_t* src, int srcW, int srcH, size_t srcPitch, uint8_t* 
                 const float wa = across.weights[size_t(k)] * p[3];
                 c0 += wa * p[0], c1 += wa * p[1], c2 += wa * p[2], a += wa;
             }
-            out[size_t(x) * 4] = c0, out[size_t(x) * 4 + 1] = c1, out[size_t(x) * 4 + 2] = c2, out[size_t(x) * 4 + 3] = a;
+            out[size_t(x) * 4] = c0, out[size_t(x) * 4 + 1] = c1, out[size_t(x) * 4 + 2] = c2,
+                            out[size_t(x) * 4 + 3] = a;
         }
     }
     for (int y = 0; y < dstH; ++y) {

@@ -33,9 +33,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return ss.str();
 }
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 Fill ToFill(const Image& image) {
     Fill f;

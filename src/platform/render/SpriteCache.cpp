@@ -15,9 +15,7 @@
 namespace bakery {
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 // The size a picture of `own` pixels is made at to be shown in `box`: larger
 // too, since a picture stretched in every frame can be neither copied pixel for

@@ -13,12 +13,12 @@
 namespace bakery {
 
 struct TextStyle {
-    std::string font;      // a name given to AddFont
-    float size = 16;       // layout units
+    std::string font; // a name given to AddFont
+    float size = 16;  // layout units
     Color color = Color::White();
     float outlineWidth = 0; // layout units; 0 = none
     Color outlineColor = Color::Black();
-    float wrapWidth = 0;   // layout units; 0 = break only at newlines
+    float wrapWidth = 0;                           // layout units; 0 = break only at newlines
     HorizontalAlign align = HorizontalAlign::Left; // of the lines inside a wrapped block
 };
 

@@ -23,9 +23,7 @@ public:
     void ResumeWhen(std::function<bool()> ready, Handle owner, uint32_t epoch, std::coroutine_handle<> co);
 
     void RunDue(double now, uint64_t frame);
-    size_t PendingCount() const {
-        return heap_.size() + nextFrame_.size() + incoming_.size() + waiting_.size();
-    }
+    size_t PendingCount() const { return heap_.size() + nextFrame_.size() + incoming_.size() + waiting_.size(); }
 
 private:
     struct Entry {
@@ -43,9 +41,7 @@ private:
         std::coroutine_handle<> co;
     };
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
+        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
     void Push(Entry e);
     void Run(Entry& e);

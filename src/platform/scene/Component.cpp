@@ -16,9 +16,7 @@
 namespace bakery {
 namespace {
 
-Task::promise_type& PromiseOf(std::coroutine_handle<> h) {
-    return Task::Handle::from_address(h.address()).promise();
-}
+Task::promise_type& PromiseOf(std::coroutine_handle<> h) { return Task::Handle::from_address(h.address()).promise(); }
 
 Engine* EngineOf(const Component& c) {
     Scene* s = c.GetScene();

@@ -53,8 +53,7 @@ void GameObject::PropagateActive(bool nowActive) {
             }
         }
         for (GameObject* k : kids)
-            if (activeInHierarchy_ && k->parent_ == this && k->activeSelf_ && !k->activeInHierarchy_ &&
-                !k->destroying_)
+            if (activeInHierarchy_ && k->parent_ == this && k->activeSelf_ && !k->activeInHierarchy_ && !k->destroying_)
                 k->PropagateActive(true);
     } else {
         for (GameObject* k : kids)

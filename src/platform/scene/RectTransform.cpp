@@ -88,10 +88,8 @@ Vec2 RectTransform::Size() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Vec2 ps = ParentSize();
-    if (axis == 0)
-        SetSizeDelta({size - ps.x * (anchorMax_.x - anchorMin_.x), sizeDelta_.y});
-    else
-        SetSizeDelta({sizeDelta_.x, size - ps.y * (anchorMax_.y - anchorMin_.y)});
+    if (axis == 0) SetSizeDelta({size - ps.x * (anchorMax_.x - anchorMin_.x), sizeDelta_.y});
+    else SetSizeDelta({sizeDelta_.x, size - ps.y * (anchorMax_.y - anchorMin_.y)});
 }
 
 Vec2 RectTransform::WorldToLocal(Vec2 layoutPoint) const {

@@ -36,7 +36,8 @@ struct PreferenceStore::Impl {
         changed.emplace(key);
     }
 
-    template <typename T> const T* Find(std::string_view key) const {
+    template <typename T>
+    const T* Find(std::string_view key) const {
         auto it = entries.find(key);
         return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
     }

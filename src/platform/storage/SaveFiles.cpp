@@ -134,13 +134,14 @@ Status SaveFiles::Check(const std::string& path, std::string_view startedKey) {
     // A view of that name passes the column check but is no store: the game cannot
     // write it, and one over a large join makes every read of it slow.
     std::string kind;
-    if (int rc = SqliteQueryLines(c.db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", kind)) return Unreadable(rc);
+    if (int rc = SqliteQueryLines(c.db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", kind))
+        return Unreadable(rc);
     if (kind != "table ") return Status::Fail("The file is not a save.");
     // The store leaves a wrong-typed row out and reads its default; a file offered as a
     // whole save has to be sound throughout.
-    const int64_t misfits = Count(c.db,
-        "SELECT count(*) FROM prefs WHERE NOT ((kind = 0 AND typeof(value) = 'integer') OR "
-        "(kind = 1 AND typeof(value) IN ('integer', 'real')) OR (kind = 2 AND typeof(value) = 'text'))");
+    const int64_t misfits = Count(
+        c.db, "SELECT count(*) FROM prefs WHERE NOT ((kind = 0 AND typeof(value) = 'integer') OR "
+              "(kind = 1 AND typeof(value) IN ('integer', 'real')) OR (kind = 2 AND typeof(value) = 'text'))");
     if (misfits != 0) return Status::Fail("The file is damaged.");
     Result<IntegerEntries> started = ReadIntegers(path, {std::string(startedKey)});
     if (!started) return Status::Fail(started.Error());
@@ -155,8 +156,8 @@ Result<SaveFiles::IntegerEntries> SaveFiles::ReadIntegers(const std::string& pat
     Connection c;
     if (int rc = c.OpenReadOnly(path)) return Out::Fail(Unreadable(rc).Error());
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 0 AND typeof(value) = 'integer'",
-                                -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(
+        c.db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 0 AND typeof(value) = 'integer'", -1, &stmt, nullptr);
     IntegerEntries found;
     for (auto key = keys.begin(); rc == SQLITE_OK && key != keys.end(); ++key) {
         sqlite3_bind_text(stmt, 1, key->data(), int(key->size()), SQLITE_STATIC);
@@ -176,10 +177,10 @@ Status SaveFiles::DropEntries(const std::string& path, const KeyPrefixes& prefix
     // A scratch copy on its way out: nothing to keep safe on the disk meanwhile, so no
     // journal and no syncs (they were most of the cost).
     if (rc == SQLITE_OK) rc = c.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
-    if (rc == SQLITE_OK)
-        rc = ForEachPrefix(c.db, "DELETE FROM prefs WHERE substr(key, 1, length(?1)) = ?1", prefixes);
+    if (rc == SQLITE_OK) rc = ForEachPrefix(c.db, "DELETE FROM prefs WHERE substr(key, 1, length(?1)) = ?1", prefixes);
     if (rc == SQLITE_OK) rc = c.Exec("VACUUM");
-    if (rc != SQLITE_OK) return Status::Fail("The copy could not be prepared (" + std::string(sqlite3_errstr(rc)) + ").");
+    if (rc != SQLITE_OK)
+        return Status::Fail("The copy could not be prepared (" + std::string(sqlite3_errstr(rc)) + ").");
     return {};
 }
 
@@ -222,7 +223,8 @@ Result<SaveFiles::IntegerEntries> SaveFiles::ReadIntegersWithPrefix(const std::s
     IntegerEntries found;
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, prefix.data(), int(prefix.size()), SQLITE_STATIC);
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) found[SqliteColumnText(stmt, 0)] = sqlite3_column_int64(stmt, 1);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            found[SqliteColumnText(stmt, 0)] = sqlite3_column_int64(stmt, 1);
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
     sqlite3_finalize(stmt);

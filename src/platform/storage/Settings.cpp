@@ -53,12 +53,28 @@ Settings Settings::Load(const std::string& path, Settings base) {
         Log::Error(path + ": not a JSON object; default settings are used");
         return s;
     }
-    static const char* known[] = {"serverUrl", "archiveBaseUrl", "archiveDirectory", "archiveVersion",
-                                  "textureVariant", "audioDriver", "httpConnectTimeoutSeconds",
-                                  "httpTotalTimeoutSeconds", "defaultPrivateKey", "redeemCodeSubmissionPrivateKey",
-                                  "preferenceKeyEncryptionKey", "preferenceValueEncryptionKey",
-                                  "accountServerUrl", "accountWebUrl", "accountSavesUrl", "supportUrl", "ratingUrl", "websiteUrl",
-                                  "advertisingGameId", "houseVideoReady", "houseVideoFails", "houseVideoSkips",
+    static const char* known[] = {"serverUrl",
+                                  "archiveBaseUrl",
+                                  "archiveDirectory",
+                                  "archiveVersion",
+                                  "textureVariant",
+                                  "audioDriver",
+                                  "httpConnectTimeoutSeconds",
+                                  "httpTotalTimeoutSeconds",
+                                  "defaultPrivateKey",
+                                  "redeemCodeSubmissionPrivateKey",
+                                  "preferenceKeyEncryptionKey",
+                                  "preferenceValueEncryptionKey",
+                                  "accountServerUrl",
+                                  "accountWebUrl",
+                                  "accountSavesUrl",
+                                  "supportUrl",
+                                  "ratingUrl",
+                                  "websiteUrl",
+                                  "advertisingGameId",
+                                  "houseVideoReady",
+                                  "houseVideoFails",
+                                  "houseVideoSkips",
                                   "houseVideoSeconds"};
     for (const auto& [k, _] : j.items()) {
         bool ok = false;
@@ -96,8 +112,7 @@ Settings Settings::Load(const std::string& path, Settings base) {
         Take(j, key, *field, path);
     Take(j, "houseVideoSeconds", s.houseVideoSeconds, path);
     Clamp(s.houseVideoSeconds, kMinVideoSeconds, kMaxVideoSeconds, "houseVideoSeconds", path);
-    if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" &&
-        s.textureVariant != "4x") {
+    if (!s.textureVariant.empty() && s.textureVariant != "1x" && s.textureVariant != "2x" && s.textureVariant != "4x") {
         Log::Error(path + ": textureVariant must be 1x, 2x or 4x; ignored");
         s.textureVariant.clear();
     }

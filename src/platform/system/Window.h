@@ -9,7 +9,7 @@ namespace bakery {
 
 struct WindowOptions {
     std::string title = "Bakery";
-    int width = 1280;  // used when no size was remembered
+    int width = 1280; // used when no size was remembered
     int height = 768;
     bool vsync = true;
     // Where the size and fullscreen state are kept between runs; empty: not kept.

@@ -7,9 +7,7 @@ namespace bakery {
 namespace {
 
 // The text scale is the player's setting of a run.
-const ResetsWith kResetStatics([] {
-    Label::SetTextScale(1);
-});
+const ResetsWith kResetStatics([] { Label::SetTextScale(1); });
 
 } // namespace
 

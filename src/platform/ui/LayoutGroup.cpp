@@ -68,7 +68,8 @@ void LayoutGroup::Rebuild() {
         total += At(s, main);
         widest = std::max(widest, At(s, cross));
     }
-    const Vec2 needed = main == 0 ? Vec2{total + padSum.x, widest + padSum.y} : Vec2{widest + padSum.x, total + padSum.y};
+    const Vec2 needed = main == 0 ? Vec2{total + padSum.x, widest + padSum.y}
+                                  : Vec2{widest + padSum.x, total + padSum.y};
     if (fitWidth) self->rect.SetSizeWithCurrentAnchors(0, needed.x);
     if (fitHeight) self->rect.SetSizeWithCurrentAnchors(1, needed.y);
     own = self->rect.Size();
@@ -83,11 +84,11 @@ void LayoutGroup::Rebuild() {
         const Vec2 s = sizes[i];
         Vec2 topLeft; // of the drawn rect, measured right and down from our top-left
         At(topLeft, main) = cursor;
-        At(topLeft, cross) =
-            At(padMin, cross) + (At(own, cross) - At(padSum, cross) - At(s, cross)) * At(align, cross);
+        At(topLeft, cross) = At(padMin, cross) + (At(own, cross) - At(padSum, cross) - At(s, cross)) * At(align, cross);
         cursor += At(s, main) + spacing;
 
-        r.SetAnchorMin({0, 1}); r.SetAnchorMax({0, 1});
+        r.SetAnchorMin({0, 1});
+        r.SetAnchorMax({0, 1});
         const Vec2 scale = r.LocalScale();
         r.SetSizeDelta({scale.x != 0 ? s.x / scale.x : 0, scale.y != 0 ? s.y / scale.y : 0});
         r.SetAnchoredPosition({topLeft.x + s.x * r.Pivot().x, -topLeft.y - s.y * (1 - r.Pivot().y)});

@@ -59,10 +59,8 @@ Vec2 ScrollRect::BoundsOffset(Vec2 delta) const {
         float off = 0;
         if (cSize < vSize)
             off = vMin + (vSize - cSize) * At(c->rect.Pivot(), a) - cMin; // short content rests by its pivot
-        else if (cMin > vMin)
-            off = vMin - cMin;
-        else if (cMin + cSize < vMin + vSize)
-            off = vMin + vSize - (cMin + cSize);
+        else if (cMin > vMin) off = vMin - cMin;
+        else if (cMin + cSize < vMin + vSize) off = vMin + vSize - (cMin + cSize);
         // Rounding leaves crumbs after a spring-back; they must not keep the view awake.
         if (std::fabs(off) < 1e-3f) off = 0;
         At(out, a) = off / At(scale, a);

@@ -18,9 +18,7 @@ void Slider::SetValue(float v) {
     if (value_ != before) onValueChanged.Raise(value_);
 }
 
-float Slider::NormalizedValue() const {
-    return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
-}
+float Slider::NormalizedValue() const { return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue); }
 
 void Slider::SetNormalizedValue(float t) { SetValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue)); }
 

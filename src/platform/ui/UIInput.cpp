@@ -123,10 +123,8 @@ void UIInput::Update(float dt) {
     if (!pressing_) return;
     held_ += dt;
     if (dragging_) return;
-    if (PressHandler* h = AsPress(press_.Get()))
-        h->OnPointerHold({lastPoint_, pressPoint_, {0, 0}, held_});
-    else
-        press_.Reset(); // hidden or destroyed while held
+    if (PressHandler* h = AsPress(press_.Get())) h->OnPointerHold({lastPoint_, pressPoint_, {0, 0}, held_});
+    else press_.Reset(); // hidden or destroyed while held
 }
 
 void UIInput::Tap(Vec2 p) {

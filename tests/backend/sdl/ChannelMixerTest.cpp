@@ -34,7 +34,7 @@ TEST(ChannelMixer, VolumeAndSidesScaleEachChannelAndTheSumIsLimited) {
         {128, 255, 0, 20000, 1, 20000, 0},   // hard left
         {128, 0, 255, -20000, 1, 0, -20000}, // hard right
         {0, 255, 255, 20000, 1, 0, 0},
-        {128, 255, 255, 20000, 2, 32767, 32767},    // two loud sounds clip, never wrap round
+        {128, 255, 255, 20000, 2, 32767, 32767}, // two loud sounds clip, never wrap round
         {128, 255, 255, -20000, 2, -32768, -32768},
         {64, 255, 255, 10000, 3, 15000, 15000},
     };

@@ -133,7 +133,7 @@ TEST(SdlAudio, ProbesForADeviceOnlyWhereOneCanBe) {
         {true, false, false, "", true},    // the player named a driver: try it
         {false, true, false, "", true},    // a sound server needs no card
         {false, false, true, one, true},
-        {false, false, true, "", true},    // /dev/snd but no card list: cannot tell, so try
+        {false, false, true, "", true}, // /dev/snd but no card list: cannot tell, so try
     };
     for (const auto& c : cases)
         EXPECT_EQ(SdlAudio::WorthProbing(c.named, c.server, c.kernel, c.cards), c.probe)

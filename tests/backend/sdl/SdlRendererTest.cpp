@@ -31,7 +31,7 @@ TEST(SdlRenderer, RectsAreLaidOutWithYUp) {
     Offscreen o;
     ASSERT_TRUE(o.renderer) << o.error;
     o.renderer->FillRect({0, 0, 100, 50}, Color(1, 0, 0));
-    EXPECT_EQ(o.At({50, 25}), kRed);        // bottom-left corner of the layout
+    EXPECT_EQ(o.At({50, 25}), kRed); // bottom-left corner of the layout
     EXPECT_EQ(o.At({50, 480 - 25}), Offscreen::kGrey);
     EXPECT_EQ(o.At({150, 25}), Offscreen::kGrey);
 
@@ -151,11 +151,11 @@ void CheckPicturesMadeTogether(SdlRenderer& r, const char* renderer) {
         bool opaque;
     };
     const Picture pictures[] = {
-        {PngLayout::Rgb, 600, 400, {200, 40, 40, 255}, true},    {PngLayout::Rgba, 64, 64, {40, 200, 40, 255}, true},
-        {PngLayout::Rgba, 32, 48, {40, 40, 200, 255}, true},     {PngLayout::Rgb, 1, 1, {250, 250, 0, 255}, true},
-        {PngLayout::Rgba, 900, 300, {0, 220, 220, 255}, true},   {PngLayout::Rgb, 17, 5, {220, 0, 220, 255}, true},
-        {PngLayout::Rgba, 20, 20, {255, 128, 0, 254}, false},    {PngLayout::Rgb, 333, 77, {90, 60, 30, 255}, true},
-        {PngLayout::Rgba, 128, 128, {10, 120, 250, 255}, true},  {PngLayout::Rgb, 40, 40, {130, 130, 130, 255}, true},
+        {PngLayout::Rgb, 600, 400, {200, 40, 40, 255}, true},   {PngLayout::Rgba, 64, 64, {40, 200, 40, 255}, true},
+        {PngLayout::Rgba, 32, 48, {40, 40, 200, 255}, true},    {PngLayout::Rgb, 1, 1, {250, 250, 0, 255}, true},
+        {PngLayout::Rgba, 900, 300, {0, 220, 220, 255}, true},  {PngLayout::Rgb, 17, 5, {220, 0, 220, 255}, true},
+        {PngLayout::Rgba, 20, 20, {255, 128, 0, 254}, false},   {PngLayout::Rgb, 333, 77, {90, 60, 30, 255}, true},
+        {PngLayout::Rgba, 128, 128, {10, 120, 250, 255}, true}, {PngLayout::Rgb, 40, 40, {130, 130, 130, 255}, true},
     };
     std::vector<std::vector<uint8_t>> files;
     for (const Picture& p : pictures) files.push_back(SolidPng(p.kind, p.w, p.h, p.colour));
@@ -268,7 +268,7 @@ TEST(SdlRenderer, BarsStayBlackOutsideTheLayout) {
 struct FillCase {
     const char* name;
     Fill fill;
-    std::vector<Vec2> filled;   // fractions of the image
+    std::vector<Vec2> filled; // fractions of the image
     std::vector<Vec2> unfilled;
 };
 
@@ -290,8 +290,10 @@ TEST(SdlRenderer, FillAmountShowsOnlyTheFilledPart) {
          {FillMethod::Radial360, 0.75f, FillOrigin::Top, true},
          {{0.75f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}},
          {{0.25f, 0.75f}}},
-        {"radial nearly full from right", {FillMethod::Radial360, 0.99f, FillOrigin::Right, true},
-         {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.6f, 0.9f}}, {}},
+        {"radial nearly full from right",
+         {FillMethod::Radial360, 0.99f, FillOrigin::Right, true},
+         {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.6f, 0.9f}},
+         {}},
         {"nothing", {FillMethod::Horizontal, 0, FillOrigin::Left}, {}, {{0.1f, 0.5f}, {0.9f, 0.5f}}},
     };
     const Rect box{200, 100, 300, 200};
@@ -313,7 +315,7 @@ TEST(SdlRenderer, FilledPartShowsTheMatchingPartOfThePicture) {
     // The bottom half of the picture (blue, white) shows in the bottom half, tinted.
     o.renderer->DrawTexture(t, std::nullopt, {100, 100, 200, 200}, Color(1, 1, 0),
                             Fill{FillMethod::Vertical, 0.5f, FillOrigin::Bottom});
-    EXPECT_EQ(o.At({110, 110}), kBlack);               // blue tinted yellow
+    EXPECT_EQ(o.At({110, 110}), kBlack);                    // blue tinted yellow
     EXPECT_EQ(o.At({290, 110}), (Rgba8{255, 255, 0, 255})); // white tinted yellow
     EXPECT_EQ(o.At({110, 290}), Offscreen::kGrey);
 }

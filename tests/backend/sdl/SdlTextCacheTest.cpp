@@ -32,7 +32,9 @@ TEST(SdlTextCache, AHugeWrappedTextIsDrawnOnlyToItsBoundQuickly) {
     f.style.wrapWidth = 300;
     // 16 MB once overflowed the wrapper's stack; 1 MB took minutes.
     std::string huge;
-    while (huge.size() < (1u << 20)) huge += "\xC3\xA9" "clair and bread ";
+    while (huge.size() < (1u << 20))
+        huge += "\xC3\xA9"
+                "clair and bread ";
     const auto started = std::chrono::steady_clock::now();
     TextImage image = f.cache->Prepare(f.style, huge);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
@@ -189,9 +191,7 @@ TEST(SdlTextCache, ChangingOneLabelPerFrameCostsOneRender) {
 // One open font serves every size and outline: text made after other sizes and
 // outlines comes out as a cache that never saw them makes it.
 TEST(SdlTextCache, OneOpenFontServesEverySizeAndOutline) {
-    const struct {
-        float size, outline;
-    } styles[] = {{20, 0}, {36, 0}, {20, 2}, {12, 0}, {36, 3}, {20, 0}, {12, 1}};
+    const struct { float size, outline; } styles[] = {{20, 0}, {36, 0}, {20, 2}, {12, 0}, {36, 3}, {20, 0}, {12, 1}};
     TextFixture shared;
     ASSERT_TRUE(shared.fontOk) << shared.error;
     for (const auto& s : styles) {

@@ -85,7 +85,8 @@ TEST(SdlWindow, ARealClickArrivesInLayoutUnits) {
     auto w = SdlWindow::Create(options, &error);
     ASSERT_TRUE(w) << error;
     EXPECT_EQ(w->Size(), (PixelSize{1280, 768}));
-    PumpUntil(*w, [](auto&) { return false; }, 300);
+    PumpUntil(
+        *w, [](auto&) { return false; }, 300);
 
     // 1280 x 768 shows the layout at 1.6: window (320, 192) is layout (200, 360).
     ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "mousemove", "--window", "%1", "320",
@@ -105,10 +106,12 @@ TEST(SdlWindow, ARealClickArrivesInLayoutUnits) {
     for (const char* key : {"F11", "alt+Return"}) {
         SCOPED_TRACE(key);
         ASSERT_EQ(x.Run({"xdotool", "key", key}), 0);
-        auto on = PumpUntil(*w, [&](auto&) { return w->IsFullscreen(); }, 2000);
+        auto on = PumpUntil(
+            *w, [&](auto&) { return w->IsFullscreen(); }, 2000);
         EXPECT_TRUE(w->IsFullscreen());
         ASSERT_EQ(x.Run({"xdotool", "key", key}), 0);
-        auto off = PumpUntil(*w, [&](auto&) { return !w->IsFullscreen(); }, 2000);
+        auto off = PumpUntil(
+            *w, [&](auto&) { return !w->IsFullscreen(); }, 2000);
         EXPECT_FALSE(w->IsFullscreen());
         for (const auto* events : {&on, &off}) {
             EXPECT_EQ(Find(*events, InputEventType::KeyDown, keys::kEnter), nullptr);
@@ -116,7 +119,8 @@ TEST(SdlWindow, ARealClickArrivesInLayoutUnits) {
         }
     }
     // Without a window manager the X server answers the resizes late.
-    PumpUntil(*w, [](auto&) { return false; }, 500);
+    PumpUntil(
+        *w, [](auto&) { return false; }, 500);
 
     ASSERT_EQ(x.Run({"xdotool", "key", "BackSpace", "ctrl+q"}), 0);
     events = PumpUntil(*w, [](auto& all) { return Find(all, InputEventType::Quit) != nullptr; });
@@ -146,11 +150,13 @@ TEST(SdlWindow, HidingShowingAndResizingSayWhenTheScreenMustBeDrawnAgain) {
     std::string error;
     auto w = SdlWindow::Create(options, &error);
     ASSERT_TRUE(w) << error;
-    PumpUntil(*w, [](auto&) { return false; }, 300);
+    PumpUntil(
+        *w, [](auto&) { return false; }, 300);
     EXPECT_TRUE(w->TakeRedrawRequest()) << "a new window has nothing on it yet";
     EXPECT_FALSE(w->TakeRedrawRequest()) << "asked once";
     EXPECT_TRUE(w->Visible());
-    PumpUntil(*w, [](auto&) { return false; }, 200);
+    PumpUntil(
+        *w, [](auto&) { return false; }, 200);
     EXPECT_FALSE(w->TakeRedrawRequest()) << "nothing happened to the window";
 
     ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "windowunmap", "--sync", "%1"}), 0);
@@ -159,7 +165,8 @@ TEST(SdlWindow, HidingShowingAndResizingSayWhenTheScreenMustBeDrawnAgain) {
     ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "windowmap", "--sync", "%1"}), 0);
     PumpUntil(*w, [&](auto&) { return w->Visible(); });
     EXPECT_TRUE(w->Visible());
-    PumpUntil(*w, [](auto&) { return false; }, 200);
+    PumpUntil(
+        *w, [](auto&) { return false; }, 200);
     EXPECT_TRUE(w->TakeRedrawRequest()) << "shown again";
 
     ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", options.title, "windowsize", "%1", "1000", "600"}), 0);

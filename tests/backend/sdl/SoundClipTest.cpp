@@ -51,7 +51,8 @@ TEST(SoundClip, WavsOfAnyRateBecomeStereoAtTheDevicesRate) {
 // and is not silence.
 TEST(SoundClip, EveryShippedSoundDecodes) {
     Archive sounds;
-    ASSERT_TRUE(sounds.OpenFile(std::string(BAKERY_BINARY_DIR) + "/archives/bakery/1/Android/sounds")) << sounds.Error();
+    ASSERT_TRUE(sounds.OpenFile(std::string(BAKERY_BINARY_DIR) + "/archives/bakery/1/Android/sounds"))
+        << sounds.Error();
     int decoded = 0;
     for (const std::string& name : sounds.Entries()) {
         if (!name.ends_with(".ogg")) continue;
@@ -72,7 +73,9 @@ TEST(SoundClip, DamagedFilesAreRefusedWithAReason) {
     const std::vector<uint8_t> ogg = ShippedSound("bell.ogg");
     ASSERT_GT(ogg.size(), 4000u);
     const std::vector<uint8_t> wav = ToneWav(0.2);
-    auto first = [](const std::vector<uint8_t>& bytes, size_t n) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)); };
+    auto first = [](const std::vector<uint8_t>& bytes, size_t n) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n));
+    };
     std::vector<uint8_t> badHeader = ogg;
     for (size_t i = 40; i < 120; ++i) badHeader[i] ^= 0x55;
     std::vector<uint8_t> noWavFormat = wav;

@@ -37,7 +37,9 @@ struct AccountService {
             const std::string password = Plain(FormField(req, "password"));
             nlohmann::json j;
             if (email == "baker@example.com" && password == "correct horse") {
-                j = {{"status", "700"}, {"userid", std::to_string(userId)}, {"screenname", screenName},
+                j = {{"status", "700"},
+                     {"userid", std::to_string(userId)},
+                     {"screenname", screenName},
                      {"passkey", currentKey}};
             } else if (email.starts_with("s") && email.size() > 4) {
                 j = {{"status", email.substr(1, 3)}};
@@ -53,7 +55,8 @@ struct AccountService {
                 return;
             }
             Result<std::string> token = Security::Decrypt(FormField(req, "communication_token"), currentKey);
-            const std::string expected = Plain(FormField(req, "user_id")) + "|" + FormField(req, "device_id") + "|amber-hollow";
+            const std::string expected = Plain(FormField(req, "user_id")) + "|" + FormField(req, "device_id") +
+                                         "|amber-hollow";
             if (!token || *token != expected || FormField(req, "product") != "amber-hollow") {
                 res.set_content("0", "text/plain");
                 return;
@@ -130,7 +133,9 @@ struct AccountSession : EngineTest {
         engine.Step(0.016f);
     }
     bool Settle() { return Network::Settle(engine, net.http); }
-    std::string EmailProblem() const { return emailProblem->GetGameObject()->ActiveSelf() ? emailProblem->GetText() : "-"; }
+    std::string EmailProblem() const {
+        return emailProblem->GetGameObject()->ActiveSelf() ? emailProblem->GetText() : "-";
+    }
     std::string PasswordProblem() const {
         return passwordProblem->GetGameObject()->ActiveSelf() ? passwordProblem->GetText() : "-";
     }

@@ -28,8 +28,8 @@ TEST(AccountScenes, TheSignInSceneIsWiredToEveryPanelAndField) {
     auto* login = t.scene.FindFirst<LoginManager>(true);
     ASSERT_NE(login, nullptr);
     EXPECT_NE(t.scene.FindFirst<MasterController>(true), nullptr);
-    for (const Ref<GameObject>* panel : {&login->uiLogin, &login->uiNotVerified, &login->uiLoading,
-                                         &login->uiConnectionFailed, &login->uiServerError})
+    for (const Ref<GameObject>* panel :
+         {&login->uiLogin, &login->uiNotVerified, &login->uiLoading, &login->uiConnectionFailed, &login->uiServerError})
         EXPECT_NE(panel->Get(), nullptr);
     ASSERT_NE(login->passwordEntry.Get(), nullptr);
     EXPECT_TRUE(login->passwordEntry->hideText) << "the password never shows on screen";

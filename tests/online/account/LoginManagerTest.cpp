@@ -12,7 +12,12 @@ using namespace bakery::test;
 using UiState = LoginManager::uiStateEnum;
 
 TEST(LoginManager, FieldChecksComeBeforeAnythingIsSent) {
-    const struct { const char* email; const char* password; const char* emailProblem; const char* passwordProblem; } cases[] = {
+    const struct {
+        const char* email;
+        const char* password;
+        const char* emailProblem;
+        const char* passwordProblem;
+    } cases[] = {
         {"", "", "What is your e-mail address?", "What is your password?"},
         {"", "short", "What is your e-mail address?", "Must be more than 6 characters!"},
         {"two..dots@example.com", "123456", "Invalid e-mail address.", "Must be more than 6 characters!"},
@@ -34,11 +39,20 @@ TEST(LoginManager, FieldChecksComeBeforeAnythingIsSent) {
 }
 
 TEST(LoginManager, EveryStatusShowsItsTexts) {
-    const struct { const char* email; UiState state; const char* emailProblem; const char* passwordProblem; const char* log; } cases[] = {
+    const struct {
+        const char* email;
+        UiState state;
+        const char* emailProblem;
+        const char* passwordProblem;
+        const char* log;
+    } cases[] = {
         {"s600@example.com", UiState::NotVerified, "-", "-", "Server Returned Error: NOT_VERIFIED"},
-        {"s500@example.com", UiState::Login, "Too many failed login attempts!", "Try again in 24 hours...", "Server Returned Error: FAIL_LONG"},
-        {"s400@example.com", UiState::Login, "Too many failed login attempts!", "Try again in 2 minutes...", "Server Returned Error: FAIL_SHORT"},
-        {"s300@example.com", UiState::Login, "User already logged in!", "Try again in 2 minutes...", "Server Returned Error: OCCUPIED"},
+        {"s500@example.com", UiState::Login, "Too many failed login attempts!", "Try again in 24 hours...",
+         "Server Returned Error: FAIL_LONG"},
+        {"s400@example.com", UiState::Login, "Too many failed login attempts!", "Try again in 2 minutes...",
+         "Server Returned Error: FAIL_SHORT"},
+        {"s300@example.com", UiState::Login, "User already logged in!", "Try again in 2 minutes...",
+         "Server Returned Error: OCCUPIED"},
         {"s200@example.com", UiState::Login, "-", "Incorrect Password!", "Server Returned Error: INVALID_PASSWORD"},
         {"s100@example.com", UiState::Login, "Account not found!", "-", "Server Returned Error: NOT_FOUND"},
         {"s999@example.com", UiState::ServerError, "-", "-", "Server Returned Unknown Response??"},
@@ -125,9 +139,13 @@ TEST(LoginManager, ASecondPressWhileSendingSendsNothing) {
 }
 
 TEST(LoginManager, BadAnswersAndADroppedServer) {
-    const struct { const char* body; int status; UiState state; } cases[] = {
+    const struct {
+        const char* body;
+        int status;
+        UiState state;
+    } cases[] = {
         {"not cipher text", 200, UiState::Login},  // unreadable: the screen stays
-        {nullptr, 500, UiState::ConnectionFailed},  // HTTP error
+        {nullptr, 500, UiState::ConnectionFailed}, // HTTP error
     };
     for (const auto& c : cases) {
         AccountSession t;
@@ -147,9 +165,11 @@ TEST(LoginManager, BadAnswersAndADroppedServer) {
 }
 
 TEST(LoginManager, Status700WithoutAUsableAccountIsAFailedLogin) {
-    const struct { const char* userid; const char* passkey; } cases[] = {
-        {"0", "KEY0KEY0KEY0KEY0"}, {"-5", "KEY0KEY0KEY0KEY0"}, {"4x", "KEY0KEY0KEY0KEY0"},
-        {"42", ""}, {"42", "short"}, {"42", "seventeen chars!!"}};
+    const struct {
+        const char* userid;
+        const char* passkey;
+    } cases[] = {{"0", "KEY0KEY0KEY0KEY0"}, {"-5", "KEY0KEY0KEY0KEY0"}, {"4x", "KEY0KEY0KEY0KEY0"}, {"42", ""},
+                 {"42", "short"},           {"42", "seventeen chars!!"}};
     for (const auto& c : cases) {
         AccountSession t;
         const nlohmann::json j = {{"status", "700"}, {"userid", c.userid}, {"screenname", "x"}, {"passkey", c.passkey}};

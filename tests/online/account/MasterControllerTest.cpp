@@ -64,22 +64,27 @@ TEST(MasterController, ARestoredSessionIsCheckedAfterFiveSecondsAndEveryTwoMinut
     EXPECT_EQ(t.service.keysIssued, 2) << "the new token was accepted";
 
     const std::vector<std::string> bodies = t.service.server.Bodies(kCheck);
-    EXPECT_EQ(bodies[0], HttpRequest::EncodeForm({{"user_id", *Security::Encrypt("42")},
-                                                  {"communication_token",
-                                                   *Security::Encrypt("42|ABCDEFGHIJKLMNOPQRSTUVWXYZ012345|amber-hollow",
-                                                                      std::string_view("KEY0KEY0KEY0KEY0"))},
-                                                  {"product", "amber-hollow"},
-                                                  {"device_id", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"}}));
+    EXPECT_EQ(bodies[0],
+              HttpRequest::EncodeForm(
+                  {{"user_id", *Security::Encrypt("42")},
+                   {"communication_token", *Security::Encrypt("42|ABCDEFGHIJKLMNOPQRSTUVWXYZ012345|amber-hollow",
+                                                              std::string_view("KEY0KEY0KEY0KEY0"))},
+                   {"product", "amber-hollow"},
+                   {"device_id", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"}}));
 }
 
 TEST(MasterController, CheckAnswersThatKeepOrEndTheSession) {
-    const struct { const char* answer; int status; bool signedIn; bool confirmed; bool logoutSent; } cases[] = {
-        {"0", 200, false, false, true},
-        {"2|x", 200, false, false, true},
-        {nullptr, 503, true, false, false},       // the server failed: try again later
-        {"1", 200, true, false, false},           // a yes without a key proves nothing
-        {"1|garbage", 200, true, false, false},
-        {"||1||", 200, true, false, false},
+    const struct {
+        const char* answer;
+        int status;
+        bool signedIn;
+        bool confirmed;
+        bool logoutSent;
+    } cases[] = {
+        {"0", 200, false, false, true},         {"2|x", 200, false, false, true},
+        {nullptr, 503, true, false, false}, // the server failed: try again later
+        {"1", 200, true, false, false},     // a yes without a key proves nothing
+        {"1|garbage", 200, true, false, false}, {"||1||", 200, true, false, false},
     };
     for (const auto& c : cases) {
         AccountSession t;
@@ -160,7 +165,8 @@ TEST(MasterController, AutoLoginWithAStoredKeyAndAnUnreadableKeyAsksAgain) {
     StoreSignedIn(*empty.store);
     empty.store->SetString("PassKey", "");
     empty.StartAccount();
-    EXPECT_TRUE(Log::Contains("MasterController->LoadData: PassKey has key triggered but data is empty!", LogLevel::Warning));
+    EXPECT_TRUE(
+        Log::Contains("MasterController->LoadData: PassKey has key triggered but data is empty!", LogLevel::Warning));
 }
 
 TEST(MasterController, ScreenNames) {
@@ -176,9 +182,18 @@ TEST(MasterController, ScreenNames) {
 }
 
 TEST(MasterController, DurationTexts) {
-    const struct { float seconds; const char* text; } cases[] = {
-        {0, " "}, {1, " 1 Sec "}, {59, " 59 Secs "}, {60, " 1 Min 0 Secs "}, {61, " 1 Min 1 Sec "},
-        {3600, " 1 Hr 0 Mins 0 Secs "}, {7322, " 2 Hrs 2 Mins 2 Secs "}, {0.4f, " "}, {0.6f, " 1 Sec "}};
+    const struct {
+        float seconds;
+        const char* text;
+    } cases[] = {{0, " "},
+                 {1, " 1 Sec "},
+                 {59, " 59 Secs "},
+                 {60, " 1 Min 0 Secs "},
+                 {61, " 1 Min 1 Sec "},
+                 {3600, " 1 Hr 0 Mins 0 Secs "},
+                 {7322, " 2 Hrs 2 Mins 2 Secs "},
+                 {0.4f, " "},
+                 {0.6f, " 1 Sec "}};
     for (const auto& c : cases) EXPECT_EQ(MasterController::secondsToTimeString(c.seconds), c.text) << c.seconds;
     EXPECT_NEAR(double(MasterController::getEpochTimeNow()), double(std::time(nullptr) - 28800), 2.0);
 }

@@ -5,7 +5,10 @@
 using namespace bakery;
 
 TEST(RegexUtilities, EmailAddresses) {
-    const struct { const char* address; bool valid; } cases[] = {
+    const struct {
+        const char* address;
+        bool valid;
+    } cases[] = {
         {"baker@example.com", true},
         {"Baker.Bob@Example.COM", true},
         {"a@example.com", true},

@@ -102,7 +102,8 @@ TEST_F(AnimatorEventTest, ArgumentsOfEachKindArrive) {
                                                  "Mark:done"}));
     EXPECT_TRUE(Log::Contains("the method \"Unheard\" called by clip \"c\" of \"kinds\" reached no component here"));
     // A constant of the wrong kind is refused rather than arriving as an empty text.
-    EXPECT_TRUE(Log::Contains("Call of EventRecorder.Mark on Kinds skipped: method \"Mark\" takes text, given integer"));
+    EXPECT_TRUE(
+        Log::Contains("Call of EventRecorder.Mark on Kinds skipped: method \"Mark\" takes text, given integer"));
 }
 
 // An event that hides its own object ends that play: later events of the same

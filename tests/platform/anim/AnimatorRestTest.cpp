@@ -70,10 +70,13 @@ TEST_F(AnimatorRestTest, EveryInputWakesARestingAnimator) {
         {"trigger from any state", [](Animator& a) { a.SetTrigger("Alarm"); }, "Alarmed", {}},
         {"play", [](Animator& a) { a.Play("Glow"); }, "Glow", {}},
         {"play the held state again", [](Animator& a) { a.Play("Shut"); }, "Shut", {"Mark:from"}},
-        {"hide and show", [](Animator& a) {
+        {"hide and show",
+         [](Animator& a) {
              a.GetGameObject()->SetActive(false);
              a.GetGameObject()->SetActive(true);
-         }, "Shut", {"Mark:from"}},
+         },
+         "Shut",
+         {"Mark:from"}},
         {"another controller", [](Animator& a) { a.controller = "other"; }, "Elsewhere", {}},
     };
     for (const Case& c : cases) {

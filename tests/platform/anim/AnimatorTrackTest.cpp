@@ -57,8 +57,8 @@ TEST_F(AnimatorTrackTest, TracksReachTheirTargets) {
         bool badgeShown;
     };
     const Case cases[] = {
-        {0.25, 12.5f, 0.25f, {1, 1}, false}, {0.5, 25, 0.5f, {1, 1}, true},   {0.75, 37.5f, 0.75f, {1, 1}, true},
-        {1.0, 50, 1, {2, 3}, false},           {1.5, 75, 1, {2, 3}, false},     {3.0, 100, 1, {2, 3}, false},
+        {0.25, 12.5f, 0.25f, {1, 1}, false}, {0.5, 25, 0.5f, {1, 1}, true}, {0.75, 37.5f, 0.75f, {1, 1}, true},
+        {1.0, 50, 1, {2, 3}, false},         {1.5, 75, 1, {2, 3}, false},   {3.0, 100, 1, {2, 3}, false},
     };
     double now = 0;
     for (const Case& c : cases) {
@@ -93,7 +93,8 @@ TEST_F(AnimatorTrackTest, MissingTargetWarnsOnceAndOtherTracksPlay) {
     root->SetActive(true);
     anim->Play("Ghost");
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(Log::Contains("Animator on Root: clip \"ghost\" animates \"Missing/Child\", which is not below this object"));
+    EXPECT_TRUE(
+        Log::Contains("Animator on Root: clip \"ghost\" animates \"Missing/Child\", which is not below this object"));
     EXPECT_EQ(box->rect.AnchoredPosition(), Vec2(7, 7));
 }
 

@@ -91,7 +91,8 @@ TEST(ControllerReaderTest, BadDataNamesFileAndField) {
     const char* P = R"([{"name": "Go", "type": "trigger"}, {"name": "Open", "type": "bool"}])";
     const char* S = R"([{"name": "A", "clip": "c"}, {"name": "B"}])";
     const char* T = R"([{"from": "A", "to": "B", "conditions": [{"trigger": "Go"}]}])";
-    const char* C = R"({"c": {"length": 1, "tracks": [{"property": "alpha", "keyframes": [{"time": 0, "value": 1}]}]}})";
+    const char* C =
+        R"({"c": {"length": 1, "tracks": [{"property": "alpha", "keyframes": [{"time": 0, "value": 1}]}]}})";
     const Case cases[] = {
         {P, S, T, R"({"c": {"length": 1, "tracks": [{"property": "colour", "keyframes": [{"time": 0, "value": 1}]}]}})",
          "bad.json: clips.c.tracks[0].property: unknown property \"colour\""},
@@ -121,7 +122,8 @@ TEST(ControllerReaderTest, BadDataNamesFileAndField) {
          "bad.json: parameters[1].name: duplicate parameter \"Go\""},
         {P, R"([{"name": "Any"}])", "[]", C, "bad.json: states[0].name: \"Any\" is reserved"},
         {P, R"([{"name": "A", "speed": -1}])", "[]", C, "bad.json: states[0].speed: must not be negative"},
-        {P, S, R"([{"from": "Nowhere", "to": "B", "exitTime": 1}])", C, "bad.json: transitions[0].from: unknown state \"Nowhere\""},
+        {P, S, R"([{"from": "Nowhere", "to": "B", "exitTime": 1}])", C,
+         "bad.json: transitions[0].from: unknown state \"Nowhere\""},
         {P, S, R"([{"from": "A", "to": "B"}])", C, "bad.json: transitions[0]: needs conditions or an exit time"},
         {P, S, R"([{"from": "A", "to": "B", "conditions": [{"trigger": "Open"}]}])", C,
          "bad.json: transitions[0].conditions[0].trigger: parameter \"Open\" is a bool"},

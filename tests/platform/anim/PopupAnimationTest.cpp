@@ -24,7 +24,8 @@ public:
 
 struct PopupAnimationTest : AnimTest, ::testing::Test {
     PopupAnimationTest() {
-        Register<ExitListener>(TypeRegistry::Global(), "ExitListener").Method("invokeEvent", &ExitListener::invokeEvent);
+        Register<ExitListener>(TypeRegistry::Global(), "ExitListener")
+            .Method("invokeEvent", &ExitListener::invokeEvent);
         std::ifstream in(std::string(BAKERY_SOURCE_DIR) + "/content/animations/popup.json");
         std::stringstream text;
         text << in.rdbuf();

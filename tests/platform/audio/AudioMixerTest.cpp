@@ -15,8 +15,10 @@ TEST(AudioMixer, LevelsAreDecibelsWithASilentFloor) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0, 0, 1},       {-6.0206f, -6.0206f, 0.5f}, {-20, -20, 0.1f}, {-79.9f, -79.9f, 1.0116e-4f},
-        {-80, -80, 0},   {-200, -80, 0},             {-inf, -80, 0},   {30, 20, 10},
+        {0, 0, 1},        {-6.0206f, -6.0206f, 0.5f},
+        {-20, -20, 0.1f}, {-79.9f, -79.9f, 1.0116e-4f},
+        {-80, -80, 0},    {-200, -80, 0},
+        {-inf, -80, 0},   {30, 20, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);

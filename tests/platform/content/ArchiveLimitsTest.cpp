@@ -45,8 +45,8 @@ TEST(ArchiveLimits, DependencyChainsAreWalkedWithoutRecursionAndCapped) {
         bool accepted;
     };
     // 50,000 links overflowed the stack of the recursive walk; the cap is 64 archives deep.
-    for (const Case& c : {Case{ArchiveManifest::kMaxDepth - 1, true}, Case{ArchiveManifest::kMaxDepth, false},
-                          Case{4000, false}}) {
+    for (const Case& c :
+         {Case{ArchiveManifest::kMaxDepth - 1, true}, Case{ArchiveManifest::kMaxDepth, false}, Case{4000, false}}) {
         auto manifest = ArchiveManifest::Parse(Chain(c.links));
         const std::string& error = manifest.Error();
         EXPECT_EQ(manifest.Ok(), c.accepted) << c.links << ": " << error;
@@ -127,11 +127,13 @@ TEST(ArchiveLimits, CacheEntriesAreReadOnlyAsBoundedRegularFiles) {
     };
     const Case cases[] = {
         {"a link to an endless file", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        {"a link to a real copy", [](const fs::path& p) {
+        {"a link to a real copy",
+         [](const fs::path& p) {
              std::ofstream(p.string() + ".real") << "archive bytes";
              fs::create_symlink(p.string() + ".real", p);
          }},
-        {"a file past the size limit", [](const fs::path& p) {
+        {"a file past the size limit",
+         [](const fs::path& p) {
              std::ofstream(p).put('x');
              fs::resize_file(p, ArchiveCache::kMaxEntryBytes + 1);
          }},

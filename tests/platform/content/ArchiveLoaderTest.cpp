@@ -63,7 +63,7 @@ TEST_F(LoaderTest, DownloadsOnceThenLoadsFromTheCache) {
     EXPECT_EQ(first->archive->ReadText("hello.txt"), "hello baker");
     EXPECT_TRUE(loader.IsCached(Url(), hash));
 
-    server->Stop();  // the cache needs no server
+    server->Stop(); // the cache needs no server
     auto second = loader.Fetch(Url(), hash);
     EXPECT_TRUE(second->isDone) << "a cached archive is there at once";
     EXPECT_TRUE(second->fromCache);
@@ -77,7 +77,8 @@ TEST_F(LoaderTest, DamagedCacheEntriesAreFetchedAgain) {
         std::function<void(const fs::path&)> damage;
     } cases[] = {
         {"truncated", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
-        {"altered", [](const fs::path& p) {
+        {"altered",
+         [](const fs::path& p) {
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(40);
              f.put('#');
@@ -217,7 +218,8 @@ TEST(LoaderCache, ACacheThatCannotBeWrittenCostsOnlyTheCaching) {
             EXPECT_EQ(*r->archive->ReadText("hello.txt"), "hello baker");
         }
         int warnings = 0;
-        for (const LogEntry& e : Log::Entries()) warnings += e.text.find("Cannot cache downloaded archives") != std::string::npos;
+        for (const LogEntry& e : Log::Entries())
+            warnings += e.text.find("Cannot cache downloaded archives") != std::string::npos;
         EXPECT_EQ(warnings, 1) << c.what << ": warned once";
     }
 }

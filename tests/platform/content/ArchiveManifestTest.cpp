@@ -20,12 +20,12 @@ std::string Entry(const std::string& name, const std::string& deps = "[]", const
     return R"({"name": ")" + name + R"(", "hash": ")" + hash + R"(", "dependencies": )" + deps + "}";
 }
 
-const std::string kGame = Manifest(
-    "[" + Entry("scenes/main", R"(["textures.4x", "sounds", "prefabs"])") + "," +
-        Entry("prefabs", R"(["textures.4x", "animations"])") + "," + Entry("animations") + "," +
-        Entry("sounds", "[]", kHashB) + "," + Entry("textures.1x") + "," + Entry("textures.2x") + "," +
-        Entry("textures.4x") + "]",
-    R"(["textures.1x", "textures.2x", "textures.4x"])");
+const std::string kGame = Manifest("[" + Entry("scenes/main", R"(["textures.4x", "sounds", "prefabs"])") + "," +
+                                       Entry("prefabs", R"(["textures.4x", "animations"])") + "," +
+                                       Entry("animations") + "," + Entry("sounds", "[]", kHashB) + "," +
+                                       Entry("textures.1x") + "," + Entry("textures.2x") + "," + Entry("textures.4x") +
+                                       "]",
+                                   R"(["textures.1x", "textures.2x", "textures.4x"])");
 
 } // namespace
 
@@ -119,7 +119,8 @@ TEST(ArchiveManifest, RejectsBadTextWithAClearReason) {
 }
 
 TEST(ArchiveManifest, AcceptsUppercaseHashesAndMissingOptionalLists) {
-    auto manifest = ArchiveManifest::Parse(R"({"format": 1, "archives": [{"name": "fonts", "hash": "ABCDEF0123456789ABCDEF0123456789"}]})");
+    auto manifest = ArchiveManifest::Parse(
+        R"({"format": 1, "archives": [{"name": "fonts", "hash": "ABCDEF0123456789ABCDEF0123456789"}]})");
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->Hash("fonts"), "abcdef0123456789abcdef0123456789");
     EXPECT_TRUE(manifest->Dependencies("fonts").empty());

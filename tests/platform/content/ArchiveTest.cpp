@@ -29,8 +29,8 @@ std::string WriteTemp(const Bytes& bytes) {
     int fd = ::mkstemp(name);
     EXPECT_GE(fd, 0);
     ::close(fd);
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return name;
 }
 

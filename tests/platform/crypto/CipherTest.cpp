@@ -31,8 +31,8 @@ std::string Hex(const std::string& bytes) {
 std::string OpensslCipherText(const std::string& plain, const std::string& key) {
     test::TempDir dir;
     const auto file = dir.Write("plain.bin", plain);
-    const std::string cmd =
-        "openssl enc -aes-256-ecb -nosalt -base64 -A -K " + Hex(key) + " -in '" + file.string() + "'";
+    const std::string cmd = "openssl enc -aes-256-ecb -nosalt -base64 -A -K " + Hex(key) + " -in '" + file.string() +
+                            "'";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return "(openssl did not start)";
     std::string out;
@@ -51,8 +51,16 @@ std::string CipherText(const std::string& plain, const std::string& key) {
 } // namespace
 
 TEST(Cipher, MatchesTheOpensslCommandLineForEveryPaddingLength) {
-    const std::string plains[] = {"", "a", "ADD_MONEY_100", "exactly 15 byte", "exactly16 bytes!", "seventeen bytes!!",
-                                  std::string(31, 'x'), std::string(32, 'y'), "Gâteau crème brûlée ☕", std::string("a\0b", 3)};
+    const std::string plains[] = {"",
+                                  "a",
+                                  "ADD_MONEY_100",
+                                  "exactly 15 byte",
+                                  "exactly16 bytes!",
+                                  "seventeen bytes!!",
+                                  std::string(31, 'x'),
+                                  std::string(32, 'y'),
+                                  "Gâteau crème brûlée ☕",
+                                  std::string("a\0b", 3)};
     for (const std::string& plain : plains) {
         const std::string ours = CipherText(plain, kKey);
         EXPECT_EQ(ours, OpensslCipherText(plain, kKey)) << "[" << plain << "]";
@@ -67,13 +75,13 @@ TEST(Cipher, MatchesTheOpensslCommandLineForEveryPaddingLength) {
 
 // Computed once with: printf 'hello' | openssl enc -aes-256-ecb -nosalt -base64 -A -K <hex of the key text>
 // so the value stays checked even where the command line is missing.
-TEST(Cipher, FixedVectorOfTheDefaultKey) {
-    EXPECT_EQ(CipherText("hello", kKey), "7CFrLOaJJFI4UEX5ihfsmw==");
-}
+TEST(Cipher, FixedVectorOfTheDefaultKey) { EXPECT_EQ(CipherText("hello", kKey), "7CFrLOaJJFI4UEX5ihfsmw=="); }
 
 TEST(Cipher, KeysOtherThan16_24Or32BytesAreRefused) {
-    const struct { size_t length; bool ok; } cases[] = {{0, false}, {15, false}, {16, true}, {24, true},
-                                                       {31, false}, {32, true}, {33, false}};
+    const struct {
+        size_t length;
+        bool ok;
+    } cases[] = {{0, false}, {15, false}, {16, true}, {24, true}, {31, false}, {32, true}, {33, false}};
     for (const auto& c : cases) {
         const std::string key(c.length, 'k');
         EXPECT_EQ(Aes256Ecb::Encrypt("text", key).Ok(), c.ok) << c.length;
@@ -89,7 +97,11 @@ TEST(Cipher, DamagedCipherTextFailsWithAMessage) {
     std::string flipped = *good;
     flipped.back() = static_cast<char>(flipped.back() ^ 0x5A);
     const std::string wrongKey(32, 'w');
-    const struct { std::string cipher; std::string key; const char* why; } cases[] = {
+    const struct {
+        std::string cipher;
+        std::string key;
+        const char* why;
+    } cases[] = {
         {"", kKey, "empty"},
         {good->substr(0, 15), kKey, "not whole blocks"},
         {flipped, kKey, "last block damaged"},
@@ -103,9 +115,11 @@ TEST(Cipher, DamagedCipherTextFailsWithAMessage) {
 }
 
 TEST(Base64, EncodesAndStrictlyDecodes) {
-    const struct { std::string bytes; std::string text; } cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {std::string("\xfb\xff\xbf", 3), "+/+/"}};
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                 {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xfb\xff\xbf", 3), "+/+/"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base64::Encode(c.bytes), c.text);
         Result<std::string> d = Base64::Decode(c.text);
@@ -130,10 +144,8 @@ TEST(Guid, RandomGuidsHaveTheirFormAndDoNotRepeat) {
         ASSERT_EQ(g->size(), 36u);
         for (size_t k = 0; k < 36; ++k) {
             const char c = (*g)[k];
-            if (k == 8 || k == 13 || k == 18 || k == 23)
-                EXPECT_EQ(c, '-') << *g;
-            else
-                EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << *g;
+            if (k == 8 || k == 13 || k == 18 || k == 23) EXPECT_EQ(c, '-') << *g;
+            else EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << *g;
         }
         EXPECT_EQ((*g)[14], '4') << "version 4";
         seen.insert(*g);

@@ -17,11 +17,11 @@ protected:
         AddDataScene("Main", R"({"objects": [
           {"name": "Counter", "components": [{"type": "Widget", "target": "Keep", "peer": "Counter/Till"}],
            "children": [{"name": "Till", "components": [{"type": "Widget"}]}]}]})",
-                    "scenes/Main.json");
+                     "scenes/Main.json");
         AddDataScene("Broken", R"({"objects": [
           {"name": "Counter", "components": [{"type": "Widget", "target": "Keep"}]},
           {"name": "Shelf", "components": [{"type": "Widget", "target": "Shelf/Nope"}]}]})",
-                    "scenes/Broken.json");
+                     "scenes/Broken.json");
         scene.CreateObject("First");
         keep = scene.CreateObject("Keep");
         keep->AddComponent<Widget>();

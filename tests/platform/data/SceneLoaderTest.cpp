@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"scenes/UnknownMethod.json",
                    "scenes/UnknownMethod.json: UI/Popup/OK: component Widget field \"onClick\": unknown method "
                    "\"Hide\" of component type \"Widget\""},
-        BrokenFile{"scenes/UnknownTemplate.json", "scenes/UnknownTemplate.json: UI/List/Row1: unknown template \"Rwo\""},
+        BrokenFile{"scenes/UnknownTemplate.json",
+                   "scenes/UnknownTemplate.json: UI/List/Row1: unknown template \"Rwo\""},
         BrokenFile{"scenes/UnknownKey.json", "scenes/UnknownKey.json: UI/Counter: unknown key \"colour\""}),
     BrokenFileName);
 

@@ -37,11 +37,13 @@ protected:
 
 TEST_F(TemplateLibraryTest, InstancesResolveTheirOwnReferencesAndWakeAfterThem) {
     GameObject* a = library.Instantiate("Row", *list).Value();
-    GameObject* b = library.Instantiate("Row", *list, R"({
+    GameObject* b = library
+                        .Instantiate("Row", *list, R"({
       ".": {"rect": {"anchoredPosition": [0, -40]}},
       "Title": {"components": {"Badge": {"text": "Bagel"}}},
       "Icon": {"active": true, "components": {"Widget": {"count": 5}}}
-    })").Value();
+    })")
+                        .Value();
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->Parent(), list);
     EXPECT_EQ(list->ChildCount(), 2u);

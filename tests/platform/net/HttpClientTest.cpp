@@ -124,8 +124,9 @@ TEST(HttpClientWire, HeadersAndFormBodyGoOutAsGiven) {
     RawCaptureServer capture;
     HttpClient client;
     std::string base = "http://127.0.0.1:" + std::to_string(capture.Port());
-    HttpHeaders headers = {{"X-First", "1"}, {"Accept", "*/*"}, {"Accept-Encoding", "gzip, deflate"},
-                           {"User-Agent", "runscope/0.1"}, {"X-Empty", ""}, {"A-Last", "z"}};
+    HttpHeaders headers = {
+        {"X-First", "1"}, {"Accept", "*/*"}, {"Accept-Encoding", "gzip, deflate"}, {"User-Agent", "runscope/0.1"},
+        {"X-Empty", ""},  {"A-Last", "z"}};
 
     RequestHandle get = client.Get(base + "/archive", headers);
     RequestHandle post = client.PostForm(base + "/form", {{"a&b", "c=d"}, {"sp ace", "\xC3\xA9+%"}}, headers);
@@ -175,7 +176,8 @@ TEST(HttpClientTimeout, TotalTimeOutEndsASlowAnswer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         res.set_content("late", "text/plain");
     });
-    HttpClient client(HttpSettings{.connectTimeoutSeconds = 5, .totalTimeoutSeconds = 0.3, .userAgent = {}, .caFile = {}});
+    HttpClient client(
+        HttpSettings{.connectTimeoutSeconds = 5, .totalTimeoutSeconds = 0.3, .userAgent = {}, .caFile = {}});
     auto started = std::chrono::steady_clock::now();
     RequestHandle handle = client.Get(slow.Url("/slow"));
     ASSERT_TRUE(client.RunUntilDone(handle, 5));
@@ -192,7 +194,8 @@ TEST(HttpClientRedirect, FollowsWebRedirectsButNeverIntoFiles) {
     auto secret = dir.Write("secret", "do not serve");
     ThreadedServer web;
     web.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/here"); });
-    web.Routes().Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
+    web.Routes().Get("/here",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
     web.Routes().Get("/local", [&](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file://" + secret.string());
     });
@@ -236,7 +239,8 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
     EXPECT_EQ(client.ActiveCount(), 0u);
 
     // Cancelled halfway through a large body.
-    RequestHandle midway = client.Get(Url("DVTbundles/1.0/Android/textures.2x"), {}, [&](const HttpResponse&) { ++calls; });
+    RequestHandle midway = client.Get(Url("DVTbundles/1.0/Android/textures.2x"), {},
+                                      [&](const HttpResponse&) { ++calls; });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (midway.BytesReceived() == 0 && !midway.IsDone() && std::chrono::steady_clock::now() < deadline)
         client.Poll();
@@ -285,18 +289,24 @@ TEST(HttpClientLifetime, CallbacksMayCancelStartOrDestroyDuringPoll) {
     auto file = dir.Write("a", "A");
     std::string url = "file://" + file.string();
 
-    {   // Both files finish in the same Poll; whichever reports first cancels the other.
+    { // Both files finish in the same Poll; whichever reports first cancels the other.
         HttpClient client;
         int calls = 0;
         RequestHandle first, second;
-        first = client.Get(url, {}, [&](const HttpResponse&) { ++calls; second.Cancel(); });
-        second = client.Get(url, {}, [&](const HttpResponse&) { ++calls; first.Cancel(); });
+        first = client.Get(url, {}, [&](const HttpResponse&) {
+            ++calls;
+            second.Cancel();
+        });
+        second = client.Get(url, {}, [&](const HttpResponse&) {
+            ++calls;
+            first.Cancel();
+        });
         client.RunUntilDone(first, 5);
         client.RunUntilDone(second, 5);
         EXPECT_EQ(calls, 1);
         EXPECT_NE(first.IsCancelled(), second.IsCancelled());
     }
-    {   // A callback that starts the next request, as a chain of archive loads does.
+    { // A callback that starts the next request, as a chain of archive loads does.
         HttpClient client;
         RequestHandle next;
         RequestHandle first = client.Get(url, {}, [&](const HttpResponse&) { next = client.Get(url); });
@@ -305,12 +315,15 @@ TEST(HttpClientLifetime, CallbacksMayCancelStartOrDestroyDuringPoll) {
         ASSERT_TRUE(client.RunUntilDone(next, 5));
         EXPECT_EQ(next.Response().body, "A");
     }
-    {   // A callback that destroys its own client: the others stay silent.
+    { // A callback that destroys its own client: the others stay silent.
         auto client = std::make_unique<HttpClient>();
         int calls = 0;
         std::vector<RequestHandle> handles;
         for (int i = 0; i < 3; ++i)
-            handles.push_back(client->Get(url, {}, [&](const HttpResponse&) { ++calls; client.reset(); }));
+            handles.push_back(client->Get(url, {}, [&](const HttpResponse&) {
+                ++calls;
+                client.reset();
+            }));
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (client && std::chrono::steady_clock::now() < deadline) client->Poll();
         EXPECT_EQ(calls, 1);
@@ -343,7 +356,8 @@ TEST(HttpClientLimits, AnEndlessBodyEndsAtTheLimitAndASlowAnswerAtTheRequestsTim
     RequestHandle endless = client.Get(web.Url("/endless"));
     ASSERT_TRUE(client.RunUntilDone(endless, 10));
     EXPECT_TRUE(endless.Response().isNetworkError);
-    EXPECT_NE(endless.Response().error.find("larger than 1048576 bytes"), std::string::npos) << endless.Response().error;
+    EXPECT_NE(endless.Response().error.find("larger than 1048576 bytes"), std::string::npos)
+        << endless.Response().error;
     EXPECT_TRUE(endless.Response().body.empty());
 
     // A request's own limit is tighter than the client's; it can never loosen it.
@@ -366,7 +380,8 @@ TEST(HttpClientLimits, AnEndlessBodyEndsAtTheLimitAndASlowAnswerAtTheRequestsTim
 
 TEST(HttpClientLimits, TimeOutsOutsideTheRangeStillLimitAndNeverOverflow) {
     ThreadedServer web;
-    web.Routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    web.Routes().Get("/hello",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
     // 1e300 s once became 1 ms, so nothing ever arrived.
     HttpSettings huge;
     huge.connectTimeoutSeconds = 1e300;
@@ -391,7 +406,8 @@ TEST(HttpClientRedirects, AnHttpsRequestIsNeverRedirectedToPlainHttp) {
     const std::string down = plain.Url("/land");
     secure.Post("/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(down, 307); });
     secure.Post("/across", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/land", 308); });
-    secure.Post("/land", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    secure.Post("/land",
+                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     const int port = secure.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { secure.listen_after_bind(); });
     while (!secure.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -47,7 +47,8 @@ TEST(AreaScaler, EachPixelIsTheAverageOfTheAreaItCovers) {
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i)
             for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(got[i][size_t(k)], c.expected[i][size_t(k)], 1) << c.name << " pixel " << i << " channel " << k;
+                EXPECT_NEAR(got[i][size_t(k)], c.expected[i][size_t(k)], 1)
+                    << c.name << " pixel " << i << " channel " << k;
     }
 }
 
@@ -56,7 +57,8 @@ TEST(AreaScaler, EveryOutputRowIsWrittenWhateverTheRatio) {
     for (const auto& [sh, dh] : {std::pair{7, 3}, {100, 33}, {9, 9}, {10, 1}, {481, 160}}) {
         std::vector<Pixel> src(size_t(sh), Pixel{10, 20, 30, 255});
         const std::vector<Pixel> got = Shrink(src, 1, sh, 1, dh);
-        for (size_t y = 0; y < got.size(); ++y) EXPECT_EQ(got[y], (Pixel{10, 20, 30, 255})) << sh << " to " << dh << " row " << y;
+        for (size_t y = 0; y < got.size(); ++y)
+            EXPECT_EQ(got[y], (Pixel{10, 20, 30, 255})) << sh << " to " << dh << " row " << y;
     }
 }
 
@@ -64,7 +66,8 @@ TEST(AreaScaler, AShrunkDecodeEqualsShrinkingTheWholeDecode) {
     const int w = 37, h = 23;
     std::vector<uint8_t> rgba;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) rgba.insert(rgba.end(), {uint8_t(x * 7), uint8_t(y * 11), uint8_t(x * y), uint8_t(x % 3 ? 255 : 60)});
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {uint8_t(x * 7), uint8_t(y * 11), uint8_t(x * y), uint8_t(x % 3 ? 255 : 60)});
     const std::string path = ::testing::TempDir() + "/area-scaler.png";
     ASSERT_TRUE(WritePngFile(path, w, h, rgba, size_t(w) * 4));
     std::ifstream in(path, std::ios::binary);
@@ -110,6 +113,7 @@ TEST(Resample, EnlargingInterpolatesBetweenPixelCentresAndShrinkingAverages) {
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i)
             for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(got[i][size_t(k)], c.expected[i][size_t(k)], 1) << c.name << " pixel " << i << " channel " << k;
+                EXPECT_NEAR(got[i][size_t(k)], c.expected[i][size_t(k)], 1)
+                    << c.name << " pixel " << i << " channel " << k;
     }
 }

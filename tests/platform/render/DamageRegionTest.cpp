@@ -28,7 +28,8 @@ void WriteStripes(const test::TempDir& dir, const std::string& name, int w, int 
     std::vector<uint8_t> rgba;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rgba.insert(rgba.end(), {uint8_t(x * 37 + y * 11), uint8_t(y * 53), uint8_t(x * 17), uint8_t(x % 5 ? 255 : 140)});
+            rgba.insert(rgba.end(),
+                        {uint8_t(x * 37 + y * 11), uint8_t(y * 53), uint8_t(x * 17), uint8_t(x % 5 ? 255 : 140)});
     ASSERT_TRUE(WritePngFile((dir.Path() / (name + ".png")).string(), w, h, rgba, size_t(w) * 4));
 }
 
@@ -99,8 +100,8 @@ struct Shop {
 
 bool Within(const PixelBox& inner, const Rect& layout) {
     // Output y counts down from the top of the 480-pixel screen; two pixels of slack.
-    return inner.x0 >= layout.x - 2 && inner.x1 <= layout.x + layout.w + 2 && inner.y0 >= 480 - (layout.y + layout.h) - 2 &&
-           inner.y1 <= 480 - layout.y + 2;
+    return inner.x0 >= layout.x - 2 && inner.x1 <= layout.x + layout.w + 2 &&
+           inner.y0 >= 480 - (layout.y + layout.h) - 2 && inner.y1 <= 480 - layout.y + 2;
 }
 
 } // namespace
@@ -113,18 +114,33 @@ TEST(DamageRegion, OneSmallChangeRedrawsOnlyItsAreaAndMatchesAWholeRedraw) {
         Rect region; // layout units: where the change's old and new pixels are
     } cases[] = {
         {"move", nullptr, [](Shop& s) { s.badge->rect.SetInset(30, 25, 690, 395); }, {20, 20, 90, 65}},
-        {"recolour", nullptr, [](Shop& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.9f, 0.1f, 0.1f)); },
+        {"recolour",
+         nullptr,
+         [](Shop& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.9f, 0.1f, 0.1f)); },
          {20, 20, 80, 60}},
-        {"fade", nullptr, [](Shop& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.8f, 0.4f)); },
+        {"fade",
+         nullptr,
+         [](Shop& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.8f, 0.4f)); },
          {20, 20, 80, 60}},
-        {"scroll", nullptr, [](Shop& s) { s.content->rect.SetAnchoredPosition({0, 15}); }, {560, 40, 200, 280}},
+        {"scroll",
+         nullptr,
+         [](Shop& s) {
+             s.content->rect.SetAnchoredPosition({0, 15});
+         },
+         {560, 40, 200, 280}},
         {"popup in", nullptr, [](Shop& s) { s.popup->SetActive(true); }, {250, 150, 300, 180}},
-        {"popup out", [](Shop& s) { s.popup->SetActive(true); }, [](Shop& s) { s.popup->SetActive(false); },
+        {"popup out",
+         [](Shop& s) { s.popup->SetActive(true); },
+         [](Shop& s) { s.popup->SetActive(false); },
          {250, 150, 300, 180}},
         {"label text", nullptr, [](Shop& s) { s.label->SetText("13 coins"); }, {210, 110, 280, 180}},
         // Cutting into the stretched awning would shift its sampling: the area takes all of it.
-        {"beside a stretched picture", nullptr,
-         [](Shop& s) { s.Add("Sticker", nullptr, {700, 380, 80, 60}, Color(1, 1, 0)); }, {500, 380, 240, 80}},
+        {"beside a stretched picture",
+         nullptr,
+         [](Shop& s) {
+             s.Add("Sticker", nullptr, {700, 380, 80, 60}, Color(1, 1, 0));
+         },
+         {500, 380, 240, 80}},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -139,8 +155,8 @@ TEST(DamageRegion, OneSmallChangeRedrawsOnlyItsAreaAndMatchesAWholeRedraw) {
         ASSERT_FALSE(s.drawer->LastAreas().empty()) << c.name;
         long long area = 0;
         for (const PixelBox& a : s.drawer->LastAreas()) {
-            EXPECT_TRUE(Within(a, c.region)) << c.name << ": redrew " << a.x0 << "," << a.y0 << " to " << a.x1 << ","
-                                             << a.y1;
+            EXPECT_TRUE(Within(a, c.region))
+                << c.name << ": redrew " << a.x0 << "," << a.y0 << " to " << a.x1 << "," << a.y1;
             area += a.Area();
         }
         EXPECT_LT(area, 800 * 480 / 4) << c.name;

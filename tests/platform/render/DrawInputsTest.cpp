@@ -68,7 +68,11 @@ TEST(DrawInputs, EveryInputTheDrawerReadsIsCaughtAndEqualWritesAreNot) {
         {"same sprite written again", [](Watched& w) { w.image->sprite = std::string("counter/wood"); }, false},
         {"sprite copied from an equal one", [](Watched& w) { w.image->sprite = SpriteName("counter/wood"); }, false},
         {"nine-sliced", [](Watched& w) { w.image->SetSliced(true); }, true},
-        {"border", [](Watched& w) { w.image->SetBorder({0, 0, 0, 4}); }, true},
+        {"border",
+         [](Watched& w) {
+             w.image->SetBorder({0, 0, 0, 4});
+         },
+         true},
         {"fill direction", [](Watched& w) { w.image->SetFillClockwise(false); }, true},
         {"kept aspect", [](Watched& w) { w.image->SetPreserveAspect(true); }, true},
         {"fill amount", [](Watched& w) { w.image->SetFillAmount(0.25f); }, true},
@@ -84,17 +88,48 @@ TEST(DrawInputs, EveryInputTheDrawerReadsIsCaughtAndEqualWritesAreNot) {
         {"same fade written again", [](Watched& w) { w.group->SetAlpha(0.5f); }, false},
         {"player's text size", [](Watched&) { Label::SetTextScale(1.5f); }, true},
         {"player's text size set to what it is", [](Watched&) { Label::SetTextScale(1); }, false},
-        {"panel anchors", [](Watched& w) { w.panel->rect.SetAnchorMin({0, 0}); }, true},
-        {"panel far anchors", [](Watched& w) { w.panel->rect.SetAnchorMax({1, 1}); }, true},
-        {"panel pivot", [](Watched& w) { w.panel->rect.SetPivot({0, 1}); }, true},
-        {"panel stretched by its offsets", [](Watched& w) { w.panel->rect.SetOffsetMax({60, 60}); }, true},
+        {"panel anchors",
+         [](Watched& w) {
+             w.panel->rect.SetAnchorMin({0, 0});
+         },
+         true},
+        {"panel far anchors",
+         [](Watched& w) {
+             w.panel->rect.SetAnchorMax({1, 1});
+         },
+         true},
+        {"panel pivot",
+         [](Watched& w) {
+             w.panel->rect.SetPivot({0, 1});
+         },
+         true},
+        {"panel stretched by its offsets",
+         [](Watched& w) {
+             w.panel->rect.SetOffsetMax({60, 60});
+         },
+         true},
         {"panel resized on one axis", [](Watched& w) { w.panel->rect.SetSizeWithCurrentAnchors(1, 30); }, true},
         // Equal as numbers but not as bits: the record compares bits, so must the setters.
-        {"position zero written as minus zero", [](Watched& w) { w.panel->rect.SetAnchoredPosition({-0.0f, 0}); },
+        {"position zero written as minus zero",
+         [](Watched& w) {
+             w.panel->rect.SetAnchoredPosition({-0.0f, 0});
+         },
          true},
-        {"frame around the panel moved", [](Watched& w) { w.frame->rect.SetAnchoredPosition({0, 3}); }, true},
-        {"viewport resized", [](Watched& w) { w.window->rect.SetSizeDelta({50, 100}); }, true},
-        {"frame above the viewport scaled", [](Watched& w) { w.frame->rect.SetLocalScale({2, 1}); }, true},
+        {"frame around the panel moved",
+         [](Watched& w) {
+             w.frame->rect.SetAnchoredPosition({0, 3});
+         },
+         true},
+        {"viewport resized",
+         [](Watched& w) {
+             w.window->rect.SetSizeDelta({50, 100});
+         },
+         true},
+        {"frame above the viewport scaled",
+         [](Watched& w) {
+             w.frame->rect.SetLocalScale({2, 1});
+         },
+         true},
         {"viewport pointed elsewhere",
          [](Watched& w) { w.scene.Find("List")->GetComponent<ScrollRect>()->SetViewport(w.panel); }, true},
         {"an object made", [](Watched& w) { w.scene.CreateObject("Later"); }, true},
@@ -181,10 +216,16 @@ TEST(DrawInputs, AChangeToSomethingNotDrawnCostsOneFullComparison) {
         const char* name;
         std::function<void(Watched&)> change;
     } cases[] = {
-        {"object in another scene", [&](Watched&) { crate->rect.SetLocalScale({3, 3}); }},
+        {"object in another scene",
+         [&](Watched&) {
+             crate->rect.SetLocalScale({3, 3});
+         }},
         {"label in another scene", [&](Watched&) { tag->SetText("Flour"); }},
         // Recorded once but dropped: it sits under nothing drawn in this frame.
-        {"object left out of the record", [](Watched& w) { w.scene.Find("List/Unseen")->rect.SetPivot({0, 0}); }},
+        {"object left out of the record",
+         [](Watched& w) {
+             w.scene.Find("List/Unseen")->rect.SetPivot({0, 0});
+         }},
     };
     for (const auto& c : cases) {
         Watched w;

@@ -54,35 +54,42 @@ TEST(DrawList, CullHidesExactlyWhatAnOpaqueDrawAboveItCovers) {
         {"nothing over it", {{Step::Texture, kOpaque, kSmall}}, false},
         {"drawn after the panel", {{Step::Rect_}, {Step::Texture, kOpaque, kSmall}}, false},
         {"picture with transparent pixels over it",
-         {{Step::Texture, kOpaque, kSmall}, {Step::Texture, kSeeThrough}}, false},
+         {{Step::Texture, kOpaque, kSmall}, {Step::Texture, kSeeThrough}},
+         false},
         {"faded panel over it",
-         {{Step::Texture, kOpaque, kSmall}, {Step::Texture, kOpaque, kScreen, Color(1, 1, 1, 0.99f)}}, false},
+         {{Step::Texture, kOpaque, kSmall}, {Step::Texture, kOpaque, kScreen, Color(1, 1, 1, 0.99f)}},
+         false},
         {"half-filled bar over it",
-         {{Step::Texture, kOpaque, kSmall}, {Step::Texture, kOpaque, kScreen, Color::White(), half}}, false},
+         {{Step::Texture, kOpaque, kSmall}, {Step::Texture, kOpaque, kScreen, Color::White(), half}},
+         false},
         {"text over it", {{Step::Texture, kOpaque, kSmall}, {Step::Text, kOpaque, kScreen}}, false},
         {"panel covering only half",
-         {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, Rect{0, 0, 125, 480}}}, false},
+         {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, Rect{0, 0, 125, 480}}},
+         false},
         {"panel exactly its size", {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, kSmall}}, true},
         {"panel a fraction larger (edges may round)",
-         {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, Rect{99.5f, 99.5f, 51, 51}}}, false},
+         {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, Rect{99.5f, 99.5f, 51, 51}}},
+         false},
         {"panel clipped away from it",
          {{Step::Texture, kOpaque, kSmall}, {Step::Push, kOpaque, Rect{300, 0, 500, 480}}, {Step::Rect_}, {Step::Pop}},
          false},
         {"it is clipped to where a panel covers",
-         {{Step::Push, kOpaque, Rect{90, 90, 70, 70}}, {Step::Texture, kOpaque, Rect{0, 0, 800, 480}}, {Step::Pop},
+         {{Step::Push, kOpaque, Rect{90, 90, 70, 70}},
+          {Step::Texture, kOpaque, Rect{0, 0, 800, 480}},
+          {Step::Pop},
           {Step::Rect_, kOpaque, Rect{80, 80, 90, 90}}},
          true},
         {"clipped to nothing", {{Step::Push, kOpaque, Rect{600, 0, 10, 10}}, {Step::Texture, kOpaque, kSmall}}, true},
-        {"mirrored panel over it", {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, Rect{800, 480, -800, -480}}},
+        {"mirrored panel over it",
+         {{Step::Texture, kOpaque, kSmall}, {Step::Rect_, kOpaque, Rect{800, 480, -800, -480}}},
          true},
     };
     for (const auto& c : cases) {
         DrawList list = Build(c.steps);
         list.Cull(IsOpaque, 1);
         const auto& commands = list.Commands();
-        auto tested = std::find_if(commands.begin(), commands.end(), [](const DrawList::Command& cmd) {
-            return cmd.kind != DrawList::Kind::PushClip;
-        });
+        auto tested = std::find_if(commands.begin(), commands.end(),
+                                   [](const DrawList::Command& cmd) { return cmd.kind != DrawList::Kind::PushClip; });
         ASSERT_NE(tested, commands.end()) << c.name;
         EXPECT_EQ(tested->hidden, c.hidden) << c.name;
     }

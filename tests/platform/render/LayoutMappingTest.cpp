@@ -18,7 +18,7 @@ TEST(LayoutMapping, FitsCentresAndRoundTrips) {
         {800, 480, 1, {0, 0, 800, 480}},
         {1600, 960, 2, {0, 0, 1600, 960}},
         {1280, 768, 1.6f, {0, 0, 1280, 768}},
-        {1920, 1080, 2.25f, {60, 0, 1800, 1080}},   // wider: bars left and right
+        {1920, 1080, 2.25f, {60, 0, 1800, 1080}},     // wider: bars left and right
         {1024, 768, 1.28f, {0, 76.8f, 1024, 614.4f}}, // taller: bars top and bottom
         {2560, 1080, 2.25f, {380, 0, 1800, 1080}},
     };

@@ -49,7 +49,8 @@ PngLayout LayoutFor(const Kind& k) {
     const unsigned range = k.kind == PngLayout::Palette ? unsigned(colours) : 1u << k.depth;
     for (int i = 0; i < k.width * k.height; ++i)
         for (int c = 0; c < channels; ++c)
-            s.samples.push_back(static_cast<uint16_t>((unsigned(i) * 7919u + unsigned(c) * 104729u + unsigned(i * i)) % range));
+            s.samples.push_back(
+                static_cast<uint16_t>((unsigned(i) * 7919u + unsigned(c) * 104729u + unsigned(i * i)) % range));
     if (k.kind == PngLayout::Palette)
         for (int i = 0; i < colours; ++i)
             s.palette.push_back({uint8_t(i * 37), uint8_t(255 - i * 11), uint8_t(i * 101)});
@@ -263,7 +264,8 @@ TEST(PngCodec, WrittenFilesReadBackAndFailedWritesLeaveNothing) {
     ASSERT_EQ(back->width, width);
     ASSERT_EQ(back->height, height);
     for (int y = 0; y < height; ++y)
-        EXPECT_TRUE(std::equal(rows.begin() + long(size_t(y) * stride), rows.begin() + long(size_t(y) * stride + width * 4),
+        EXPECT_TRUE(std::equal(rows.begin() + long(size_t(y) * stride),
+                               rows.begin() + long(size_t(y) * stride + width * 4),
                                back->pixels.begin() + long(size_t(y) * width * 4)))
             << "row " << y;
 
@@ -309,7 +311,8 @@ TEST(PngCodec, ShippedPicturesReadAsTheFormatSays) {
             for (size_t i = 0, n = size_t(picture->width) * size_t(picture->height); i < n; ++i) {
                 const uint8_t* got = &picture->pixels[i * size_t(picture->BytesPerPixel())];
                 const uint8_t alpha = picture->alpha ? got[3] : 255;
-                if (got[0] != want[i * 4] || got[1] != want[i * 4 + 1] || got[2] != want[i * 4 + 2] || alpha != want[i * 4 + 3]) {
+                if (got[0] != want[i * 4] || got[1] != want[i * 4 + 1] || got[2] != want[i * 4 + 2] ||
+                    alpha != want[i * 4 + 3]) {
                     ADD_FAILURE() << "pixel " << i << " differs";
                     break;
                 }

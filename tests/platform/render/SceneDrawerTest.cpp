@@ -94,17 +94,27 @@ TEST(SceneDrawer, EveryVisibleChangeIsDrawnInTheFrameThatMadeIt) {
         float x, y;     // a layout point the change shows at
         Rgba8 expected; // what that pixel then is
     } cases[] = {
-        {"colour", [](Screen& s) { s.panel->GetComponent<Image>()->SetColor(Color(1, 0, 0)); }, 210, 110,
+        {"colour",
+         [](Screen& s) { s.panel->GetComponent<Image>()->SetColor(Color(1, 0, 0)); },
+         210,
+         110,
          {255, 0, 0, 255}},
         {"hidden", [](Screen& s) { s.panel->SetActive(false); }, 210, 110, {51, 102, 51, 255}},
         {"moved", [](Screen& s) { s.badge->rect.SetInset(0, 0, 720, 420); }, 5, 5, {26, 26, 204, 255}},
-        {"faded", [](Screen& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.8f, 0)); }, 30, 30,
+        {"faded",
+         [](Screen& s) { s.badge->GetComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.8f, 0)); },
+         30,
+         30,
          {51, 102, 51, 255}},
-        {"filled", [](Screen& s) {
+        {"filled",
+         [](Screen& s) {
              auto* img = s.panel->GetComponent<Image>();
              img->SetFillMethod(Image::FillMethod::Horizontal);
              img->SetFillAmount(0.5f);
-         }, 590, 110, {51, 102, 51, 255}},
+         },
+         590,
+         110,
+         {51, 102, 51, 255}},
         {"forced", [](Screen& s) { s.drawer->Invalidate(); }, 210, 110, {230, 204, 153, 255}},
     };
     for (const auto& c : cases) {
@@ -183,7 +193,8 @@ TEST(SceneDrawer, PicturesOnlyTheLastSceneShowedGoOnceTheNextOneIsOnScreen) {
     for (const auto& [name, size] : {std::pair{"logo", 32}, std::pair{"panel", 8}}) {
         std::vector<uint8_t> rgba;
         for (int i = 0; i < size * size; ++i) rgba.insert(rgba.end(), {200, 100, 50, 255});
-        ASSERT_TRUE(WritePngFile((dir.Path() / (std::string(name) + ".png")).string(), size, size, rgba, size_t(size) * 4));
+        ASSERT_TRUE(
+            WritePngFile((dir.Path() / (std::string(name) + ".png")).string(), size, size, rgba, size_t(size) * 4));
     }
     ASSERT_TRUE(s.assets.MountFolder("textures", dir.Path().string()));
     // Each shown at the size of its file, so its texture is the file's size.
@@ -221,8 +232,7 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
         {"text tinted", nullptr, [](Screen& s) { s.label->SetTint(Color(1, 1, 1, 0)); }},
         {"picture tinted", nullptr, [](Screen& s) { s.panel->GetComponent<Image>()->SetTint(Color(0, 1, 0)); }},
         {"another sprite", nullptr, [](Screen& s) { s.badge->GetComponent<Image>()->sprite = "not_there"; }},
-        {"fill started",
-         nullptr,
+        {"fill started", nullptr,
          [](Screen& s) {
              auto* img = s.panel->GetComponent<Image>();
              img->SetFillMethod(Image::FillMethod::Horizontal);
@@ -236,17 +246,28 @@ TEST(SceneDrawer, AfterLongIdlingEveryChangeStillShowsAtOnce) {
          },
          [](Screen& s) { s.panel->GetComponent<Image>()->SetFillOrigin(1); }},
         {"parent moved", nullptr,
-         [](Screen& s) { s.panel->rect.SetAnchoredPosition(s.panel->rect.AnchoredPosition() + Vec2{40, 0}); }},
-        {"parent scaled", nullptr, [](Screen& s) { s.panel->rect.SetLocalScale({0.5f, 0.5f}); }},
-        {"pivot", nullptr, [](Screen& s) { s.badge->rect.SetPivot({0, 0}); }},
-        {"faded group",
-         [](Screen& s) { s.panel->AddComponent<CanvasGroup>(); },
+         [](Screen& s) {
+             s.panel->rect.SetAnchoredPosition(s.panel->rect.AnchoredPosition() + Vec2{40, 0});
+         }},
+        {"parent scaled", nullptr,
+         [](Screen& s) {
+             s.panel->rect.SetLocalScale({0.5f, 0.5f});
+         }},
+        {"pivot", nullptr,
+         [](Screen& s) {
+             s.badge->rect.SetPivot({0, 0});
+         }},
+        {"faded group", [](Screen& s) { s.panel->AddComponent<CanvasGroup>(); },
          [](Screen& s) { s.panel->GetComponent<CanvasGroup>()->SetAlpha(0.5f); }},
         {"child shown",
-         [](Screen& s) { s.Add(*s.engine.ActiveScene(), "Star", s.panel, {5, 5, 150, 50}, Color(1, 1, 0))->SetActive(false); },
+         [](Screen& s) {
+             s.Add(*s.engine.ActiveScene(), "Star", s.panel, {5, 5, 150, 50}, Color(1, 1, 0))->SetActive(false);
+         },
          [](Screen& s) { s.panel->Find("Star")->SetActive(true); }},
         {"object made", nullptr,
-         [](Screen& s) { s.Add(*s.engine.ActiveScene(), "Flag", nullptr, {0, 400, 700, 0}, Color(1, 0, 1)); }},
+         [](Screen& s) {
+             s.Add(*s.engine.ActiveScene(), "Flag", nullptr, {0, 400, 700, 0}, Color(1, 0, 1));
+         }},
         {"order changed", nullptr, [](Screen& s) { s.badge->SetAsFirstSibling(); }},
         {"viewport elsewhere moved",
          [](Screen& s) {

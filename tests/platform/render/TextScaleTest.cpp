@@ -66,12 +66,11 @@ TEST(TextScale, LabelsGrowAsFarAsTheirBoxAllows) {
         bool shrink;
         float low, high; // the drawn width, times the natural width
     } cases[] = {
-        {1, 3, false, 0.99f, 1.01f},
-        {1.5f, 3, false, 1.4f, 1.6f},     // room: grown in full
-        {1.5f, 1.2f, false, 1.0f, 1.2f},  // grown only as far as the box
-        {1.5f, 0.8f, false, 0.99f, 1.01f}, // already too wide: its own size, as before
-        {1, 0.8f, true, 0.6f, 0.8f},       // asked to fit: smaller
-        {2, 0.3f, true, 0.45f, 0.55f},     // but never below half its size
+        {1, 3, false, 0.99f, 1.01f},       {1.5f, 3, false, 1.4f, 1.6f}, // room: grown in full
+        {1.5f, 1.2f, false, 1.0f, 1.2f},                                 // grown only as far as the box
+        {1.5f, 0.8f, false, 0.99f, 1.01f},                               // already too wide: its own size, as before
+        {1, 0.8f, true, 0.6f, 0.8f},                                     // asked to fit: smaller
+        {2, 0.3f, true, 0.45f, 0.55f},                                   // but never below half its size
     };
     for (const auto& c : cases) {
         Label::SetTextScale(c.scale);

@@ -86,7 +86,7 @@ TEST(AwaitRequest, ResumesWithTheAnswerOnceTheRequestEnds) {
     };
     int closedPort = 0;
     {
-        SilentServer gone;  // a port that was free a moment ago: refused now
+        SilentServer gone; // a port that was free a moment ago: refused now
         closedPort = gone.Port();
     }
     const Case cases[] = {

@@ -36,7 +36,7 @@ TEST(DelayedActions, RunOnceAtTheirTimeInOrder) {
     auto* c = t.scene.CreateObject("o")->AddComponent<Timed>();
     c->Invoke(0.05f, [&] { c->log.push_back("b"); });
     c->Invoke(0.01f, [&] { c->log.push_back("a"); });
-    c->Invoke(0.05f, [&] { c->log.push_back("b2"); });  // same time: order scheduled
+    c->Invoke(0.05f, [&] { c->log.push_back("b2"); }); // same time: order scheduled
     t.engine.Step(0.016f);
     EXPECT_EQ(c->log, (V{"a"}));
     t.engine.RunFor(0.1);
@@ -136,8 +136,8 @@ TEST(Coroutines, NotStartedOnInactiveObject) {
     EXPECT_TRUE(c->log.empty());
     EXPECT_TRUE(Log::Contains("Coroutine dropped: (anonymous namespace)::Timed on " + o->Path() + " is not active",
                               LogLevel::Warning));
-    EXPECT_TRUE(Log::Contains("Delayed action dropped: (anonymous namespace)::Timed on " + o->Path(),
-                              LogLevel::Warning));
+    EXPECT_TRUE(
+        Log::Contains("Delayed action dropped: (anonymous namespace)::Timed on " + o->Path(), LogLevel::Warning));
 }
 
 // Float frame steps never add up exactly to a float delay (3 x 0.1f falls short of
@@ -149,8 +149,8 @@ TEST(DelayedActions, DueExactlyOnAFrameBoundaryRunsInThatFrameOnce) {
         float delay;
     };
     const Case cases[] = {
-        {0.1f, 3, 0.3f}, {0.1f, 5, 0.5f}, {1.0f / 60.0f, 60, 1.0f}, {1.0f / 30.0f, 9, 0.3f}, {0.25f, 2, 0.5f},
-        {0.016f, 1, 0.016f},
+        {0.1f, 3, 0.3f},         {0.1f, 5, 0.5f},  {1.0f / 60.0f, 60, 1.0f},
+        {1.0f / 30.0f, 9, 0.3f}, {0.25f, 2, 0.5f}, {0.016f, 1, 0.016f},
     };
     for (const auto& tc : cases) {
         EngineTest t;

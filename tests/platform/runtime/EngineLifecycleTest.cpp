@@ -47,7 +47,7 @@ TEST(Lifecycle, HidingDisablesChildrenFirstAndOnlyWhatWasActive) {
     EXPECT_TRUE(c->ActiveSelf());
 
     t.journal.clear();
-    b->SetActive(false);  // under an inactive parent: no notification
+    b->SetActive(false); // under an inactive parent: no notification
     a->SetActive(true);
     EXPECT_EQ(t.journal, (V{"a.OnEnable"}));
     EXPECT_FALSE(b->ActiveInHierarchy());
@@ -83,7 +83,7 @@ TEST(Lifecycle, InactiveObjectDestroyedGetsOnlyOnDestroy) {
     a->SetActive(false);
     t.journal.clear();
     a->Destroy();
-    a->Destroy();  // twice is harmless
+    a->Destroy(); // twice is harmless
     t.engine.Step(0.016f);
     EXPECT_EQ(t.journal, (V{"a.OnDestroy"}));
 }
@@ -109,7 +109,7 @@ TEST(Lifecycle, ChangesDuringUpdateTakeEffectNextFrame) {
     t.engine.Step(0.016f);
     // The spawned probe woke during the update; the victim still updated in that frame.
     EXPECT_EQ(t.journal, (V{"victim.Start", "spawned.Awake", "spawned.OnEnable", "victim.Update", "victim.OnDisable",
-                             "victim.OnDestroy"}));
+                            "victim.OnDestroy"}));
     t.journal.clear();
     t.engine.Step(0.016f);
     EXPECT_EQ(t.journal, (V{"spawned.Start", "spawned.Update"}));
@@ -145,7 +145,7 @@ TEST(Tree, FindByPathTagTypeAndReordering) {
 
     btn->SetParent(p1);
     EXPECT_TRUE(btn->ActiveInHierarchy()) << "moving under an active parent activates";
-    ui->SetParent(btn);  // into its own descendant: refused
+    ui->SetParent(btn); // into its own descendant: refused
     EXPECT_EQ(ui->Parent(), nullptr);
     EXPECT_TRUE(Log::Contains("own descendant", LogLevel::Error));
 }
@@ -170,8 +170,8 @@ TEST(Scenes, SwitchKeepsSurvivorsAndTearsDownTheRest) {
     t.engine.Step(0.016f);
     Scene* now = t.engine.ActiveScene();
     EXPECT_EQ(now->Name(), "Next");
-    EXPECT_EQ(t.journal, (V{"keep.Start", "old.Start", "old.OnDisable", "old.OnDestroy", "fresh.Awake",
-                             "fresh.OnEnable"}));
+    EXPECT_EQ(t.journal,
+              (V{"keep.Start", "old.Start", "old.OnDisable", "old.OnDestroy", "fresh.Awake", "fresh.OnEnable"}));
     ASSERT_TRUE(keepRef);
     EXPECT_EQ(keepRef->GetScene(), now);
     EXPECT_EQ(now->Find("keep"), keep);

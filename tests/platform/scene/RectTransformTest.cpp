@@ -31,7 +31,13 @@ TEST(RectTransform, AnchorsPivotAndPositionPlaceTheRect) {
         {"pivot moves the rect, not the anchor", {0, 0}, {0, 0}, {1, 1}, {50, 50}, {20, 10}, {30, 40, 20, 10}},
         {"full stretch, negative size delta", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {10, 5, 180, 90}},
         {"stretch across the top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {0, 30}, {0, 60, 200, 30}},
-        {"stretch with off-centre pivot shifts by position", {0, 0}, {1, 1}, {0, 0}, {10, 0}, {0, 0}, {10, 0, 200, 100}},
+        {"stretch with off-centre pivot shifts by position",
+         {0, 0},
+         {1, 1},
+         {0, 0},
+         {10, 0},
+         {0, 0},
+         {10, 0, 200, 100}},
     };
     for (const Case& c : cases) {
         RectTransform rt;
@@ -65,7 +71,8 @@ TEST(RectTransform, OffsetsAndInsetAgreeWithTheRect) {
 TEST(RectTransform, NestedParentsWithScaleMapIntoRootUnits) {
     EngineTest t;
     GameObject* panel = t.scene.CreateObject("panel");
-    panel->rect.SetAnchorMin({0, 0}); panel->rect.SetAnchorMax({0, 0});
+    panel->rect.SetAnchorMin({0, 0});
+    panel->rect.SetAnchorMax({0, 0});
     panel->rect.SetPivot({0, 0});
     panel->rect.SetAnchoredPosition({100, 100});
     panel->rect.SetSizeDelta({200, 100});
@@ -74,7 +81,8 @@ TEST(RectTransform, NestedParentsWithScaleMapIntoRootUnits) {
     GameObject* child = panel->CreateChild("child");
     child->rect.SetInset(10, 10, 10, 10); // 180 x 80 in the panel's own units
     GameObject* leaf = child->CreateChild("leaf");
-    leaf->rect.SetAnchorMin({1, 1}); leaf->rect.SetAnchorMax({1, 1});
+    leaf->rect.SetAnchorMin({1, 1});
+    leaf->rect.SetAnchorMax({1, 1});
     leaf->rect.SetPivot({1, 1});
     leaf->rect.SetSizeDelta({20, 10});
     leaf->rect.SetLocalScale({0.5f, 0.5f}); // about its top-right pivot

@@ -21,8 +21,8 @@ TEST(Lifecycle, ComponentsThatWantNoUpdateStillStartButAreNotStepped) {
     auto* busy = o->AddComponent<Probe>(&t.journal);
     t.engine.Step(0.016f);
     t.engine.Step(0.016f);
-    EXPECT_EQ(t.journal, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Awake", "o.OnEnable", "o.Start",
-                                                   "o.Start"}));
+    EXPECT_EQ(t.journal,
+              (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Awake", "o.OnEnable", "o.Start", "o.Start"}));
     EXPECT_EQ(quiet->updates, 0);
     EXPECT_EQ(busy->updates, 2);
 }

@@ -61,9 +61,7 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Garbage(size_t size, unsigned seed) {
     std::mt19937 rng(seed);
@@ -265,8 +263,10 @@ TEST_F(PreferenceStoreTest, EmptyKeyIsRefusedAndLogged) {
     store->SetInt("kept", 1);
     store->CommitFrame();
     const std::vector<std::function<void()>> calls = {
-        [&] { store->SetInt("", 1); },     [&] { store->SetFloat("", 1.0f); },
-        [&] { store->SetString("", "x"); }, [&] { store->DeleteKey(""); },
+        [&] { store->SetInt("", 1); },
+        [&] { store->SetFloat("", 1.0f); },
+        [&] { store->SetString("", "x"); },
+        [&] { store->DeleteKey(""); },
     };
     for (size_t i = 0; i < calls.size(); ++i) {
         Log::Clear();
@@ -358,7 +358,10 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideAndANewStoreStarted) {
          true},
         {"real store cut inside its header",
          [](const std::string& path) {
-             { PreferenceStore store(path); store.SetInt("old0", 1); }
+             {
+                 PreferenceStore store(path);
+                 store.SetInt("old0", 1);
+             }
              fs::resize_file(path, 60);
          },
          true},
@@ -527,7 +530,8 @@ TEST_F(PreferenceStoreTest, ValuesThatDoNotFitTheirKindReadAsDefaultsWithAWarnin
         EXPECT_EQ(store->GetInt(key, -1), -1) << key;
         EXPECT_TRUE(Log::Contains(std::string("key \"") + key + "\" holds a value", LogLevel::Warning)) << key;
     }
-    for (const char* key : {"text as float", "past float", "infinite"}) EXPECT_EQ(store->GetFloat(key, -1.0f), -1.0f) << key;
+    for (const char* key : {"text as float", "past float", "infinite"})
+        EXPECT_EQ(store->GetFloat(key, -1.0f), -1.0f) << key;
     EXPECT_EQ(store->GetString("number as text", "none"), "none");
     EXPECT_FALSE(store->HasKey("odd kind"));
     EXPECT_EQ(Log::Count(LogLevel::Warning), 8);

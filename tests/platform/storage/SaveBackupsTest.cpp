@@ -136,8 +136,7 @@ TEST(SaveBackups, ABadFileIsRefusedWithItsReasonAndChangesNothing) {
         {"missing", [](const fs::path&) {}, "The file could not be read."},
         {"empty", [](const fs::path& p) { WriteBytes(p, ""); }, "The file is not a save."},
         {"text", [](const fs::path& p) { WriteBytes(p, "my bakery notes\n"); }, "The file is not a save."},
-        {"truncated",
-         [&](const fs::path& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); },
+        {"truncated", [&](const fs::path& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); },
          "The file is damaged."},
         {"page garbage",
          [&](const fs::path& p) {
@@ -146,17 +145,19 @@ TEST(SaveBackups, ABadFileIsRefusedWithItsReasonAndChangesNothing) {
              WriteBytes(p, bytes);
          },
          "The file is damaged."},
-        {"other table",
-         [](const fs::path& p) { Exec(p.string(), "CREATE TABLE scores(name TEXT, points INTEGER);"); },
+        {"other table", [](const fs::path& p) { Exec(p.string(), "CREATE TABLE scores(name TEXT, points INTEGER);"); },
          "The file is not a save."},
         {"wrong kind",
          [](const fs::path& p) {
-             Exec(p.string(), std::string(kTable) +
-                                  "INSERT INTO prefs VALUES('PlayerNewGame', 0, 1), ('PlayerMoneyDollars', 0, 'lots');");
+             Exec(p.string(),
+                  std::string(kTable) +
+                      "INSERT INTO prefs VALUES('PlayerNewGame', 0, 1), ('PlayerMoneyDollars', 0, 'lots');");
          },
          "The file is damaged."},
         {"no game",
-         [](const fs::path& p) { Exec(p.string(), std::string(kTable) + "INSERT INTO prefs VALUES('Volume', 1, 0.5);"); },
+         [](const fs::path& p) {
+             Exec(p.string(), std::string(kTable) + "INSERT INTO prefs VALUES('Volume', 1, 0.5);");
+         },
          "The file holds no game."},
     };
     const std::string before = StoreRows(f.SavePath());

@@ -28,7 +28,8 @@ TEST(Log, LinesAreCutToABoundedLengthInMemoryAndInTheFile) {
     const std::string& cut = Log::Entries()[0].text;
     EXPECT_LT(cut.size(), Log::kMaxLineBytes + 64);
     EXPECT_EQ(cut.rfind("unknown component on 'nnn", 0), 0u) << "the start of the message is kept";
-    EXPECT_NE(cut.find("(" + std::to_string(message.size()) + " bytes)"), std::string::npos) << cut.substr(cut.size() - 60);
+    EXPECT_NE(cut.find("(" + std::to_string(message.size()) + " bytes)"), std::string::npos)
+        << cut.substr(cut.size() - 60);
     EXPECT_EQ(Log::Entries()[1].text.size(), Log::kMaxLineBytes) << "a line at the limit is whole";
 
     std::ifstream in(path);

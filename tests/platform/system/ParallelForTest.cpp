@@ -17,7 +17,8 @@ TEST(ParallelFor, EveryIndexRunsOnceWhateverTheThreadCount) {
         for (const unsigned threads : {0u, 1u, 4u, 64u}) {
             SCOPED_TRACE(std::to_string(count) + " calls on " + std::to_string(threads) + " threads");
             std::vector<std::atomic<int>> runs(count);
-            ParallelFor(count, [&](std::size_t i) { ++runs[i]; }, threads);
+            ParallelFor(
+                count, [&](std::size_t i) { ++runs[i]; }, threads);
             for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "index " << i;
         }
 }

@@ -5,7 +5,10 @@
 using namespace bakery;
 
 TEST(Idna, ConvertsInternationalNamesAndRefusesBrokenOnes) {
-    const struct { const char* in; const char* out; } good[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } good[] = {
         {"example.com", "example.com"},
         {"bäckerei.de", "xn--bckerei-5wa.de"},
         {"пекарня.рф", "xn--80ajpngj0i.xn--p1ai"},

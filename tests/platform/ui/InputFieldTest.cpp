@@ -42,9 +42,9 @@ TEST(InputField, TapFocusesTypingRespectsTheLimitInCharactersAndSubmitEndsFocus)
 
     t.input.TypeText("phine"); // only one more character fits
     EXPECT_EQ(t.field->GetText(), "Josép");
-    t.input.TypeText("x");     // full: no change, no event
+    t.input.TypeText("x"); // full: no change, no event
     t.input.Backspace();
-    t.input.Backspace();       // the accented letter goes whole
+    t.input.Backspace(); // the accented letter goes whole
     EXPECT_EQ(t.field->GetText(), "Jos");
     EXPECT_EQ(t.changes, (std::vector<std::string>{"Jo", "José", "Josép", "José", "Jos"}));
 

@@ -23,15 +23,32 @@ TEST(Label, VersionMovesOnlyWhenTheRasterisedTextWouldChange) {
         {"font", [](Label& l) { l.SetFont("bold"); }, true},
         {"same font", [](Label& l) { l.SetFont("bold"); }, false},
         {"size", [](Label& l) { l.SetFontSize(20); }, true},
-        {"colour", [](Label& l) { l.SetColor({0, 1, 0, 1}); }, true},
-        {"same colour", [](Label& l) { l.SetColor({0, 1, 0, 1}); }, false},
-        {"tint is applied at draw time", [](Label& l) { l.SetTint({0.5f, 0.5f, 0.5f, 1}); }, false},
-        {"alignment", [](Label& l) { l.SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top); }, true},
-        {"same alignment",
-         [](Label& l) { l.SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top); }, false},
+        {"colour",
+         [](Label& l) {
+             l.SetColor({0, 1, 0, 1});
+         },
+         true},
+        {"same colour",
+         [](Label& l) {
+             l.SetColor({0, 1, 0, 1});
+         },
+         false},
+        {"tint is applied at draw time",
+         [](Label& l) {
+             l.SetTint({0.5f, 0.5f, 0.5f, 1});
+         },
+         false},
+        {"alignment", [](Label& l) { l.SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top); },
+         true},
+        {"same alignment", [](Label& l) { l.SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top); },
+         false},
         {"wrap", [](Label& l) { l.SetWrap(true); }, true},
         {"outline width", [](Label& l) { l.SetOutline(2); }, true},
-        {"outline colour", [](Label& l) { l.SetOutlineColor({1, 1, 1, 1}); }, true},
+        {"outline colour",
+         [](Label& l) {
+             l.SetOutlineColor({1, 1, 1, 1});
+         },
+         true},
         {"same outline", [](Label& l) { l.SetOutline(2); }, false},
     };
     for (const Case& c : cases) {

@@ -34,9 +34,9 @@ TEST(Slider, PressAndDragSetTheValueFromThePointersXOncePerChange) {
     EXPECT_FLOAT_EQ(t.slider->GetValue(), 12.5f);
     t.input.PointerMove({151, 110}); // a slider follows at once, no threshold
     t.input.PointerMove({250, 115});
-    t.input.PointerMove({250, 90});  // same x off the track: same value, no event
-    t.input.PointerMove({400, 90});  // past the end
-    t.input.PointerMove({500, 90});  // still the end: no event
+    t.input.PointerMove({250, 90}); // same x off the track: same value, no event
+    t.input.PointerMove({400, 90}); // past the end
+    t.input.PointerMove({500, 90}); // still the end: no event
     t.input.PointerUp({500, 90});
     const std::vector<float> expected{12.5f, 12.55f, 17.5f, 20};
     ASSERT_EQ(t.changes.size(), expected.size());

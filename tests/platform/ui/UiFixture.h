@@ -13,7 +13,9 @@ struct UiTest : EngineTest {
 
     GameObject* Box(const char* name, GameObject* parent, Rect r) {
         GameObject* o = parent ? parent->CreateChild(name) : scene.CreateObject(name);
-        o->rect.SetAnchorMin({0, 0}); o->rect.SetAnchorMax({0, 0}); o->rect.SetPivot({0, 0});
+        o->rect.SetAnchorMin({0, 0});
+        o->rect.SetAnchorMax({0, 0});
+        o->rect.SetPivot({0, 0});
         o->rect.SetAnchoredPosition({r.x, r.y});
         o->rect.SetSizeDelta({r.w, r.h});
         return o;
