@@ -19,13 +19,6 @@
 namespace bakery {
 namespace {
 
-constexpr size_t kMaxCipherField = 2048;
-constexpr size_t kMaxPlainField = 128;
-
-bool IsPlainWord(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
-}
-
 void Answer(ServiceResponse& response, int status, std::string body) {
     response.status = status;
     response.SetContent(std::move(body), "text/plain");
@@ -65,11 +58,12 @@ int64_t AccountSaves::Authenticate(const ServiceRequest& request, bool fromHeade
         return fromHeaders ? SingleHeader(request, HttpRequest::FieldHeader(field), maxLength)
                            : FormField::Single(request, field, maxLength);
     };
-    auto user = read("user_id", kMaxCipherField);
-    auto token = read("communication_token", kMaxCipherField);
-    auto product = read("product", kMaxPlainField);
-    auto device = read("device_id", kMaxPlainField);
-    if (!user || !token || !product || !device || !IsPlainWord(*device) || !IsPlainWord(*product)) {
+    auto user = read("user_id", FormField::MaxCipherField);
+    auto token = read("communication_token", FormField::MaxCipherField);
+    auto product = read("product", FormField::MaxPlainField);
+    auto device = read("device_id", FormField::MaxPlainField);
+    if (!user || !token || !product || !device || !FormField::IsPlainWord(*device) ||
+        !FormField::IsPlainWord(*product)) {
         Answer(response, 400, "needs one user_id, communication_token, product and device_id\n");
         return 0;
     }

@@ -13,15 +13,6 @@
 namespace bakery {
 namespace {
 
-constexpr size_t kMaxCipherField = 2048;
-constexpr size_t kMaxPlainField = 128;
-
-// Device ids and products travel in plain; anything but printable ASCII is not
-// what the game sends.
-bool IsPlainWord(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
-}
-
 void StoreFailed(ServiceResponse& response, const std::string& what, const std::string& error) {
     RequestLog::Write(what + ": store failed: " + error);
     response.status = 500;
@@ -47,11 +38,12 @@ void AccountService::Register(RouteTable& routes) {
 }
 
 void AccountService::Login(const ServiceRequest& request, ServiceResponse& response) {
-    auto email = FormField::Single(request, "email", kMaxCipherField);
-    auto password = FormField::Single(request, "password", kMaxCipherField);
-    auto device = FormField::Single(request, "device_id", kMaxPlainField);
-    auto product = FormField::Single(request, "product", kMaxPlainField);
-    if (!email || !password || !device || !product || !IsPlainWord(*device) || !IsPlainWord(*product))
+    auto email = FormField::Single(request, "email", FormField::MaxCipherField);
+    auto password = FormField::Single(request, "password", FormField::MaxCipherField);
+    auto device = FormField::Single(request, "device_id", FormField::MaxPlainField);
+    auto product = FormField::Single(request, "product", FormField::MaxPlainField);
+    if (!email || !password || !device || !product || !FormField::IsPlainWord(*device) ||
+        !FormField::IsPlainWord(*product))
         return FormField::Refuse(response, "needs one email, password, device_id and product");
     auto plainEmail = ServerCipher::Decrypt(*email, key_);
     auto plainPassword = ServerCipher::Decrypt(*password, key_);
@@ -73,11 +65,11 @@ void AccountService::Login(const ServiceRequest& request, ServiceResponse& respo
 
 void AccountService::CheckPassKey(const ServiceRequest& request, ServiceResponse& response, bool logout) {
     const char* what = logout ? "logout" : "pass-key check";
-    auto user = FormField::Single(request, "user_id", kMaxCipherField);
-    auto token = FormField::Single(request, "communication_token", kMaxCipherField);
-    auto product = FormField::Single(request, "product", kMaxPlainField);
-    auto device = FormField::Single(request, "device_id", kMaxPlainField);
-    if (!user || !token || !product || !device || !IsPlainWord(*device) || !IsPlainWord(*product))
+    auto user = FormField::Single(request, "user_id", FormField::MaxCipherField);
+    auto token = FormField::Single(request, "communication_token", FormField::MaxCipherField);
+    auto product = FormField::Single(request, "product", FormField::MaxPlainField);
+    auto device = FormField::Single(request, "device_id", FormField::MaxPlainField);
+    if (!user || !token || !product || !device || !FormField::IsPlainWord(*device) || !FormField::IsPlainWord(*product))
         return FormField::Refuse(response, "needs one user_id, communication_token, product and device_id");
     auto plainUser = ServerCipher::Decrypt(*user, key_);
     auto userId = plainUser ? FormField::Integer(*plainUser, 1, std::numeric_limits<int32_t>::max()) : std::nullopt;

@@ -3,6 +3,7 @@
 #include "ServiceRequest.h"
 #include "ServiceResponse.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace bakery {
@@ -20,6 +21,10 @@ std::optional<int64_t> FormField::Integer(const std::string& text, int64_t low, 
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
     return value;
+}
+
+bool FormField::IsPlainWord(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
 bool FormField::IsCleanText(const std::string& text) {

@@ -18,6 +18,11 @@ public:
     static std::optional<int64_t> Integer(const std::string& text, int64_t low, int64_t high);
     // Well-formed UTF-8 without control characters: text fit to store and show.
     static bool IsCleanText(const std::string& text);
+    // Printable ASCII without spaces: how device ids and product names travel.
+    static bool IsPlainWord(const std::string& text);
+    // Longest fields the account services take: enciphered ones, and plain words.
+    static constexpr size_t MaxCipherField = 2048;
+    static constexpr size_t MaxPlainField = 128;
     // The characters of UTF-8 text (its bytes that start one).
     static size_t Characters(const std::string& text);
     // The answer to a request the service will not act on.

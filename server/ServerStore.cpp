@@ -17,17 +17,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Text(int64_t value) { return std::to_string(value); }
-
-// The store wrote these numbers itself, so a failure to read one is a damaged store.
-int64_t Number(const std::string& text) {
-    try {
-        return std::stoll(text);
-    } catch (...) {
-        return 0;
-    }
-}
-
 template <typename T>
 Result<T> Failed(const std::string& what, const std::string& why) {
     return Result<T>::Fail(what + ": " + why);
@@ -72,7 +61,7 @@ Status ServerStore::CreateTables() {
 Status ServerStore::AddCode(const std::string& code, const std::string& reward, bool perDevice, int64_t now) {
     auto done = db_->Run("INSERT INTO redeem_codes (code_hash, reward, per_device, created) VALUES ($1, $2, $3, $4) "
                          "ON CONFLICT DO NOTHING",
-                         {PasswordHasher::Sha256Hex(code), reward, perDevice ? "1" : "0", Text(now)});
+                         {PasswordHasher::Sha256Hex(code), reward, perDevice ? "1" : "0", SqlText(now)});
     if (!done) return Status::Fail("cannot add the code: " + done.Error());
     if (done->changed == 0) return Status::Fail("that code exists already");
     return {};
@@ -88,7 +77,7 @@ Result<ServerStore::Redemption> ServerStore::Redeem(const std::string& code, con
     const std::string claim = row[1] == "1" ? PasswordHasher::Sha256Hex(deviceId) : "";
     auto claimed = db_->Run("INSERT INTO redemptions (code_hash, claim, redeemed_at) VALUES ($1, $2, $3) "
                             "ON CONFLICT DO NOTHING",
-                            {codeHash, claim, Text(now)});
+                            {codeHash, claim, SqlText(now)});
     if (!claimed) return Failed<Redemption>("cannot claim the code", claimed.Error());
     outcome.kind = claimed->changed == 1 ? Redemption::Granted : Redemption::Used;
     if (outcome.kind == Redemption::Granted) outcome.reward = row[0];
@@ -99,19 +88,19 @@ Result<int64_t> ServerStore::ReportLevel(int64_t playerId, int level, int64_t mo
     int64_t id = 0;
     Status done = db_->Transaction([&]() -> Status {
         if (playerId > 0) {
-            auto known = db_->Run("SELECT id FROM level_players WHERE id = $1", {Text(playerId)});
+            auto known = db_->Run("SELECT id FROM level_players WHERE id = $1", {SqlText(playerId)});
             if (!known) return Status::Fail(known.Error());
             if (!known->rows.empty()) id = playerId;
         }
         if (id == 0) {
-            auto made = db_->Run("INSERT INTO level_players (created) VALUES ($1) RETURNING id", {Text(now)});
+            auto made = db_->Run("INSERT INTO level_players (created) VALUES ($1) RETURNING id", {SqlText(now)});
             if (!made) return Status::Fail(made.Error());
             if (made->rows.empty()) return Status::Fail("no id came back");
-            id = Number(made->rows.front().front());
+            id = SqlNumber(made->rows.front().front());
         }
         auto stored = db_->Run(
             "INSERT INTO level_reports (player_id, level, money_cents, reported_at) VALUES ($1, $2, $3, $4)",
-            {Text(id), Text(level), Text(moneyCents), Text(now)});
+            {SqlText(id), SqlText(level), SqlText(moneyCents), SqlText(now)});
         return stored ? Status() : Status::Fail(stored.Error());
     });
     if (!done) return Failed<int64_t>("cannot store the level report", done.Error());
@@ -119,19 +108,19 @@ Result<int64_t> ServerStore::ReportLevel(int64_t playerId, int level, int64_t mo
 }
 
 Result<int64_t> ServerStore::LevelReportCount(int64_t playerId) {
-    auto counted = db_->Run("SELECT COUNT(*) FROM level_reports WHERE player_id = $1", {Text(playerId)});
+    auto counted = db_->Run("SELECT COUNT(*) FROM level_reports WHERE player_id = $1", {SqlText(playerId)});
     if (!counted) return Failed<int64_t>("cannot count the reports", counted.Error());
-    return Number(counted->rows.front().front());
+    return SqlNumber(counted->rows.front().front());
 }
 
 Result<int64_t> ServerStore::AddAccount(const std::string& email, const std::string& screenName,
                                         const std::string& passwordHash, bool verified, int64_t now) {
     auto made = db_->Run("INSERT INTO accounts (email, screen_name, password_hash, verified, created) "
                          "VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING id",
-                         {Lower(email), screenName, passwordHash, verified ? "1" : "0", Text(now)});
+                         {Lower(email), screenName, passwordHash, verified ? "1" : "0", SqlText(now)});
     if (!made) return Failed<int64_t>("cannot add the account", made.Error());
     if (made->rows.empty()) return Result<int64_t>::Fail("an account with that e-mail address exists already");
-    return Number(made->rows.front().front());
+    return SqlNumber(made->rows.front().front());
 }
 
 Result<std::optional<ServerStore::Account>> ServerStore::FindAccount(const std::string& email) {
@@ -143,8 +132,8 @@ Result<std::optional<ServerStore::Account>> ServerStore::FindAccount(const std::
     if (!found) return R::Fail("cannot look up the account: " + found.Error());
     if (found->rows.empty()) return std::optional<Account>();
     const auto& row = found->rows.front();
-    Account account{Number(row[0]), row[1], row[2], row[3], row[4] == "1", static_cast<int>(Number(row[5])),
-                    Number(row[6])};
+    Account account{SqlNumber(row[0]), row[1], row[2], row[3], row[4] == "1", static_cast<int>(SqlNumber(row[5])),
+                    SqlNumber(row[6])};
     return std::optional<Account>(std::move(account));
 }
 
@@ -157,7 +146,7 @@ Status ServerStore::SetVerified(const std::string& email, bool verified) {
 
 Status ServerStore::SaveLoginFailures(int64_t accountId, int failedCount, int64_t lockedUntil) {
     auto done = db_->Run("UPDATE accounts SET failed_count = $1, locked_until = $2 WHERE id = $3",
-                         {Text(failedCount), Text(lockedUntil), Text(accountId)});
+                         {SqlText(failedCount), SqlText(lockedUntil), SqlText(accountId)});
     return done ? Status() : Status::Fail("cannot change the account: " + done.Error());
 }
 
@@ -166,11 +155,11 @@ Result<std::optional<ServerStore::Session>> ServerStore::FindSession(int64_t use
     auto found = db_->Run("SELECT user_id, device_hash, product, token_hash, last_seen FROM sessions "
                           "WHERE user_id = $1" +
                               std::string(db_->LockRows()),
-                          {Text(userId)});
+                          {SqlText(userId)});
     if (!found) return R::Fail("cannot look up the session: " + found.Error());
     if (found->rows.empty()) return std::optional<Session>();
     const auto& row = found->rows.front();
-    return std::optional<Session>(Session{Number(row[0]), row[1], row[2], row[3], Number(row[4])});
+    return std::optional<Session>(Session{SqlNumber(row[0]), row[1], row[2], row[3], SqlNumber(row[4])});
 }
 
 Status ServerStore::SaveSession(const Session& session) {
@@ -179,12 +168,12 @@ Status ServerStore::SaveSession(const Session& session) {
         "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (user_id) DO UPDATE SET "
         "device_hash = excluded.device_hash, product = excluded.product, "
         "token_hash = excluded.token_hash, last_seen = excluded.last_seen",
-        {Text(session.userId), session.deviceHash, session.product, session.tokenHash, Text(session.lastSeen)});
+        {SqlText(session.userId), session.deviceHash, session.product, session.tokenHash, SqlText(session.lastSeen)});
     return done ? Status() : Status::Fail("cannot save the session: " + done.Error());
 }
 
 Status ServerStore::DeleteSession(int64_t userId) {
-    auto done = db_->Run("DELETE FROM sessions WHERE user_id = $1", {Text(userId)});
+    auto done = db_->Run("DELETE FROM sessions WHERE user_id = $1", {SqlText(userId)});
     return done ? Status() : Status::Fail("cannot end the session: " + done.Error());
 }
 

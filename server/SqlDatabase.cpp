@@ -2,6 +2,14 @@
 
 namespace bakery {
 
+int64_t SqlNumber(const std::string& text) {
+    try {
+        return std::stoll(text);
+    } catch (...) {
+        return 0;
+    }
+}
+
 Status SqlDatabase::Transaction(const std::function<Status()>& work) {
     std::lock_guard lock(mutex_);
     if (auto begun = Run(BeginStatement()); !begun) return Status::Fail(begun.Error());

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/system/Result.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -18,6 +19,11 @@ struct SqlRows {
 // parameters ($1, $2, ... in both dialects), never spliced into the text. Safe from
 // any thread: statements are taken one at a time, and a transaction holds the
 // connection until it ends.
+// Numbers travel to and from the store as text. The store wrote the numbers it
+// gives back itself, so one that does not read is a damaged store: it reads as 0.
+inline std::string SqlText(int64_t value) { return std::to_string(value); }
+int64_t SqlNumber(const std::string& text);
+
 class SqlDatabase {
 public:
     virtual ~SqlDatabase() = default;

@@ -10,19 +10,16 @@
 #include "platform/storage/PreferenceStore.h"
 #include "support/PngPixels.h"
 #include "support/ProgramRun.h"
+#include "support/SaveMaker.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+using bakery::test::FileBytes;
 using bakery::test::PngPixels;
 using bakery::test::ProgramRun;
 using bakery::test::TempDir;
 
 namespace {
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Plays tests/scripts/NAME in a fresh save seeded with `save`, the words of `fill`
 // replaced first.
@@ -34,7 +31,7 @@ ProgramRun Play(const std::string& name, const std::map<std::string, std::string
         bakery::PreferenceStore store((dir.Path() / "data/save.sqlite").string());
         for (const auto& [key, value] : save) store.SetInt(key, value);
     }
-    std::string text = Slurp(fs::path(BAKERY_SOURCE_DIR) / "tests/scripts" / name);
+    std::string text = FileBytes((fs::path(BAKERY_SOURCE_DIR) / "tests/scripts" / name).string());
     for (const auto& [word, value] : fill)
         for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + value.size()))
             text.replace(at, word.size(), value);
@@ -47,7 +44,7 @@ ProgramRun Play(const std::string& name, const std::map<std::string, std::string
 
 // Pixels of the focus frame's gold band in a picture of the screen.
 size_t RingPixels(const fs::path& png) {
-    const std::string bytes = Slurp(png);
+    const std::string bytes = FileBytes(png.string());
     std::string error;
     const auto pixels = PngPixels::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
     EXPECT_TRUE(pixels) << png << ": " << error;
