@@ -168,7 +168,19 @@ TextureHandle SdlRenderer::AdoptSurface(SDL_Surface* surface, std::string* error
         SetError(error, "No surface");
         return {};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    // The software renderer's textures are made streaming, so that SurfaceDraws
+    // can read their pixels.
+    SDL_Texture* texture = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 && (target_ || windowSurface_)) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                    surface->h);
+        if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    } else {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
     PixelSize size{surface->w, surface->h};
     const bool opaque = texture && SurfaceOpaque(surface);
     SDL_FreeSurface(surface);
@@ -332,6 +344,17 @@ void SdlRenderer::EndFrame() {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), int(rects.size()));
 }
 
+SDL_Surface* SdlRenderer::DirectTarget() const {
+    if (sdlOnly_) return nullptr;
+    if (target_) return target_;
+    return windowSurface_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
+}
+
+SDL_Rect SdlRenderer::ClipRect() const {
+    const ClipBox& top = clips_.back();
+    return {top.x0, top.y0, top.x1 - top.x0, top.y1 - top.y0};
+}
+
 void SdlRenderer::ApplyClip() {
     const ClipBox& top = clips_.back();
     // SDL reads an empty clip rectangle as "no clipping"; an empty clip is handled
@@ -370,10 +393,11 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (c.a == 0) return;
     PixelRect p = mapping_.ToPixel(rect);
     SDL_FRect r{p.x, p.y, p.w, p.h};
+    ++draws_;
+    if (c.a < 255 && direct_.Fill(renderer_, DirectTarget(), ClipRect(), r, c.r, c.g, c.b, c.a)) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
-    ++draws_;
 }
 
 void SdlRenderer::DrawTexture(TextureHandle handle, std::optional<PixelRect> source, const Rect& destination,
@@ -402,8 +426,10 @@ void SdlRenderer::DrawTexture(TextureHandle handle, std::optional<PixelRect> sou
     SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
     PixelRect p = mapping_.ToPixel(destination);
     SDL_FRect d{p.x, p.y, p.w, p.h};
-    SDL_RenderCopyF(renderer_, texture, &s, &d);
     ++draws_;
+    const uint8_t mod[4] = {c.r, c.g, c.b, c.a};
+    if (direct_.Copy(renderer_, DirectTarget(), ClipRect(), texture, s, d, mod, slot.blended)) return;
+    SDL_RenderCopyF(renderer_, texture, &s, &d);
 }
 
 void SdlRenderer::SetBlended(Slot& slot, bool blended) {
@@ -506,16 +532,17 @@ void SdlRenderer::DrawText(const TextImage& text, const Rect& box, TextAlign ali
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, a);
     PixelRect p = mapping_.ToPixel(text.PlacedIn(box, align));
-    if (std::fabs(text.scale - mapping_.Scale()) < 1e-3f) {
-        // Made for this scale: whole pixels keep the glyphs sharp.
-        SDL_Rect d{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), text.pixels.w,
-                   text.pixels.h};
-        SDL_RenderCopy(renderer_, texture, nullptr, &d);
-    } else {
-        SDL_FRect d{p.x, p.y, p.w, p.h};
-        SDL_RenderCopyF(renderer_, texture, nullptr, &d);
-    }
+    SDL_FRect d{p.x, p.y, p.w, p.h};
+    // Made for this scale: whole pixels keep the glyphs sharp.
+    if (std::fabs(text.scale - mapping_.Scale()) < 1e-3f)
+        d = {float(std::lround(p.x)), float(std::lround(p.y)), float(text.pixels.w), float(text.pixels.h)};
     ++draws_;
+    const Slot& slot = slots_[text.texture.index];
+    const uint8_t mod[4] = {255, 255, 255, a};
+    if (direct_.Copy(renderer_, DirectTarget(), ClipRect(), texture, {0, 0, slot.size.w, slot.size.h}, d, mod,
+                     slot.blended))
+        return;
+    SDL_RenderCopyF(renderer_, texture, nullptr, &d);
 }
 
 bool SdlRenderer::WritePng(const std::string& path, std::string* error) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/sdl/SurfaceDraws.h"
 #include "platform/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -53,6 +54,9 @@ public:
     // caller keeps the pace itself.
     bool PresentsWaitForDisplay() const { return presentsWait_; }
     uint64_t DrawCount() const { return draws_; }
+    // Leaves every draw to SDL's software renderer, even those made straight
+    // into its surface (SurfaceDraws): tests compare the two pictures.
+    void DrawEverythingThroughSdl(bool on) { sdlOnly_ = on; }
     // What the live textures hold decoded, at 4 bytes a pixel.
     uint64_t TextureBytes() const;
     // The most TextureBytes has been since creation or the last reset.
@@ -99,6 +103,10 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     TextureHandle Store(SDL_Texture* texture, PixelSize size, bool opaque);
     void ApplyClip();
+    // The surface the software renderer draws into, when it is one the draws
+    // can be made in directly.
+    SDL_Surface* DirectTarget() const;
+    SDL_Rect ClipRect() const;
     // The layout's part of the output, in whole pixels.
     ClipBox LayoutBox() const;
     // Opaque pictures at full alpha are copied: blending them gives the same
@@ -127,6 +135,8 @@ private:
     bool windowSurface_ = false;
     bool partial_ = false;
     std::vector<ClipBox> areas_;
+    SurfaceDraws direct_;
+    bool sdlOnly_ = false;
     uint64_t liveBytes_ = 0, peakBytes_ = 0;
     uint64_t draws_ = 0;
 };

@@ -46,10 +46,16 @@ void Resample(const uint8_t* src, int srcW, int srcH, size_t srcPitch, uint8_t* 
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
     const Taps across = TapsFor(srcW, dstW), down = TapsFor(srcH, dstH);
     // Across first, into alpha-weighted rows: c * a for the colours, then a.
-    std::vector<float> rows(size_t(dstW) * size_t(srcH) * 4);
-    for (int y = 0; y < srcH; ++y) {
+    // Only the rows an output row takes are held, in a ring: the rows of a
+    // whole tall picture were ten and more MB on each decoding thread.
+    int span = 1;
+    for (int y = 0; y < dstH; ++y) span = std::max(span, down.start[size_t(y) + 1] - down.start[size_t(y)]);
+    std::vector<float> rows(size_t(dstW) * size_t(span) * 4);
+    auto rowOf = [&](int sy) { return &rows[size_t(sy % span) * size_t(dstW) * 4]; };
+    int made = 0;
+    auto makeAcross = [&](int y) {
         const uint8_t* row = src + size_t(y) * srcPitch;
-        float* out = &rows[size_t(y) * size_t(dstW) * 4];
+        float* out = rowOf(y);
         for (int x = 0; x < dstW; ++x) {
             float c0 = 0, c1 = 0, c2 = 0, a = 0;
             const uint8_t* p = row + size_t(across.first[size_t(x)]) * 4;
@@ -60,15 +66,18 @@ void Resample(const uint8_t* src, int srcW, int srcH, size_t srcPitch, uint8_t* 
             out[size_t(x) * 4] = c0, out[size_t(x) * 4 + 1] = c1, out[size_t(x) * 4 + 2] = c2,
                             out[size_t(x) * 4 + 3] = a;
         }
-    }
+    };
     for (int y = 0; y < dstH; ++y) {
+        // The first row an output row takes never goes back: the ring holds all it needs.
+        for (const int last = down.first[size_t(y)] + down.start[size_t(y) + 1] - down.start[size_t(y)]; made < last;)
+            makeAcross(made++);
         uint8_t* out = dst + size_t(y) * dstPitch;
         for (int x = 0; x < dstW; ++x) {
             float s[4] = {0, 0, 0, 0};
             int sy = down.first[size_t(y)];
             for (int k = down.start[size_t(y)]; k < down.start[size_t(y) + 1]; ++k, ++sy) {
                 const float w = down.weights[size_t(k)];
-                const float* r = &rows[(size_t(sy) * size_t(dstW) + size_t(x)) * 4];
+                const float* r = rowOf(sy) + size_t(x) * 4;
                 for (int c = 0; c < 4; ++c) s[c] += w * r[c];
             }
             uint8_t* px = out + size_t(x) * 4;
