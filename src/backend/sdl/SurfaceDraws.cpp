@@ -118,7 +118,10 @@ bool SurfaceDraws::Copy(SDL_Renderer* renderer, SDL_Surface* target, const SDL_R
         TintedCopy({static_cast<uint8_t*>(pixels) + src.y * pitch + src.x * 4, pitch, src.w, src.h, argb},
                    BlockAt(target, bytes, dst), tint, blend);
     } else {
-        stretched_.resize(size_t(dst.w) * size_t(dst.h));
+        // Exactly as large as the largest so far: a vector's doubling would hold twice that.
+        const size_t pixelsWanted = size_t(dst.w) * size_t(dst.h);
+        if (pixelsWanted > stretched_.capacity()) stretched_.reserve(pixelsWanted);
+        stretched_.resize(pixelsWanted);
         SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texW, texH, 32, pitch, format);
         SDL_Surface* made = SDL_CreateRGBSurfaceWithFormatFrom(stretched_.data(), dst.w, dst.h, 32, dst.w * 4, format);
         drawn = whole && made && SDL_SoftStretchLinear(whole, &src, made, nullptr) == 0;
