@@ -93,6 +93,7 @@ TEST(AreaScaler, AShrunkDecodeEqualsShrinkingTheWholeDecode) {
 
 TEST(Resample, EnlargingInterpolatesBetweenPixelCentresAndShrinkingAverages) {
     const Pixel red{200, 0, 0, 255}, blue{0, 0, 100, 255}, clear{0, 0, 0, 0};
+    const Pixel redder{150, 0, 25, 255}, bluer{50, 0, 75, 255}; // a quarter and three quarters of the way to blue
     const struct {
         const char* name;
         int sw, sh, dw, dh;
@@ -106,6 +107,15 @@ TEST(Resample, EnlargingInterpolatesBetweenPixelCentresAndShrinkingAverages) {
         {"edge enlarged", 2, 1, 4, 1, {clear, red}, {clear, {200, 0, 0, 64}, {200, 0, 0, 191}, red}},
         {"wider, shorter", 2, 2, 4, 1, {red, blue, red, blue}, {red, {150, 0, 25, 255}, {50, 0, 75, 255}, blue}},
         {"halved", 4, 1, 2, 1, {red, red, blue, blue}, {red, blue}},
+        // Taller than the few rows held at once: every output row still takes its own.
+        {"wider, a third as tall", 1, 6, 2, 2, {red, red, red, blue, blue, blue}, {red, red, blue, blue}},
+        {"wider and taller",
+         1,
+         3,
+         2,
+         6,
+         {red, blue, red},
+         {red, red, redder, redder, bluer, bluer, bluer, bluer, redder, redder, red, red}},
     };
     for (const auto& c : cases) {
         std::vector<Pixel> got(size_t(c.dw) * size_t(c.dh), Pixel{1, 2, 3, 4});
