@@ -66,6 +66,13 @@ int TintQuads(const uint8_t* s, uint8_t* d, int w, Tint t, bool blend) {
     for (; x + 4 <= w; x += 4, s += 16, d += 16) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        // Four clear pixels leave what is under them (the margins of most pictures),
+        // but for the byte a target without alpha has spare.
+        if (blend && (_mm_movemask_epi8(_mm_cmpeq_epi8(sv, zero)) & 0x8888) == 0x8888) {
+            if constexpr (!Alpha)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(dv, _mm_set1_epi32(0xFFFFFF)));
+            continue;
+        }
         const __m128i lo = TintPair<Swap, Alpha>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), tint, blend);
         const __m128i hi = TintPair<Swap, Alpha>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), tint, blend);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));

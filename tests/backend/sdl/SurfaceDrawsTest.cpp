@@ -39,6 +39,8 @@ struct Target {
         std::mt19937 random(11);
         for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(random());
         for (size_t i = 3; i < px.size(); i += 16) px[i] = 0, px[i + 4] = 255;
+        // A clear margin along the top, as most pictures have.
+        for (size_t i = 3; i < size_t(w) * 4 * 2; i += 4) px[i] = 0;
         SDL_UpdateTexture(texture, nullptr, px.data(), w * 4);
         return texture;
     }
