@@ -57,3 +57,48 @@ TEST(PrefabContent, EveryTemplateBuildsAndUsesShippedAssets) {
     t.engine.RunFor(0.5);
     EXPECT_EQ(Log::Count(LogLevel::Error), sessionErrors);
 }
+
+// A screen or popup that closes from its corner closes with the one round red
+// button, at one size, inside its panel and up in the top right corner, where a
+// player has found it on every other screen.
+TEST(PrefabContent, EveryCornerCloseIsTheOneRoundButtonInItsPanelsTopRightCorner) {
+    ContentSession t;
+    t.Build();
+    const struct {
+        const char* prefab;
+        const char* panel;
+    } screens[] = {
+        {"SettingsScreen", "Panel"}, {"StatisticsScreen", "Screen/Panel"}, {"BackupsScreen", "Screen/Panel"},
+        {"UpgradeBrowser", "Panel"}, {"RemodelScreen", "Screen/Panel"},    {"CookBookPopup", "Panel"},
+        {"SnackChooser", "Panel"},   {"IngredientShopPopup", "Panel"},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.prefab);
+        GameObject* root = t.Place(s.prefab);
+        ASSERT_NE(root, nullptr);
+        GameObject* panel = root->Find(s.panel);
+        ASSERT_NE(panel, nullptr);
+        GameObject* close = panel->Find("Close");
+        ASSERT_NE(close, nullptr);
+        ASSERT_NE(close->GetComponent<Button>(), nullptr);
+        const Image* picture = close->GetComponent<Image>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->sprite, "button_close");
+        if (const GameObject* caption = close->Find("Label")) {
+            EXPECT_FALSE(caption->ActiveSelf()) << "a caption on it";
+        }
+        // In the panel's own units: an entry animation may hold it scaled.
+        ASSERT_EQ(close->Parent(), panel);
+        const Rect p{0, 0, panel->rect.Size().x, panel->rect.Size().y};
+        const Rect c = close->rect.LocalRect(p);
+        EXPECT_FLOAT_EQ(c.w, 46);
+        EXPECT_FLOAT_EQ(c.h, 46);
+        EXPECT_GE(c.x, p.x);
+        EXPECT_GE(c.y, p.y);
+        // Layout y grows upwards.
+        EXPECT_LE(p.x + p.w - (c.x + c.w), 40) << "away from the right side";
+        EXPECT_GE(p.x + p.w - (c.x + c.w), 0) << "beyond the right side";
+        EXPECT_LE(p.y + p.h - (c.y + c.h), 20) << "down from the top";
+        EXPECT_GE(p.y + p.h - (c.y + c.h), 0) << "above the top";
+    }
+}
