@@ -78,10 +78,14 @@ TEST(RushHourLayer, ARushHourStartingUnderAnOpenPopupStaysBehindItAndItsDimming)
         Box panel; // where its picture is opaque: the rect less the frame's soft rim
     } cases[] = {
         {"the menu", "tap Main/TopBar/MoneyBar/Menu\n", "tap Main/Menu/Panel/Close\n", {152, 63, 648, 417}},
-        {"the net worth popup", "tap Main/TopBar/MoneyBar/NetWorth\n", "tap Main/PopupManager/Panel/ButtonR\n",
+        {"the net worth popup",
+         "tap Main/TopBar/MoneyBar/NetWorth\n",
+         "tap Main/PopupManager/Panel/ButtonR\n",
          {62, 52, 738, 428}},
-        {"the settings screen", "tap Main/TopBar/MoneyBar/Menu\nwait 0.6\ntap Main/Menu/Panel/Settings\n",
-         "tap Main/Settings/Panel/Close\n", {112, 20, 688, 460}},
+        {"the settings screen",
+         "tap Main/TopBar/MoneyBar/Menu\nwait 0.6\ntap Main/Menu/Panel/Settings\n",
+         "tap Main/Settings/Panel/Close\n",
+         {112, 20, 688, 460}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameContentFixture.h"
+#include "platform/ui/ScrollRect.h"
 
 using namespace bakery;
 using namespace bakery::test;
@@ -101,4 +102,49 @@ TEST(PrefabContent, EveryCornerCloseIsTheOneRoundButtonInItsPanelsTopRightCorner
         EXPECT_LE(p.y + p.h - (c.y + c.h), 20) << "down from the top";
         EXPECT_GE(p.y + p.h - (c.y + c.h), 0) << "above the top";
     }
+}
+
+// The panel picture draws a dashed frame inside its border (panel.svg: its inner
+// edge lies 19 of 256 units in from the sides, 19 of 192 down from the top and 23
+// up from the bottom). Every button of a panel, shown now or at another time,
+// stands inside that frame, never on it; only the corner close sits on the border,
+// and the rows of a scrolling list are clipped by their view.
+TEST(PrefabContent, EveryButtonOfAPanelStandsInsideItsDashedFrame) {
+    ContentSession t;
+    t.Build();
+    int panels = 0;
+    for (const std::string& name : TemplateLibrary::Global().Names()) {
+        GameObject* root = t.Place(name);
+        ASSERT_NE(root, nullptr) << name;
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            for (const auto& c : o->Children()) stack.push_back(c.get());
+            const Image* picture = o->GetComponent<Image>();
+            if (!picture || picture->sprite != "panel" || picture->GetSliced()) continue;
+            ++panels;
+            const Rect p = o->rect.WorldRect();
+            const float left = p.x + p.w * 19 / 256, right = p.x + p.w * 237 / 256;
+            // Layout y grows upwards.
+            const float bottom = p.y + p.h * 23 / 192, top = p.y + p.h * 173 / 192;
+            std::vector<GameObject*> inside{o};
+            while (!inside.empty()) {
+                GameObject* b = inside.back();
+                inside.pop_back();
+                if (b->GetComponent<ScrollRect>()) continue;
+                for (const auto& c : b->Children()) inside.push_back(c.get());
+                if (!b->GetComponent<Button>() || b == o) continue;
+                const Image* look = b->GetComponent<Image>();
+                if (look && look->sprite == "button_close") continue;
+                const Rect r = b->rect.WorldRect();
+                const std::string where = name + ": " + b->Path();
+                EXPECT_GE(r.x, left - 0.5f) << where << " crosses the frame's left side";
+                EXPECT_LE(r.x + r.w, right + 0.5f) << where << " crosses the frame's right side";
+                EXPECT_GE(r.y, bottom - 0.5f) << where << " stands on the frame's bottom";
+                EXPECT_LE(r.y + r.h, top + 0.5f) << where << " crosses the frame's top";
+            }
+        }
+    }
+    EXPECT_GE(panels, 10) << "the panels were not found";
 }
