@@ -99,7 +99,7 @@ void PopupManager::LoadFromQueue() {
         if (Image* image = iconImage.Get()) image->sprite = content.icon;
         SetShown(objIcon, true);
         // The icon takes the left part of the panel.
-        if (text) text->GetGameObject()->rect.SetInset(400, kTextBottom, 30, 80);
+        if (text) text->GetGameObject()->rect.SetInset(400, kTextBottom, 60, 80);
     }
 
     SetShown(fullscreenOverlay, true);

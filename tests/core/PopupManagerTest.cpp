@@ -210,7 +210,7 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
         float left, bottom, right, top;
     } cases[] = {
         {"Inventory Full!", "", 70, 116, 70, 70},
-        {"", "icon_coin", 400, 116, 30, 80},
+        {"", "icon_coin", 400, 116, 60, 80},
         {"", "", 70, 116, 70, 70},
     };
     for (const auto& c : cases) {
@@ -239,7 +239,7 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
 
 // The panel's picture draws a dashed frame inside its border (panel.svg: its inner
 // edge lies 19 of 256 units in from each side and 23 of 192 up from the bottom).
-// The buttons stand inside it with room below them, and the text ends above them,
+// The buttons and the text stand inside it, with room below the buttons, and the text ends above them,
 // for one button or two, with or without an icon, at the smallest and the largest
 // reading aids.
 TEST(PopupManager, TheButtonsStandInsideThePanelsFrameAndTheTextAboveThem) {
@@ -263,6 +263,8 @@ TEST(PopupManager, TheButtonsStandInsideThePanelsFrameAndTheTextAboveThem) {
             // Layout y grows upwards; the room asked for below a button is 6 of the panel's 400 units.
             const float bottom = p.y + p.h * 23 / 192 + p.h * 6 / 400;
             const Rect text = t.panel->Find("Text")->rect.WorldRect();
+            EXPECT_GE(text.x, left) << "the text crosses the frame's left side";
+            EXPECT_LE(text.x + text.w, right) << "the text crosses the frame's right side";
             for (const char* side : {"ButtonL", "ButtonR"}) {
                 GameObject* button = t.panel->Find(side);
                 if (!button->ActiveSelf()) continue;

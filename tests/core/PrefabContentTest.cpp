@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -104,12 +105,19 @@ TEST(PrefabContent, EveryCornerCloseIsTheOneRoundButtonInItsPanelsTopRightCorner
     }
 }
 
-// The panel picture draws a dashed frame inside its border (panel.svg: its inner
-// edge lies 19 of 256 units in from the sides, 19 of 192 down from the top and 23
-// up from the bottom). Every button of a panel, shown now or at another time,
-// stands inside that frame, never on it; only the corner close sits on the border,
-// and the rows of a scrolling list are clipped by their view.
+// The panel pictures draw a dashed frame inside their border. Every button of a
+// panel, shown now or at another time, stands inside that frame, never on it; only
+// the corner close sits on the border, and the rows of a scrolling list are
+// clipped by their view.
 TEST(PrefabContent, EveryButtonOfAPanelStandsInsideItsDashedFrame) {
+    // Where each picture's dashes lie, in its own units: the dashes' inner edge.
+    const struct {
+        const char* sprite;
+        float width, height, left, right, top, bottom;
+    } framed[] = {
+        {"panel", 256, 192, 19, 237, 19, 169},                // panel.svg
+        {"themes/remodel_panel", 720, 440, 22, 698, 76, 412}, // remodel_panel.svg
+    };
     ContentSession t;
     t.Build();
     int panels = 0;
@@ -122,12 +130,16 @@ TEST(PrefabContent, EveryButtonOfAPanelStandsInsideItsDashedFrame) {
             stack.pop_back();
             for (const auto& c : o->Children()) stack.push_back(c.get());
             const Image* picture = o->GetComponent<Image>();
-            if (!picture || picture->sprite != "panel" || picture->GetSliced()) continue;
+            if (!picture || picture->GetSliced()) continue;
+            const auto* frame = std::find_if(std::begin(framed), std::end(framed),
+                                             [&](const auto& f) { return picture->sprite == f.sprite; });
+            if (frame == std::end(framed)) continue;
             ++panels;
             const Rect p = o->rect.WorldRect();
-            const float left = p.x + p.w * 19 / 256, right = p.x + p.w * 237 / 256;
-            // Layout y grows upwards.
-            const float bottom = p.y + p.h * 23 / 192, top = p.y + p.h * 173 / 192;
+            const float left = p.x + p.w * frame->left / frame->width, right = p.x + p.w * frame->right / frame->width;
+            // Layout y grows upwards; the pictures count from the top.
+            const float bottom = p.y + p.h * (1 - frame->bottom / frame->height),
+                        top = p.y + p.h * (1 - frame->top / frame->height);
             std::vector<GameObject*> inside{o};
             while (!inside.empty()) {
                 GameObject* b = inside.back();
