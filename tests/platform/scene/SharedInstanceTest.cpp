@@ -21,8 +21,7 @@ TEST(SharedInstance, AMissHoldsOnlyUntilTheTreeChanges) {
     };
     const Arrival arrivals[] = {
         {"on a new object", [](Scene& s) { s.CreateObject("late")->AddComponent<Manager>(); }},
-        {"on an object that was there",
-         [](Scene& s) { s.Find("shelf")->AddComponent<Manager>(); }},
+        {"on an object that was there", [](Scene& s) { s.Find("shelf")->AddComponent<Manager>(); }},
         {"on a hidden object",
          [](Scene& s) {
              GameObject* o = s.CreateObject("hidden");
