@@ -13,8 +13,9 @@ struct Manager : Component {};
 } // namespace
 
 // A scene asked for a manager it lacks remembers the miss, but never past a
-// change of its tree: a manager that arrives later is found, wherever it arrives.
-TEST(SharedInstance, AMissHoldsOnlyUntilTheTreeChanges) {
+// component joining it: a manager that arrives later is found, however it arrives,
+// also after objects were shown and hidden in between.
+TEST(SharedInstance, AMissHoldsOnlyUntilAComponentJoins) {
     struct Arrival {
         const char* how;
         void (*make)(Scene&);
@@ -28,6 +29,12 @@ TEST(SharedInstance, AMissHoldsOnlyUntilTheTreeChanges) {
              o->SetActive(false);
              o->AddComponent<Manager>();
          }},
+        {"with a root brought from another scene",
+         [](Scene& s) {
+             Scene other("Other", nullptr);
+             other.CreateObject("survivor")->AddComponent<Manager>();
+             s.AdoptRoot(other.TakeRoot(other.Find("survivor")));
+         }},
     };
     for (const Arrival& arrival : arrivals) {
         SCOPED_TRACE(arrival.how);
@@ -35,7 +42,9 @@ TEST(SharedInstance, AMissHoldsOnlyUntilTheTreeChanges) {
         t.scene.CreateObject("shelf");
         SharedInstance<Manager> shared;
         EXPECT_EQ(shared.Get(), nullptr);
-        EXPECT_EQ(shared.Get(), nullptr); // asked again with nothing changed
+        t.scene.Find("shelf")->SetActive(false);
+        EXPECT_EQ(shared.Get(), nullptr); // asked again, no component having joined
+        t.scene.Find("shelf")->SetActive(true);
         arrival.make(t.scene);
         Manager* found = shared.Get();
         ASSERT_NE(found, nullptr);
