@@ -91,7 +91,7 @@ TEST(RushHourLayer, ARushHourStartingUnderAnOpenPopupStaysBehindItAndItsDimming)
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.Write("data/config/settings.json", R"({"serverUrl": "http://127.0.0.1:1"})");
-        const fs::path shots = dir.Path();
+        const fs::path& shots = dir.Path();
         const std::string script = std::string(kFirstBatchOnTheShelf) + c.open + "wait 1\n" +
                                    "expect-active Main/Bakery/RushHour off\n" + "screenshot " +
                                    (shots / "before.png").string() + "\nwait 150\n" +
