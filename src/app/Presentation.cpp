@@ -10,6 +10,9 @@
 #include "backend/sdl/SdlRenderer.h"
 #include "backend/sdl/SdlTextCache.h"
 #include "backend/sdl/SdlWindow.h"
+#include "online/AssetManager.h"
+#include "platform/content/ArchiveCache.h"
+#include "platform/content/ArchiveLoader.h"
 #include "platform/content/AssetStore.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Engine.h"
@@ -20,6 +23,8 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/WindowState.h"
 #include "platform/render/SceneDrawer.h"
+#include "platform/render/SpritePrefetch.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/InputRouter.h"
 
 namespace bakery {
@@ -28,6 +33,9 @@ namespace {
 double MonotonicMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// What the first scene after loading showed in its first frame, for the next start.
+std::string PictureListPath() { return Paths::CacheDir() + "/first-frame-pictures.txt"; }
 
 } // namespace
 
@@ -41,6 +49,10 @@ struct Presentation::Impl {
     bool redrawAlways = false;
     uint64_t presentedFrames = 0;
     std::string shownScene;
+    // Declared after the window, so it goes first: its textures are the window's.
+    std::unique_ptr<SpritePrefetch> prefetch;
+    bool prefetchTried = false;
+    uint64_t prefetchedSprites = 0;
 
     explicit Impl(Game& g) : game(g) {}
 
@@ -48,12 +60,34 @@ struct Presentation::Impl {
     // window system dropped its picture) the next frame is drawn whole.
     void Draw() {
         presented = false;
+        Prefetch();
         if (!window->Visible()) return;
         if (window->TakeRedrawRequest() || redrawAlways) drawer->Invalidate();
-        presented = drawer->DrawFrame(*game.GetEngine().ActiveScene());
+        Scene& scene = *game.GetEngine().ActiveScene();
+        if (prefetch && scene.Name() == prefetch->Scene() && scene.Name() != shownScene) {
+            // Waits for any picture not made yet: the first frame shows them all.
+            for (SpritePrefetch::Made& m : prefetch->Take(window->GetRenderer())) {
+                drawer->Sprites().Adopt(m.name, m.box, m.preserveAspect, m.texture);
+                ++prefetchedSprites;
+            }
+            prefetch.reset();
+        }
+        presented = drawer->DrawFrame(scene);
         if (!presented) return;
         ++presentedFrames;
         NoteShown();
+    }
+
+    // The pictures the scene after loading showed first at the last start are
+    // made while the splash plays, from the cached archive.
+    void Prefetch() {
+        if (!prefetchTried) {
+            prefetchTried = true;
+            ArchiveLoader* loader = ArchiveLoader::Current();
+            std::optional<PictureList> list = loader ? PictureList::Load(PictureListPath()) : std::nullopt;
+            if (list) prefetch = std::make_unique<SpritePrefetch>(std::move(*list), loader->Cache());
+        }
+        if (prefetch) prefetch->Poll(window->GetRenderer());
     }
 
     // When each scene first reaches the screen, on the clock every process shares,
@@ -61,8 +95,23 @@ struct Presentation::Impl {
     void NoteShown() {
         const std::string& name = game.GetEngine().ActiveScene()->Name();
         if (name == shownScene) return;
+        if (shownScene == "AssetLoadingScene" && window) SavePictureList(name);
         shownScene = name;
         Log::Info("Scene " + name + " first shown at " + std::to_string(MonotonicMs()) + " ms");
+    }
+
+    void SavePictureList(const std::string& scene) {
+        const AssetManager* assets = AssetManager::SharedInstance();
+        const auto from = assets ? assets->LoadedFrom("textures") : std::nullopt;
+        if (!from) return;
+        PictureList list;
+        list.scene = scene;
+        list.archiveAddress = from->first;
+        list.archiveHash = from->second;
+        list.output = window->GetRenderer().OutputSize();
+        for (const SpriteCache::Used& u : drawer->ShownSprites())
+            list.pictures.push_back({u.name, u.box, u.preserveAspect, u.made});
+        if (!list.Save(PictureListPath())) Log::Warning("Cannot write " + PictureListPath());
     }
 
     // A picture of the current frame, drawn offscreen at `scale` times the screen.
@@ -159,7 +208,9 @@ int Presentation::RunWindow(double seconds) {
         const auto done = clock::now();
         // A present the display paced has used up this frame's wait already.
         const bool paced = impl_->presented && impl_->window->GetSdlRenderer().PresentsWaitForDisplay();
-        if (paced || next < done - period) {
+        // A frame the game hurries (loading steps, the count down to a new scene)
+        // shows nothing the player waits for: paced, it would only hold the next back.
+        if (paced || next < done - period || impl_->game.GetEngine().Hurried()) {
             next = done + period;
             continue;
         }
@@ -190,9 +241,22 @@ uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; 
 Presentation::FrameFigures Presentation::ShownFrame() const {
     if (!impl_->window) return {}; // headless: nothing is on a screen
     const SceneDrawer& d = *impl_->drawer;
-    return {d.DrawnLastFrame(), d.CulledLastFrame(),
+    return {d.DrawnLastFrame(),
+            d.CulledLastFrame(),
             d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight),
-            impl_->window->GetSdlRenderer().TextureBytes(), impl_->text->CachedBytes()};
+            impl_->window->GetSdlRenderer().TextureBytes(),
+            impl_->text->CachedBytes(),
+            d.Sprites().MadeCount(),
+            impl_->prefetchedSprites};
+}
+
+std::vector<std::pair<Rect, PixelSize>> Presentation::ShownPictures() const {
+    std::vector<std::pair<Rect, PixelSize>> shown;
+    if (!impl_->window) return shown;
+    for (const DrawList::Command& c : impl_->drawer->LastFrame().Commands())
+        if (c.kind == DrawList::Kind::Texture && !c.hidden)
+            shown.emplace_back(c.rect, impl_->window->GetRenderer().TextureSize(c.texture));
+    return shown;
 }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {

@@ -161,6 +161,28 @@ TEST(GameWindow, AScreenRedrawnEveryFrameKeepsTheDisplaysPace) {
     EXPECT_GE(perSecond, 10) << "a changing screen was hardly drawn";
 }
 
+// What the main scene's first frame showed is noted; the next start makes those
+// pictures while the splash plays, and its first main frame shows every one of
+// them, at the same places and sizes, none decoded by that frame itself.
+TEST(GameWindow, TheNextStartMakesTheMainScenesPicturesBeforeItsFirstFrame) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    WindowedGame w;
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    const std::vector<std::pair<Rect, PixelSize>> first = w.screen->ShownPictures();
+    const Presentation::FrameFigures before = w.screen->ShownFrame();
+    EXPECT_EQ(before.picturesAhead, 0u) << "nothing was noted before the first start";
+    ASSERT_FALSE(first.empty());
+
+    w.screen.reset();
+    w.game.reset();
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    const Presentation::FrameFigures after = w.screen->ShownFrame();
+    EXPECT_GT(after.picturesAhead, 0u);
+    EXPECT_EQ(after.picturesMade + after.picturesAhead, before.picturesMade)
+        << "a picture made twice, or one the first frame did not show";
+    EXPECT_EQ(w.screen->ShownPictures(), first);
+}
+
 namespace {
 
 std::string ReadLog(const TempDir& dir) {
