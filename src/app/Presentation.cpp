@@ -1,5 +1,9 @@
 #include "app/Presentation.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -11,6 +15,7 @@
 #include "backend/sdl/SdlTextCache.h"
 #include "backend/sdl/SdlWindow.h"
 #include "online/AssetManager.h"
+#include "platform/content/Archive.h"
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ArchiveLoader.h"
 #include "platform/content/AssetStore.h"
@@ -81,13 +86,18 @@ struct Presentation::Impl {
     // The pictures the scene after loading showed first at the last start are
     // made while the splash plays, from the cached archive.
     void Prefetch() {
-        if (!prefetchTried) {
+        // Not before the splash is on screen: its first frame comes first.
+        if (!prefetchTried && !shownScene.empty()) {
             prefetchTried = true;
             ArchiveLoader* loader = ArchiveLoader::Current();
             std::optional<PictureList> list = loader ? PictureList::Load(PictureListPath()) : std::nullopt;
             if (list) prefetch = std::make_unique<SpritePrefetch>(std::move(*list), loader->Cache());
         }
-        if (prefetch) prefetch->Poll(window->GetRenderer());
+        if (!prefetch) return;
+        prefetch->Poll(window->GetRenderer());
+        if (std::shared_ptr<Archive> archive = prefetch->TakeArchive())
+            if (ArchiveLoader* loader = ArchiveLoader::Current())
+                loader->Offer(prefetch->ArchiveAddress(), prefetch->ArchiveHash(), std::move(archive));
     }
 
     // When each scene first reaches the screen, on the clock every process shares,
@@ -98,6 +108,11 @@ struct Presentation::Impl {
         if (shownScene == "AssetLoadingScene" && window) SavePictureList(name);
         shownScene = name;
         Log::Info("Scene " + name + " first shown at " + std::to_string(MonotonicMs()) + " ms");
+#ifdef __GLIBC__
+        // The last scene's pictures went with this frame; made before them, this
+        // scene's would keep their pages from going back to the system.
+        if (window) malloc_trim(0);
+#endif
     }
 
     void SavePictureList(const std::string& scene) {

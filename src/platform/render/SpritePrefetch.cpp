@@ -25,12 +25,18 @@ void SpritePrefetch::Read(ArchiveCache& cache) {
     std::optional<std::vector<uint8_t>> bytes = cache.Load(list_.archiveAddress,
                                                            ContentHash::Normalize(list_.archiveHash));
     if (!bytes) return;
-    Archive archive;
-    if (!archive.OpenMemory(std::move(*bytes))) return;
+    auto archive = std::make_shared<Archive>();
+    if (!archive->OpenMemory(std::move(*bytes))) return;
     std::vector<std::string> files(list_.pictures.size());
     for (size_t i = 0; i < files.size(); ++i)
-        if (auto file = archive.Read(list_.pictures[i].name + ".png")) files[i].assign(file->begin(), file->end());
+        if (auto file = archive->Read(list_.pictures[i].name + ".png")) files[i].assign(file->begin(), file->end());
     files_ = std::move(files);
+    archive_ = std::move(archive);
+}
+
+std::shared_ptr<Archive> SpritePrefetch::TakeArchive() {
+    if (reader_.joinable() || !read_.load(std::memory_order_acquire)) return nullptr;
+    return std::move(archive_);
 }
 
 void SpritePrefetch::StartDecoding(Renderer& renderer) {

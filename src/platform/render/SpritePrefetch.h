@@ -10,6 +10,7 @@
 
 namespace bakery {
 
+class Archive;
 class ArchiveCache;
 class PendingTextures;
 class Renderer;
@@ -36,9 +37,14 @@ public:
     SpritePrefetch& operator=(const SpritePrefetch&) = delete;
 
     const std::string& Scene() const { return list_.scene; }
+    const std::string& ArchiveAddress() const { return list_.archiveAddress; }
+    const std::string& ArchiveHash() const { return list_.archiveHash; }
 
     // On the drawing thread, once a frame: hands the files read to the renderer.
     void Poll(Renderer& renderer);
+    // The archive the files came from once they are read (null before, and when
+    // it could not be had), for its loader to take instead of reading it again.
+    std::shared_ptr<Archive> TakeArchive();
     // The pictures made, once, waiting for whatever is not done yet; none when
     // the list was made for another output than the renderer's.
     std::vector<Made> Take(Renderer& renderer);
@@ -51,6 +57,7 @@ private:
     // The files of list_.pictures, in order (empty where an entry is missing);
     // written by the reading thread until `read_` is set.
     std::vector<std::string> files_;
+    std::shared_ptr<Archive> archive_;
     std::atomic<bool> read_{false};
     std::thread reader_;
     std::unique_ptr<PendingTextures> pending_;
