@@ -15,6 +15,7 @@
 #include "core/GamePrefs.h"
 #include "core/SaveRanges.h"
 #include "core/SaveSync.h"
+#include "core/Statistics.h"
 #include "online/account/AccountSaveClient.h"
 #include "online/account/MasterController.h"
 #include "online/StartScenes.h"
@@ -79,6 +80,7 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     if (engine_ && http_) SaveSync::AtCleanExit(*http_);
+    if (engine_) Statistics::SavePlayedTime();
     // The scene goes first: its objects may still write to the store as they close.
     router_.reset();
     focus_.reset();
@@ -167,6 +169,8 @@ bool Game::Init(std::string& error) {
     router_ = std::make_unique<InputRouter>(*input_, *focus_);
     engine_->AddFrameStartHook([this] { http_->Poll(); });
     engine_->AddCommitHook([this] {
+        Statistics::RideAlong();
+        SaveSync::RideAlong();
         for (const auto& hook : beforeSave_) hook();
         prefs_->CommitFrame();
         backups_->Tick(engine_->Clock().time);

@@ -123,6 +123,11 @@ void SaveSync::Update(float dt) {
     }
 }
 
+void SaveSync::RideAlong() {
+    SaveSync* sync = SharedInstance();
+    if (sync && GamePrefs().HasPendingChanges()) sync->FlushPlayTime();
+}
+
 void SaveSync::FlushPlayTime() {
     const int whole = int(unwrittenPlay_);
     if (whole <= 0) return;
@@ -247,6 +252,7 @@ void SaveSync::SetStatus(const std::string& text) {
 
 void SaveSync::AtCleanExit(HttpClient& http) {
     SaveSync* sync = SharedInstance();
+    if (sync) sync->FlushPlayTime();
     if (!sync || !AccountSaveClient::SignedIn()) return;
     if (sync->Busy()) http.RunUntilDone(sync->request_, kExitWaitSeconds);
     if (!sync->started_ || sync->asking_ || sync->restoring_ || sync->Busy()) return;

@@ -33,7 +33,8 @@ struct LocalSyncState {
 class SaveSync : public Component {
 public:
     static constexpr float kRetrySeconds = 60;
-    static constexpr float kPlayWriteSeconds = 10;
+    // Idle, the played time is written this often; any other write takes it along.
+    static constexpr float kPlayWriteSeconds = 60;
     static constexpr double kExitWaitSeconds = 5;
 
     Ref<Label> statusText;
@@ -48,6 +49,9 @@ public:
     // The program ends cleanly: the copy of the game goes up, waiting a few seconds at
     // most; what does not get through is owed to the next start.
     static void AtCleanExit(HttpClient& http);
+
+    // Just before the frame's save: the played time joins a write already pending.
+    static void RideAlong();
 
     static SaveSync* SharedInstance();
     // After a restore of that account copy, `newestId` being the account's newest

@@ -80,6 +80,10 @@ void Statistics::Tick(float dt) {
     if (clock.seconds >= SAVE_CLOCK_EVERY || DayAt(clock.saved + double(clock.seconds)) != dayBefore) SavePlayedTime();
 }
 
+void Statistics::RideAlong() {
+    if (GamePrefs().HasPendingChanges()) SavePlayedTime();
+}
+
 void Statistics::SavePlayedTime() {
     PendingClock& clock = Clock();
     const int whole = static_cast<int>(clock.seconds);

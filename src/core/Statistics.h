@@ -34,18 +34,24 @@ struct DayFigures {
 // paid, a customer walks out), each figure in a key of its own so a day costs a few
 // rows and nothing is rewritten that did not change.
 //
-// A game day is DAY_SECONDS of play. The played time is kept in memory and written
-// only every SAVE_CLOCK_EVERY seconds, so the frame step costs an addition.
+// A game day is DAY_SECONDS of play. The played time is kept in memory: it goes into
+// the save along with any other write (an extra row of a write that happens anyway),
+// at a new day, at a clean exit, and on an idle screen once every SAVE_CLOCK_EVERY
+// seconds, so the frame step costs an addition and an idle game hardly writes.
 class Statistics {
 public:
     static constexpr float DAY_SECONDS = 600.0f;
-    static constexpr float SAVE_CLOCK_EVERY = 10.0f;
+    static constexpr float SAVE_CLOCK_EVERY = 60.0f;
     static constexpr const char* PLAYED_SECONDS_KEY = "StatsPlayedSeconds";
 
     // The game controller's frame step.
     static void Tick(float dt);
     // 1 for the first ten minutes of a new game.
     static int32_t CurrentDay();
+    // Just before the frame's save: the played time joins a write already pending.
+    static void RideAlong();
+    // Writes the whole seconds played so far (the program is closing).
+    static void SavePlayedTime();
     // Drops the played time not yet written (a new session, a test starting afresh).
     static void ForgetUnsavedTime();
 
@@ -68,7 +74,6 @@ public:
 
 private:
     static void Add(const std::string& key, int64_t amount);
-    static void SavePlayedTime();
     static int32_t RecordingDay();
 };
 

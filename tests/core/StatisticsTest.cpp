@@ -101,20 +101,37 @@ TEST(Statistics, EventsLandOnTheirDayAndRecipeAndSurviveARestart) {
     EXPECT_EQ(f.store->GetInt(Statistics::PLAYED_SECONDS_KEY), 600);
 }
 
-// Frames of play write nothing to the save but the played time, once every ten seconds.
-TEST(Statistics, PlayedTimeIsWrittenOnlyEveryTenSeconds) {
+// Idle frames write nothing but the played time, once a minute; a frame that writes
+// anyway takes the played time along, so no write of its own is needed then.
+TEST(Statistics, PlayedTimeIsWrittenOnceAMinuteIdleAndAlongWithOtherWrites) {
     BooksFixture f;
     f.store->Flush();
     int framesWriting = 0;
-    for (int frame = 0; frame < 120; ++frame) {
-        Statistics::Tick(0.25f);
+    const auto frame = [&](float dt) {
+        Statistics::Tick(dt);
+        Statistics::RideAlong();
         if (f.store->HasPendingChanges()) ++framesWriting;
         f.store->CommitFrame();
-    }
+    };
+    for (int i = 0; i < 480; ++i) frame(0.25f);
+    EXPECT_EQ(framesWriting, 2);
+    EXPECT_EQ(f.store->GetInt(Statistics::PLAYED_SECONDS_KEY), 120);
+
+    for (int i = 0; i < 42; ++i) frame(0.25f); // 10.5 s, nothing written
+    EXPECT_EQ(framesWriting, 2);
+    f.store->SetInt("SomethingEarned", 1);
+    frame(0);
     EXPECT_EQ(framesWriting, 3);
-    EXPECT_EQ(f.store->GetInt(Statistics::PLAYED_SECONDS_KEY), 30);
+    EXPECT_EQ(f.store->GetInt(Statistics::PLAYED_SECONDS_KEY), 130);
+    // The half second left over is written with the next whole one.
+    for (int i = 0; i < 2; ++i) frame(0.25f);
+    f.store->SetInt("SomethingEarned", 2);
+    frame(0);
+    EXPECT_EQ(f.store->GetInt(Statistics::PLAYED_SECONDS_KEY), 131);
+
     Statistics::Tick(0);
     Statistics::Tick(-5);
+    Statistics::RideAlong();
     EXPECT_FALSE(f.store->HasPendingChanges());
 }
 

@@ -10,7 +10,8 @@ uint64_t g_structureVersions = 0;
 } // namespace
 
 Scene::Scene(std::string name, Engine* engine)
-    : name_(std::move(name)), engine_(engine), structureVersion_(++g_structureVersions) {}
+    : name_(std::move(name)), engine_(engine), structureVersion_(++g_structureVersions),
+      joinVersion_(++g_structureVersions) {}
 
 void Scene::MarkStructureChanged() {
     structureChanged_ = true;
@@ -56,6 +57,7 @@ std::vector<GameObject*> Scene::FindWithTag(std::string_view tag, bool includeIn
 
 void Scene::ComponentAttached(Component* c) {
     MarkStructureChanged();
+    joinVersion_ = ++g_structureVersions;
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(c);
         return;
@@ -176,6 +178,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
     }
     roots_.push_back(std::move(root));
     MarkStructureChanged();
+    joinVersion_ = ++g_structureVersions;
 }
 
 } // namespace bakery

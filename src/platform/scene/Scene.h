@@ -76,6 +76,11 @@ public:
     // hidden or destroyed, components added. No two scenes ever share a value, so
     // an equal version means the same scene with the same tree.
     uint64_t StructureVersion() const { return structureVersion_; }
+    // Moves on only when components join the scene (attached, or brought in with
+    // a root from another scene), never when objects are shown, hidden or moved:
+    // a search that found no component of a kind holds while it is equal. Unique
+    // across scenes as the structure version is.
+    uint64_t JoinVersion() const { return joinVersion_; }
 
 private:
     friend class GameObject;
@@ -103,6 +108,7 @@ private:
     int batchDepth_ = 0;
     bool structureChanged_ = true;
     uint64_t structureVersion_;
+    uint64_t joinVersion_;
     bool tearingDown_ = false;
 };
 
