@@ -9,15 +9,12 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "app/PicturesAhead.h"
 #include "backend/headless/NullAudio.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlRenderer.h"
 #include "backend/sdl/SdlTextCache.h"
 #include "backend/sdl/SdlWindow.h"
-#include "online/AssetManager.h"
-#include "platform/content/Archive.h"
-#include "platform/content/ArchiveCache.h"
-#include "platform/content/ArchiveLoader.h"
 #include "platform/content/AssetStore.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Engine.h"
@@ -28,8 +25,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/WindowState.h"
 #include "platform/render/SceneDrawer.h"
-#include "platform/render/SpritePrefetch.h"
-#include "platform/storage/Paths.h"
 #include "platform/ui/InputRouter.h"
 
 namespace bakery {
@@ -38,9 +33,6 @@ namespace {
 double MonotonicMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-
-// What the first scene after loading showed in its first frame, for the next start.
-std::string PictureListPath() { return Paths::CacheDir() + "/first-frame-pictures.txt"; }
 
 } // namespace
 
@@ -55,9 +47,7 @@ struct Presentation::Impl {
     uint64_t presentedFrames = 0;
     std::string shownScene;
     // Declared after the window, so it goes first: its textures are the window's.
-    std::unique_ptr<SpritePrefetch> prefetch;
-    bool prefetchTried = false;
-    uint64_t prefetchedSprites = 0;
+    PicturesAhead ahead;
 
     explicit Impl(Game& g) : game(g) {}
 
@@ -65,39 +55,14 @@ struct Presentation::Impl {
     // window system dropped its picture) the next frame is drawn whole.
     void Draw() {
         presented = false;
-        Prefetch();
+        Scene& scene = *game.GetEngine().ActiveScene();
+        ahead.BeforeDraw(scene.Name(), shownScene, window->GetRenderer(), *drawer);
         if (!window->Visible()) return;
         if (window->TakeRedrawRequest() || redrawAlways) drawer->Invalidate();
-        Scene& scene = *game.GetEngine().ActiveScene();
-        if (prefetch && scene.Name() == prefetch->Scene() && scene.Name() != shownScene) {
-            // Waits for any picture not made yet: the first frame shows them all.
-            for (SpritePrefetch::Made& m : prefetch->Take(window->GetRenderer())) {
-                drawer->Sprites().Adopt(m.name, m.box, m.preserveAspect, m.texture);
-                ++prefetchedSprites;
-            }
-            prefetch.reset();
-        }
         presented = drawer->DrawFrame(scene);
         if (!presented) return;
         ++presentedFrames;
         NoteShown();
-    }
-
-    // The pictures the scene after loading showed first at the last start are
-    // made while the splash plays, from the cached archive.
-    void Prefetch() {
-        // Not before the splash is on screen: its first frame comes first.
-        if (!prefetchTried && !shownScene.empty()) {
-            prefetchTried = true;
-            ArchiveLoader* loader = ArchiveLoader::Current();
-            std::optional<PictureList> list = loader ? PictureList::Load(PictureListPath()) : std::nullopt;
-            if (list) prefetch = std::make_unique<SpritePrefetch>(std::move(*list), loader->Cache());
-        }
-        if (!prefetch) return;
-        prefetch->Poll(window->GetRenderer());
-        if (std::shared_ptr<Archive> archive = prefetch->TakeArchive())
-            if (ArchiveLoader* loader = ArchiveLoader::Current())
-                loader->Offer(prefetch->ArchiveAddress(), prefetch->ArchiveHash(), std::move(archive));
     }
 
     // When each scene first reaches the screen, on the clock every process shares,
@@ -105,7 +70,7 @@ struct Presentation::Impl {
     void NoteShown() {
         const std::string& name = game.GetEngine().ActiveScene()->Name();
         if (name == shownScene) return;
-        if (shownScene == "AssetLoadingScene" && window) SavePictureList(name);
+        if (window) ahead.Shown(name, shownScene, window->GetRenderer(), *drawer);
         shownScene = name;
         Log::Info("Scene " + name + " first shown at " + std::to_string(MonotonicMs()) + " ms");
 #ifdef __GLIBC__
@@ -113,20 +78,6 @@ struct Presentation::Impl {
         // scene's would keep their pages from going back to the system.
         if (window) malloc_trim(0);
 #endif
-    }
-
-    void SavePictureList(const std::string& scene) {
-        const AssetManager* assets = AssetManager::SharedInstance();
-        const auto from = assets ? assets->LoadedFrom("textures") : std::nullopt;
-        if (!from) return;
-        PictureList list;
-        list.scene = scene;
-        list.archiveAddress = from->first;
-        list.archiveHash = from->second;
-        list.output = window->GetRenderer().OutputSize();
-        for (const SpriteCache::Used& u : drawer->ShownSprites())
-            list.pictures.push_back({u.name, u.box, u.preserveAspect, u.made});
-        if (!list.Save(PictureListPath())) Log::Warning("Cannot write " + PictureListPath());
     }
 
     // A picture of the current frame, drawn offscreen at `scale` times the screen.
@@ -262,7 +213,7 @@ Presentation::FrameFigures Presentation::ShownFrame() const {
             impl_->window->GetSdlRenderer().TextureBytes(),
             impl_->text->CachedBytes(),
             d.Sprites().MadeCount(),
-            impl_->prefetchedSprites};
+            impl_->ahead.Adopted()};
 }
 
 std::vector<std::pair<Rect, PixelSize>> Presentation::ShownPictures() const {

@@ -183,6 +183,28 @@ TEST(GameWindow, TheNextStartMakesTheMainScenesPicturesBeforeItsFirstFrame) {
     EXPECT_EQ(w.screen->ShownPictures(), first);
 }
 
+// Another texture variant chosen since: the pictures noted come from the other
+// archive, so the first frame takes none of them and shows the new variant's.
+TEST(GameWindow, PicturesNotedFromAnotherVariantAreNotShown) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    WindowedGame w;
+    w.dir.Write("config/settings.json", R"({"textureVariant": "4x"})");
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    const std::vector<std::pair<Rect, PixelSize>> at4x = w.screen->ShownPictures();
+    w.screen.reset();
+    w.game.reset();
+
+    w.dir.Write("config/settings.json", R"({"textureVariant": "2x"})");
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    EXPECT_EQ(w.screen->ShownFrame().picturesAhead, 0u);
+    EXPECT_EQ(w.screen->ShownPictures().size(), at4x.size());
+    std::string log;
+    std::ifstream in(w.dir.Path() / "bakery.log");
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Finished loading textures.2x"), std::string::npos) << "the 2x archive was not loaded as before";
+    EXPECT_EQ(log.find("textures.4x taken from the cache (read ahead)"), std::string::npos);
+}
+
 namespace {
 
 std::string ReadLog(const TempDir& dir) {

@@ -116,7 +116,7 @@ void ArchiveLoader::Offer(const std::string& address, const std::string& hash, s
 }
 
 bool ArchiveLoader::ClearCache() {
-    offered_.clear();
+    DropOffers();
     return cache_.Clear();
 }
 

@@ -68,6 +68,8 @@ public:
     // An archive read from the cache ahead of its request, its hash checked: the
     // next Fetch of it takes this one instead of reading the file again.
     void Offer(const std::string& address, const std::string& hash, std::shared_ptr<Archive> archive);
+    // Forgets the archives offered and not taken.
+    void DropOffers() { offered_.clear(); }
     bool ClearCache();
 
     ArchiveCache& Cache() { return cache_; }
