@@ -163,7 +163,8 @@ void OrderReceipt::DrawReceipt() {
         else if (taken == nullptr) available = snacks && snacks->Has(*line, false);
         lines += std::to_string(line->quantity) + "x " + Upper(ShortName(*line->item)) + "\n";
         if (taken != nullptr) {
-            if (ReceiptIcon* icon = Icons()[position]->Get()) {
+            // The picture stands beside its line: the lines left off close up above it.
+            if (ReceiptIcon* icon = Icons()[position - size_t(skipped)]->Get()) {
                 icon->GetGameObject()->SetActive(true);
                 icon->SetIcon(line->item->icon, isTaken, !isTaken && !available);
             }

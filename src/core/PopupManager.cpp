@@ -89,15 +89,17 @@ void PopupManager::LoadFromQueue() {
     currentActionL = std::move(content.actionButtonL);
     currentActionR = std::move(content.actionButtonR);
 
+    // The text ends above the button row, which stands inside the panel's dashed frame.
+    constexpr float kTextBottom = 116;
     Label* text = popupText.Get();
     if (content.icon.empty()) {
         SetShown(objIcon, false);
-        if (text) text->GetGameObject()->rect.SetInset(70, 70, 70, 70);
+        if (text) text->GetGameObject()->rect.SetInset(70, kTextBottom, 70, 70);
     } else {
         if (Image* image = iconImage.Get()) image->sprite = content.icon;
         SetShown(objIcon, true);
         // The icon takes the left part of the panel.
-        if (text) text->GetGameObject()->rect.SetInset(400, 100, 30, 80);
+        if (text) text->GetGameObject()->rect.SetInset(400, kTextBottom, 60, 80);
     }
 
     SetShown(fullscreenOverlay, true);

@@ -90,6 +90,38 @@ TEST(OrderScreens, TheReceiptIsNumberedAndSizedForItsShownLines) {
     EXPECT_EQ(t.Text(t.receipt->customerInfoText), "ORDER #00000042\nCUSTOMER: Pat Doe");
 }
 
+// A line the receipt leaves off (a recipe not unlocked) closes up the lines below
+// it, and their pictures go with them, each beside its own line.
+TEST(OrderScreens, APictureStandsBesideItsLineWhenALineAboveIsLeftOff) {
+    const struct {
+        std::vector<std::pair<std::string, int32_t>> order;
+        std::string text;
+        std::vector<std::string> pictures; // the icons of rows 1 to 4, "" for a hidden one
+    } cases[] = {
+        {{{"brownies", 1}, {"cookies", 2}}, "2x COOKIES\n", {"cookies", "", "", ""}},
+        {{{"cookies", 1}, {"brownies", 1}, {"loaf", 1}}, "1x COOKIES\n1x LOAF\n", {"cookies", "loaf", "", ""}},
+        {{{"cookies", 1}, {"loaf", 1}}, "1x COOKIES\n1x LOAF\n", {"cookies", "loaf", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReceiptSession t;
+        t.Accept(t.Waiting(c.order));
+        EXPECT_EQ(t.Text(t.receipt->orderText), c.text);
+        const Ref<ReceiptIcon>* rows[] = {&t.receipt->receiptIcon1, &t.receipt->receiptIcon2, &t.receipt->receiptIcon3,
+                                          &t.receipt->receiptIcon4};
+        for (size_t i = 0; i < 4; ++i) {
+            ReceiptIcon* icon = rows[i]->Get();
+            ASSERT_NE(icon, nullptr);
+            const bool shown = icon->GetGameObject()->ActiveSelf();
+            EXPECT_EQ(shown, !c.pictures[i].empty()) << "row " << i + 1;
+            if (shown) {
+                EXPECT_EQ(icon->GetGameObject()->GetComponent<Image>()->sprite, t.AnyItem(c.pictures[i])->icon)
+                    << "row " << i + 1;
+            }
+        }
+    }
+}
+
 TEST(OrderScreens, EachTapTakesOneWholeLineAndCompletingPaysIt) {
     ReceiptSession t;
     Customer* c = t.Waiting({{"cookies", 3}, {"loaf", 2}});

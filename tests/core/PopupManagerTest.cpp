@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameContentFixture.h"
+#include "ui/Accessibility.h"
 #include "ui/SoundManager.h"
 
 using namespace bakery;
@@ -208,9 +209,9 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
         const char* icon;
         float left, bottom, right, top;
     } cases[] = {
-        {"Inventory Full!", "", 70, 70, 70, 70},
-        {"", "icon_coin", 400, 100, 30, 80},
-        {"", "", 70, 70, 70, 70},
+        {"Inventory Full!", "", 70, 116, 70, 70},
+        {"", "icon_coin", 400, 116, 60, 80},
+        {"", "", 70, 116, 70, 70},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("title '") + c.title + "' icon '" + c.icon + "'");
@@ -233,6 +234,49 @@ TEST(PopupManager, TitleBarAndIconFollowTheRequestAndMoveTheTextArea) {
         t.Settle();
         t.Press("ButtonR");
         t.FinishExit();
+    }
+}
+
+// The panel's picture draws a dashed frame inside its border (panel.svg: its inner
+// edge lies 19 of 256 units in from each side and 23 of 192 up from the bottom).
+// The buttons and the text stand inside it, with room below the buttons, and the text ends above them,
+// for one button or two, with or without an icon, at the smallest and the largest
+// reading aids.
+TEST(PopupManager, TheButtonsStandInsideThePanelsFrameAndTheTextAboveThem) {
+    PopupTest t;
+    const struct {
+        Theme left, right;
+        const char* icon;
+    } shapes[] = {
+        {Theme::None, Theme::Normal, ""}, {Theme::Red, Theme::Green, ""}, {Theme::None, Theme::Normal, "icon_coin"}};
+    for (const bool largest : {false, true}) {
+        for (int i = 0; i < 4; ++i) Accessibility::StepUiScale(largest ? 1 : -1);
+        for (int i = 0; i < 2; ++i) Accessibility::StepTextSize(largest ? 1 : -1);
+        for (const auto& c : shapes) {
+            SCOPED_TRACE(std::string(largest ? "200 % and Largest" : "100 % and Normal") + ", icon '" + c.icon +
+                         "', two buttons " + (c.left != Theme::None ? "yes" : "no"));
+            t.popups->Display({c.left, c.right, "CANCEL", "OKAY", nullptr, nullptr, "About",
+                               "A line of text long enough to wrap over several lines of the panel.", c.icon});
+            t.Settle();
+            const Rect p = t.panel->rect.WorldRect();
+            const float left = p.x + p.w * 19 / 256, right = p.x + p.w * 237 / 256;
+            // Layout y grows upwards; the room asked for below a button is 6 of the panel's 400 units.
+            const float bottom = p.y + p.h * 23 / 192 + p.h * 6 / 400;
+            const Rect text = t.panel->Find("Text")->rect.WorldRect();
+            EXPECT_GE(text.x, left) << "the text crosses the frame's left side";
+            EXPECT_LE(text.x + text.w, right) << "the text crosses the frame's right side";
+            for (const char* side : {"ButtonL", "ButtonR"}) {
+                GameObject* button = t.panel->Find(side);
+                if (!button->ActiveSelf()) continue;
+                const Rect b = button->rect.WorldRect();
+                EXPECT_GE(b.x, left) << side << " crosses the frame's left side";
+                EXPECT_LE(b.x + b.w, right) << side << " crosses the frame's right side";
+                EXPECT_GE(b.y, bottom) << side << " stands on the frame's bottom";
+                EXPECT_GE(text.y, b.y + b.h) << "the text reaches down into " << side;
+            }
+            t.Press(c.right == Theme::None ? "ButtonL" : "ButtonR");
+            t.FinishExit();
+        }
     }
 }
 

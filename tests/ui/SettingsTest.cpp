@@ -254,7 +254,8 @@ TEST(SettingsScreen, EveryControlStaysInsideThePanelsFrameAtEveryReadingAid) {
         const float bottom = p.y + p.h * 23 / 192, top = p.y + p.h * 173 / 192;
         std::vector<std::pair<std::string, Rect>> rows;
         for (const auto& row : panel->Children()) {
-            if (row->name == "TitleBar") continue;
+            // The corner close stands on the title bar, as on every screen.
+            if (row->name == "TitleBar" || row->name == "Close") continue;
             bool any = false;
             Rect box;
             std::vector<GameObject*> stack{row.get()};
@@ -275,7 +276,7 @@ TEST(SettingsScreen, EveryControlStaysInsideThePanelsFrameAtEveryReadingAid) {
             }
             if (any) rows.emplace_back(row->name, box);
         }
-        ASSERT_GE(rows.size(), 9u);
+        ASSERT_GE(rows.size(), 8u);
         for (size_t i = 1; i < rows.size(); ++i)
             EXPECT_LE(rows[i].second.y + rows[i].second.h, rows[i - 1].second.y + 0.5f)
                 << rows[i].first << " reaches into " << rows[i - 1].first;
