@@ -6,6 +6,7 @@
 #include "platform/content/ArchiveCache.h"
 #include "platform/content/ContentHash.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteCache.h"
 
 namespace bakery {
 
@@ -44,11 +45,17 @@ void SpritePrefetch::StartDecoding(Renderer& renderer) {
     if (renderer.OutputSize() != list_.output) return;
     std::vector<std::string> pngs;
     std::vector<PixelSize> sizes;
+    // No more than the drawer's own pictures may hold, whatever the list says.
+    const uint64_t budget = SpriteCache::kBudgetScreens * uint64_t(list_.output.w) * uint64_t(list_.output.h) * 4;
+    uint64_t bytes = 0;
     for (size_t i = 0; i < files_.size(); ++i) {
-        if (files_[i].empty()) continue;
+        const PixelSize made = list_.pictures[i].made;
+        const uint64_t more = uint64_t(made.w) * uint64_t(made.h) * 4;
+        if (files_[i].empty() || bytes + more > budget) continue;
+        bytes += more;
         pendingIndex_.push_back(i);
         pngs.push_back(std::move(files_[i]));
-        sizes.push_back(list_.pictures[i].made);
+        sizes.push_back(made);
     }
     files_.clear();
     if (!pngs.empty()) pending_ = renderer.StartTexturesFromPngs(std::move(pngs), std::move(sizes));

@@ -119,6 +119,11 @@ TEST(SpritePrefetch, AnythingThatNoLongerMatchesIsLeftToTheDrawer) {
          },
          0},
         {"a picture no longer there", [](PictureList& l) { l.pictures[0].name = "walls/brick"; }, 1},
+        {"more than the drawer's pictures may hold",
+         [](PictureList& l) {
+             l.pictures[0].made = l.pictures[0].box = {4000, 4000};
+         },
+         1},
     };
     for (const auto& k : cases) {
         PictureList list = c.List();
