@@ -17,8 +17,6 @@ namespace {
 
 Money InventoryValue(InventorySystem* inventory) { return inventory ? inventory->GetInventoryValue() : Money(0, 0); }
 
-void ShowInfo(const std::string& text) { PopupMessage("", text); }
-
 } // namespace
 
 void GameController::DisplayMoneyIncrease(const Money& money) {
@@ -99,8 +97,15 @@ std::string GameController::NetWorthText() {
 
 std::string GameController::VersionText() { return AppInfo::ProductName() + "\nVersion " + AppInfo::Version(); }
 
-void GameController::ButtonMoneyUI() { ShowInfo(NetWorthText()); }
+// Both are named by the buttons that open them, and About shows the game's own picture.
+void GameController::ButtonMoneyUI() {
+    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal,
+                  .textButtonR = "OKAY",
+                  .textTitle = "Net Worth",
+                  .mainText = NetWorthText(),
+                  .figures = true});
+}
 
-void GameController::ButtonMainMenu() { ShowInfo(VersionText()); }
+void GameController::ButtonMainMenu() { PopupMessage("About", VersionText(), "splash_logo"); }
 
 } // namespace bakery
