@@ -246,10 +246,23 @@ void PrintOutside(const char* what, const Outside& o, double minimalCpu, double 
     if (o.cpu >= 0)
         std::printf(" idle main cpu %5.1f%% (%.1fx minimal)  peak %.1f MB (minimal + %.1f MB)", o.cpu * 100,
                     minimalCpu > 0 ? o.cpu / minimalCpu : 0, o.peakMb, o.peakMb - minimalMb);
-    for (const auto& [k, v] : o.ms) std::printf("  %s %.0f ms", k.c_str(), v);
-    if (o.ms.count("AssetLoadingScene") && o.ms.count("Main"))
-        std::printf("  loading->main %.0f ms", o.ms.at("Main") - o.ms.at("AssetLoadingScene"));
+    for (const auto& [k, v] : o.ms)
+        if (k == "main()" || k == "window" || k == "sound") std::printf("  %s %.0f ms", k.c_str(), v);
+    // Each span from one scene's first frame on screen to the next one's.
+    const struct {
+        const char *name, *from, *to;
+    } spans[] = {{"exec->splash", nullptr, "Splash"},
+                 {"splash->loading", "Splash", "AssetLoadingScene"},
+                 {"loading->main", "AssetLoadingScene", "Main"},
+                 {"exec->main", nullptr, "Main"}};
+    for (const auto& span : spans)
+        if (o.ms.count(span.to) && (!span.from || o.ms.count(span.from)))
+            std::printf("  %s %.0f ms", span.name, o.ms.at(span.to) - (span.from ? o.ms.at(span.from) : 0));
     std::printf("\n");
+}
+
+double LoadingToMain(const Outside& o) {
+    return o.ms.count("AssetLoadingScene") && o.ms.count("Main") ? o.ms.at("Main") - o.ms.at("AssetLoadingScene") : 0;
 }
 
 } // namespace
@@ -282,11 +295,20 @@ int main(int argc, char** argv) {
         const Minimal gl = RunMinimal(minimal, false, true);
         std::printf("  minimal on GL: cpu %5.1f%%  %.1f fps  first frame %.0f ms after exec  peak %.1f MB\n",
                     gl.cpu * 100, gl.fps, gl.firstFrameMs, gl.peakMb);
+        // The second start is a player's usual one: the archives cached, and what
+        // the first start noted for it there.
         auto starts = [&](const char* what, const std::string& binary, const std::string& name) {
-            PrintOutside(what, RunGame(binary, false, name), m.cpu, m.peakMb);
-            PrintOutside("  cached", RunGame(binary, false, name, true), m.cpu, m.peakMb);
-            PrintOutside("  headless", RunGame(binary, true, name + "-headless"), m.cpu, m.peakMb);
-            PrintOutside("    cached", RunGame(binary, true, name + "-headless", true), m.cpu, m.peakMb);
+            const Outside first = RunGame(binary, false, name), cached = RunGame(binary, false, name, true);
+            const Outside headless = RunGame(binary, true, name + "-headless"),
+                          headlessCached = RunGame(binary, true, name + "-headless", true);
+            PrintOutside(what, first, m.cpu, m.peakMb);
+            PrintOutside("  cached", cached, m.cpu, m.peakMb);
+            PrintOutside("  headless", headless, m.cpu, m.peakMb);
+            PrintOutside("    cached", headlessCached, m.cpu, m.peakMb);
+            auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+            std::printf("  loading->main in the window against headless: first %.1fx, cached %.1fx (goal <= 3x)\n",
+                        ratio(LoadingToMain(first), LoadingToMain(headless)),
+                        ratio(LoadingToMain(cached), LoadingToMain(headlessCached)));
         };
         starts("this build", game, "window");
         // The same idle shop with each variant's pictures: what the larger ones cost once shown.

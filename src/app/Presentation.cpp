@@ -1,10 +1,15 @@
 #include "app/Presentation.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/Game.h"
+#include "app/PicturesAhead.h"
 #include "backend/headless/NullAudio.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlRenderer.h"
@@ -41,6 +46,8 @@ struct Presentation::Impl {
     bool redrawAlways = false;
     uint64_t presentedFrames = 0;
     std::string shownScene;
+    // Declared after the window, so it goes first: its textures are the window's.
+    PicturesAhead ahead;
 
     explicit Impl(Game& g) : game(g) {}
 
@@ -48,9 +55,11 @@ struct Presentation::Impl {
     // window system dropped its picture) the next frame is drawn whole.
     void Draw() {
         presented = false;
+        Scene& scene = *game.GetEngine().ActiveScene();
+        ahead.BeforeDraw(scene.Name(), shownScene, window->GetRenderer(), *drawer);
         if (!window->Visible()) return;
         if (window->TakeRedrawRequest() || redrawAlways) drawer->Invalidate();
-        presented = drawer->DrawFrame(*game.GetEngine().ActiveScene());
+        presented = drawer->DrawFrame(scene);
         if (!presented) return;
         ++presentedFrames;
         NoteShown();
@@ -61,8 +70,14 @@ struct Presentation::Impl {
     void NoteShown() {
         const std::string& name = game.GetEngine().ActiveScene()->Name();
         if (name == shownScene) return;
+        if (window) ahead.Shown(name, shownScene, window->GetRenderer(), *drawer);
         shownScene = name;
         Log::Info("Scene " + name + " first shown at " + std::to_string(MonotonicMs()) + " ms");
+#ifdef __GLIBC__
+        // The last scene's pictures went with this frame; made before them, this
+        // scene's would keep their pages from going back to the system.
+        if (window) malloc_trim(0);
+#endif
     }
 
     // A picture of the current frame, drawn offscreen at `scale` times the screen.
@@ -159,7 +174,9 @@ int Presentation::RunWindow(double seconds) {
         const auto done = clock::now();
         // A present the display paced has used up this frame's wait already.
         const bool paced = impl_->presented && impl_->window->GetSdlRenderer().PresentsWaitForDisplay();
-        if (paced || next < done - period) {
+        // A frame the game hurries (loading steps, the count down to a new scene)
+        // shows nothing the player waits for: paced, it would only hold the next back.
+        if (paced || next < done - period || impl_->game.GetEngine().Hurried()) {
             next = done + period;
             continue;
         }
@@ -190,9 +207,22 @@ uint64_t Presentation::PresentedFrames() const { return impl_->presentedFrames; 
 Presentation::FrameFigures Presentation::ShownFrame() const {
     if (!impl_->window) return {}; // headless: nothing is on a screen
     const SceneDrawer& d = *impl_->drawer;
-    return {d.DrawnLastFrame(), d.CulledLastFrame(),
+    return {d.DrawnLastFrame(),
+            d.CulledLastFrame(),
             d.LastFrame().CoveredArea() / (LayoutMapping::kLayoutWidth * LayoutMapping::kLayoutHeight),
-            impl_->window->GetSdlRenderer().TextureBytes(), impl_->text->CachedBytes()};
+            impl_->window->GetSdlRenderer().TextureBytes(),
+            impl_->text->CachedBytes(),
+            d.Sprites().MadeCount(),
+            impl_->ahead.Adopted()};
+}
+
+std::vector<std::pair<Rect, PixelSize>> Presentation::ShownPictures() const {
+    std::vector<std::pair<Rect, PixelSize>> shown;
+    if (!impl_->window) return shown;
+    for (const DrawList::Command& c : impl_->drawer->LastFrame().Commands())
+        if (c.kind == DrawList::Kind::Texture && !c.hidden)
+            shown.emplace_back(c.rect, impl_->window->GetRenderer().TextureSize(c.texture));
+    return shown;
 }
 
 Vec2 Presentation::LayoutToWindow(Vec2 layoutPoint) const {

@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/Vec2.h"
 
 namespace bakery {
@@ -35,8 +38,13 @@ public:
         float screens = 0;
         uint64_t textureBytes = 0; // every picture and text decoded for the window
         uint64_t textBytes = 0;    // of those, the texts kept for reuse
+        // Pictures made since the window opened: as frames asked for them, and
+        // ahead of the frame that showed them (the last start's list).
+        uint64_t picturesMade = 0, picturesAhead = 0;
     };
     FrameFigures ShownFrame() const;
+    // Each picture the frame on screen shows: where (layout units) and at what size it was made.
+    std::vector<std::pair<Rect, PixelSize>> ShownPictures() const;
     // One frame of the window: input, the game's step, drawing. False once the
     // player has asked to quit.
     bool WindowFrame(float dt);

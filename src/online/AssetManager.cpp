@@ -131,9 +131,16 @@ Task AssetManager::LoadManifest() {
     auto req = RequestManifest(false);
     while (!req->isDone) co_await NextFrame{};
     std::erase(inFlight_, req);
+    // The steps after the manifest (taking it, then the loading scene's sequence)
+    // each wait a frame and nothing else.
+    if (Engine* e = Engine::Current()) e->Hurry();
     co_await NextFrame{};
-    if (TakeManifest(*req)) Log::Info("Manifest loaded successfully");
-    else DisplayError();
+    if (TakeManifest(*req)) {
+        Log::Info("Manifest loaded successfully");
+        if (Engine* e = Engine::Current()) e->Hurry();
+    } else {
+        DisplayError();
+    }
 }
 
 bool AssetManager::LoadBundle(const std::string& bundleName) {
@@ -155,6 +162,14 @@ std::optional<std::string> AssetManager::GetAssetFromBundle(const std::string& b
                                                             const std::string& assetName) {
     if (!IsBundleLoaded(bundleName)) return std::nullopt;
     return bundles[RemapVariantName(bundleName)]->ReadText(assetName);
+}
+
+std::optional<std::pair<std::string, std::string>> AssetManager::LoadedFrom(const std::string& family) const {
+    if (!manifest) return std::nullopt;
+    for (const auto& [name, archive] : bundles)
+        if (name == family || name.substr(0, name.find('.')) == family)
+            return std::make_pair(pathToBundles + name, manifest->Hash(name));
+    return std::nullopt;
 }
 
 std::string AssetManager::RemapVariantName(const std::string& assetBundleName) const {

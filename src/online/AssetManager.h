@@ -54,6 +54,9 @@ public:
     bool IsBundleLoaded(const std::string& bundleName) const;
     std::optional<std::string> GetAssetFromBundle(const std::string& bundleName, const std::string& assetName);
     std::string RemapVariantName(const std::string& assetBundleName) const;
+    // The address and content hash of the loaded archive that answers to
+    // `family` ("textures" for whichever variant is in); nothing when none is.
+    std::optional<std::pair<std::string, std::string>> LoadedFrom(const std::string& family) const;
     void DisplayLoading();
     void DisplayDownloading();
     // With a reason, the panel says it instead of the usual advice about the connection.

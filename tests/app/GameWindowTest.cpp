@@ -161,6 +161,50 @@ TEST(GameWindow, AScreenRedrawnEveryFrameKeepsTheDisplaysPace) {
     EXPECT_GE(perSecond, 10) << "a changing screen was hardly drawn";
 }
 
+// What the main scene's first frame showed is noted; the next start makes those
+// pictures while the splash plays, and its first main frame shows every one of
+// them, at the same places and sizes, none decoded by that frame itself.
+TEST(GameWindow, TheNextStartMakesTheMainScenesPicturesBeforeItsFirstFrame) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    WindowedGame w;
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    const std::vector<std::pair<Rect, PixelSize>> first = w.screen->ShownPictures();
+    const Presentation::FrameFigures before = w.screen->ShownFrame();
+    EXPECT_EQ(before.picturesAhead, 0u) << "nothing was noted before the first start";
+    ASSERT_FALSE(first.empty());
+
+    w.screen.reset();
+    w.game.reset();
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    const Presentation::FrameFigures after = w.screen->ShownFrame();
+    EXPECT_GT(after.picturesAhead, 0u);
+    EXPECT_EQ(after.picturesMade + after.picturesAhead, before.picturesMade)
+        << "a picture made twice, or one the first frame did not show";
+    EXPECT_EQ(w.screen->ShownPictures(), first);
+}
+
+// Another texture variant chosen since: the pictures noted come from the other
+// archive, so the first frame takes none of them and shows the new variant's.
+TEST(GameWindow, PicturesNotedFromAnotherVariantAreNotShown) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    WindowedGame w;
+    w.dir.Write("config/settings.json", R"({"textureVariant": "4x"})");
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    const std::vector<std::pair<Rect, PixelSize>> at4x = w.screen->ShownPictures();
+    w.screen.reset();
+    w.game.reset();
+
+    w.dir.Write("config/settings.json", R"({"textureVariant": "2x"})");
+    ASSERT_TRUE(w.OpenToMain()) << w.error;
+    EXPECT_EQ(w.screen->ShownFrame().picturesAhead, 0u);
+    EXPECT_EQ(w.screen->ShownPictures().size(), at4x.size());
+    std::string log;
+    std::ifstream in(w.dir.Path() / "bakery.log");
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Finished loading textures.2x"), std::string::npos) << "the 2x archive was not loaded as before";
+    EXPECT_EQ(log.find("textures.4x taken from the cache (read ahead)"), std::string::npos);
+}
+
 namespace {
 
 std::string ReadLog(const TempDir& dir) {

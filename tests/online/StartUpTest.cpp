@@ -421,3 +421,30 @@ TEST(Splash, AServerThatNeverAnswersHoldsTheSplashNoLongerThanTheLogo) {
     EXPECT_TRUE(Log::Contains("Error Response: "));
     ::close(listener);
 }
+
+// The loading screen's frames with nothing to wait for but the next frame ask for
+// it at once (a window does not sleep out the display's period after them), from
+// its first frame to the main scene's; the error panel, waiting for the player,
+// asks for nothing.
+TEST(AssetLoading, OnlyFramesThatWaitForTheNextOneHurryIt) {
+    {
+        StartUp s("", false);
+        s.LaunchLocal(kArchives.string());
+        ASSERT_TRUE(s.RunUntil([&] { return s.SceneName() == "AssetLoadingScene"; }, 12));
+        int frames = 0;
+        while (s.SceneName() != "Main" && frames < 60) {
+            EXPECT_TRUE(s.game->GetEngine().Hurried()) << "frame " << frames << " of the loading screen";
+            s.game->Frame(Game::kHeadlessStep);
+            ++frames;
+        }
+        EXPECT_EQ(s.SceneName(), "Main");
+    }
+    StartUp failing("", false);
+    failing.LaunchWith(R"({"serverUrl": "http://127.0.0.1:1", "archiveBaseUrl": "http://127.0.0.1:1"})");
+    ASSERT_TRUE(failing.RunUntil([&] { return failing.SceneName() == "AssetLoadingScene"; }, 12));
+    ASSERT_TRUE(failing.RunUntil([&] { return failing.Find("Canvas/Error")->ActiveSelf(); }, 20));
+    for (int i = 0; i < 10; ++i) {
+        failing.game->Frame(Game::kHeadlessStep);
+        EXPECT_FALSE(failing.game->GetEngine().Hurried()) << "the error panel spun frame " << i;
+    }
+}

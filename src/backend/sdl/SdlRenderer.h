@@ -34,6 +34,9 @@ public:
     // others' go through a buffer per picture, a bounded amount at a time.
     std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
                                                               std::span<const PixelSize> fit = {}) override;
+    // Decoded on a thread of its own (spread over the cores as above), all at once.
+    std::unique_ptr<PendingTextures> StartTexturesFromPngs(std::vector<std::string> pngs,
+                                                           std::vector<PixelSize> fit = {}) override;
     Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) override;
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
@@ -82,6 +85,7 @@ public:
     SDL_Texture* NativeTexture(TextureHandle texture) const;
 
 private:
+    friend class SdlTextureBatch;
     TextureHandle PixelsTexture(int width, int height, std::span<const uint8_t> rgba, std::string* error);
     bool WritePng(const std::string& path, std::string* error);
     struct Slot {

@@ -111,7 +111,14 @@ bool ArchiveLoader::IsCached(const std::string& address, const std::string& hash
     return cache_.Has(address, hash);
 }
 
-bool ArchiveLoader::ClearCache() { return cache_.Clear(); }
+void ArchiveLoader::Offer(const std::string& address, const std::string& hash, std::shared_ptr<Archive> archive) {
+    if (archive && ContentHash::IsValid(hash)) offered_[{address, ContentHash::Normalize(hash)}] = std::move(archive);
+}
+
+bool ArchiveLoader::ClearCache() {
+    DropOffers();
+    return cache_.Clear();
+}
 
 std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address, const std::string& hash,
                                                      uint32_t version, const HttpHeaders& headers, Check check,
@@ -123,6 +130,14 @@ std::shared_ptr<ArchiveRequest> ArchiveLoader::Start(const std::string& address,
     // A manifest is cached by version number, which a local build of the content
     // does not move; reading a local file costs no download, so take it fresh.
     const bool local = address.rfind("file://", 0) == 0;
+    if (auto it = offered_.find({address, hash}); !byVersion && it != offered_.end()) {
+        req->archive = std::move(it->second);
+        offered_.erase(it);
+        req->fromCache = true;
+        req->isDone = true;
+        Log::Info("Archive " + address + " taken from the cache (read ahead)");
+        return req;
+    }
     std::optional<std::vector<uint8_t>> cached;
     if (!byVersion) cached = cache_.Load(address, hash);
     else if (!local && !fresh) cached = cache_.LoadVersion(address, version);

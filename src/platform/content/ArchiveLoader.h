@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/system/Result.h"
 
@@ -63,6 +65,11 @@ public:
     std::shared_ptr<ArchiveRequest> FetchVersion(const std::string& address, uint32_t version,
                                                  const HttpHeaders& headers = {}, Check check = {}, bool fresh = false);
     bool IsCached(const std::string& address, const std::string& hash) const;
+    // An archive read from the cache ahead of its request, its hash checked: the
+    // next Fetch of it takes this one instead of reading the file again.
+    void Offer(const std::string& address, const std::string& hash, std::shared_ptr<Archive> archive);
+    // Forgets the archives offered and not taken.
+    void DropOffers() { offered_.clear(); }
     bool ClearCache();
 
     ArchiveCache& Cache() { return cache_; }
@@ -73,6 +80,7 @@ private:
     HttpClient& http_;
     ArchiveCache& cache_;
     std::shared_ptr<bool> cacheWarned_ = std::make_shared<bool>(false);
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Archive>> offered_;
 };
 
 } // namespace bakery

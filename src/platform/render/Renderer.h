@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,18 @@ namespace bakery {
 //
 // A frame is BeginFrame, any number of draws, EndFrame. Everything is clipped to
 // the layout area, so the bars stay black; PushClip narrows that further.
+// Pictures on their way into textures, decoded on other threads while the
+// caller goes on (Renderer::StartTexturesFromPngs).
+class PendingTextures {
+public:
+    virtual ~PendingTextures() = default;
+    // Whether Finish would return without waiting.
+    virtual bool Ready() const = 0;
+    // One result per file, as CreateTexturesFromPngs gives them, once; waits for
+    // the decoding first when it is not done.
+    virtual std::vector<Result<TextureHandle>> Finish() = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -31,6 +44,10 @@ public:
     // enlarged by linear interpolation); a zero size keeps its own.
     virtual std::vector<Result<TextureHandle>> CreateTexturesFromPngs(std::span<const std::span<const uint8_t>> pngs,
                                                                       std::span<const PixelSize> fit = {}) = 0;
+    // The same, begun now and finished later on this thread: the batch holds the
+    // files meanwhile. One dropped unfinished destroys its textures.
+    virtual std::unique_ptr<PendingTextures> StartTexturesFromPngs(std::vector<std::string> pngs,
+                                                                   std::vector<PixelSize> fit = {}) = 0;
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, not premultiplied.
     virtual Result<TextureHandle> CreateTextureFromPixels(int width, int height, std::span<const uint8_t> rgba) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;

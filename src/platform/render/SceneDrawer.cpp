@@ -335,11 +335,21 @@ void SceneDrawer::DropSpritesNotIn(const Scene& scene) {
     sprites_.Drop([&](const std::string& name, TextureHandle) { return wanted.count(name) > 0; });
 }
 
-void SceneDrawer::DropUnusedSprites() {
+std::unordered_set<uint32_t> SceneDrawer::ShownTextures() const {
     std::unordered_set<uint32_t> used;
     for (const DrawList::Command& c : shown_.Commands())
         if (c.kind == DrawList::Kind::Texture) used.insert(c.texture.index);
+    return used;
+}
+
+void SceneDrawer::DropUnusedSprites() {
+    const std::unordered_set<uint32_t> used = ShownTextures();
     sprites_.Drop([&](const std::string&, TextureHandle texture) { return used.count(texture.index) > 0; });
+}
+
+std::vector<SpriteCache::Used> SceneDrawer::ShownSprites() const {
+    const std::unordered_set<uint32_t> used = ShownTextures();
+    return sprites_.Held([&](TextureHandle texture) { return used.count(texture.index) > 0; });
 }
 
 bool SceneDrawer::EnsureFont(const std::string& name) {

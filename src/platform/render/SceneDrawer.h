@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/Color.h"
@@ -51,6 +52,12 @@ public:
         inputs_.Clear();
     }
 
+    // The pictures made so far; one made ahead of its frame may be adopted here.
+    SpriteCache& Sprites() { return sprites_; }
+    const SpriteCache& Sprites() const { return sprites_; }
+    // The pictures the frame on screen shows, with the sizes they were asked for.
+    std::vector<SpriteCache::Used> ShownSprites() const;
+
     // What the last drawn frame made, and how often frames were skipped.
     int DrawnLastFrame() const { return drawn_; }
     int CulledLastFrame() const { return culled_; }
@@ -94,6 +101,7 @@ private:
     Role RoleOf(const Component& c);
     // Once a new scene is on screen, the pictures only the old one showed go.
     void DropUnusedSprites();
+    std::unordered_set<uint32_t> ShownTextures() const;
     // Before a new scene's first frame: the pictures none of its images names go.
     void DropSpritesNotIn(const Scene& scene);
     bool EnsureFont(const std::string& name);

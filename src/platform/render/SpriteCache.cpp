@@ -108,8 +108,30 @@ bool SpriteCache::LoadWanted() {
             all.erase(smallest);
         }
         all.push_back({job.wanted.box, job.wanted.preserveAspect, *made[i], frame_});
+        ++made_;
     }
     return true;
+}
+
+void SpriteCache::Adopt(const std::string& name, PixelSize box, bool preserveAspect, TextureHandle texture) {
+    std::vector<Made>& all = sprites_[name];
+    const bool held = std::any_of(all.begin(), all.end(), [&](const Made& m) {
+        return m.box == box && m.preserveAspect == preserveAspect && renderer_.TextureSize(m.texture).w > 0;
+    });
+    if (held || all.size() >= kSizesPerPicture) {
+        renderer_.DestroyTexture(texture);
+        return;
+    }
+    all.push_back({box, preserveAspect, texture, frame_});
+}
+
+std::vector<SpriteCache::Used> SpriteCache::Held(const std::function<bool(TextureHandle)>& which) const {
+    std::vector<Used> held;
+    for (const auto& [name, all] : sprites_)
+        for (const Made& m : all)
+            if (m.box.w > 0 && m.box.h > 0 && which(m.texture))
+                held.push_back({name, m.box, m.preserveAspect, renderer_.TextureSize(m.texture)});
+    return held;
 }
 
 void SpriteCache::BeginFrame(PixelSize output, float scale) {

@@ -41,6 +41,20 @@ public:
     // Before each frame is written down: the output's size (pictures made for
     // another scale go) and the frame's count, so the pictures it uses are known.
     void BeginFrame(PixelSize output, float scale);
+    // A picture made elsewhere for `box` (decoded ahead of the frame that shows
+    // it), kept as if this cache had made it; one it holds for that box already
+    // wins and the newcomer is destroyed.
+    void Adopt(const std::string& name, PixelSize box, bool preserveAspect, TextureHandle texture);
+    struct Used {
+        std::string name;
+        PixelSize box;
+        bool preserveAspect = false;
+        PixelSize made;
+    };
+    // How many pictures LoadWanted has made (not those adopted).
+    uint64_t MadeCount() const { return made_; }
+    // The pictures made for a size that `which` picks.
+    std::vector<Used> Held(const std::function<bool(TextureHandle texture)>& which) const;
     // Destroys the pictures `keep` says no to.
     void Drop(const std::function<bool(const std::string& name, TextureHandle texture)>& keep);
 
@@ -72,6 +86,7 @@ private:
     float scale_ = 0;
     uint64_t frame_ = 0;
     uint64_t budgetBytes_ = 0;
+    uint64_t made_ = 0;
 };
 
 } // namespace bakery

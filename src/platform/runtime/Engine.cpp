@@ -85,6 +85,7 @@ void Engine::RunSceneChangeHooks() {
 }
 
 void Engine::Step(float dt) {
+    hurried_ = false;
     for (auto& h : startHooks_) h();
     clock_.Advance(dt);
     scene_->RunUpdates(dt);

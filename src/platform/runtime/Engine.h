@@ -54,6 +54,11 @@ public:
     bool LoadScene(const std::string& name);
     // Switches after a few frames, reporting progress meanwhile.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    // Asks for the next frame as soon as this one is done: what it waits for is a
+    // frame (a step of loading that goes on in it), not time.
+    void Hurry() { hurried_ = true; }
+    // Whether the last frame asked so, or a scene switch was counting frames in it.
+    bool Hurried() const { return hurried_ || asyncLoad_ != nullptr || !pendingScene_.empty(); }
 
     void AddFrameStartHook(Hook hook) { startHooks_.push_back(std::move(hook)); }
     // After destruction and scene changes: where the preference store commits.
@@ -77,6 +82,7 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::string pendingScene_;
     std::shared_ptr<SceneLoad> asyncLoad_;
+    bool hurried_ = false;
     std::vector<Hook> startHooks_;
     std::vector<Hook> commitHooks_;
     std::vector<Hook> drawHooks_;

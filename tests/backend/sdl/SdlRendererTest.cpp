@@ -142,8 +142,10 @@ std::vector<uint8_t> SolidPng(PngLayout::Kind kind, int w, int h, Rgba8 c) {
 // its own file's, in the order asked, broken files among them refused alone. The
 // software renderer decodes into the textures themselves, an accelerated one
 // through buffers; both are checked, the second on a private X server with GL.
-void CheckPicturesMadeTogether(SdlRenderer& r, const char* renderer) {
-    SCOPED_TRACE(renderer);
+// `later`: begun, then finished once the decoding threads are done, as pictures
+// made ahead of their screen are.
+void CheckPicturesMadeTogether(SdlRenderer& r, const char* renderer, bool later) {
+    SCOPED_TRACE(std::string(renderer) + (later ? ", finished later" : ""));
     struct Picture {
         PngLayout::Kind kind;
         int w, h;
@@ -164,8 +166,19 @@ void CheckPicturesMadeTogether(SdlRenderer& r, const char* renderer) {
     files.insert(files.begin() + 3, std::vector<uint8_t>{1, 2, 3, 4, 5});
     files.insert(files.begin() + 8, cut);
     std::vector<std::span<const uint8_t>> pngs(files.begin(), files.end());
+    std::vector<std::string> owned;
+    for (const std::vector<uint8_t>& f : files) owned.emplace_back(f.begin(), f.end());
 
-    const std::vector<Result<TextureHandle>> made = r.CreateTexturesFromPngs(pngs);
+    std::vector<Result<TextureHandle>> made;
+    if (later) {
+        std::unique_ptr<PendingTextures> pending = r.StartTexturesFromPngs(owned);
+        EXPECT_EQ(r.TextureBytes(), 0u) << "nothing is handed out before it is finished";
+        made = pending->Finish();
+        EXPECT_TRUE(pending->Ready());
+        EXPECT_TRUE(pending->Finish().empty()) << "finished twice";
+    } else {
+        made = r.CreateTexturesFromPngs(pngs);
+    }
     ASSERT_EQ(made.size(), files.size());
     EXPECT_FALSE(made[3]);
     EXPECT_FALSE(made[8]);
@@ -190,15 +203,20 @@ void CheckPicturesMadeTogether(SdlRenderer& r, const char* renderer) {
     }
     for (const Result<TextureHandle>& t : made)
         if (t) r.DestroyTexture(*t);
+    EXPECT_EQ(r.TextureBytes(), 0u);
     // Nothing asked, nothing made.
     EXPECT_TRUE(r.CreateTexturesFromPngs({}).empty());
+    EXPECT_TRUE(r.StartTexturesFromPngs({})->Finish().empty());
+    // One dropped before it is finished leaves no texture behind.
+    r.StartTexturesFromPngs(owned).reset();
+    EXPECT_EQ(r.TextureBytes(), 0u);
 }
 
 TEST(SdlRenderer, ManyPicturesMadeTogetherAreEachTheirOwnFile) {
     {
         Offscreen o;
         ASSERT_TRUE(o.renderer) << o.error;
-        CheckPicturesMadeTogether(*o.renderer, "software, in place");
+        for (bool later : {false, true}) CheckPicturesMadeTogether(*o.renderer, "software, in place", later);
     }
 #if defined(__SANITIZE_ADDRESS__)
     // Mesa's GL driver leaves a few bytes of its own, on threads of its own, that
@@ -219,7 +237,7 @@ TEST(SdlRenderer, ManyPicturesMadeTogetherAreEachTheirOwnFile) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(gl->Native(), &info);
         ASSERT_EQ(std::string(info.name), "opengl");
-        CheckPicturesMadeTogether(*gl, "opengl, through buffers");
+        for (bool later : {false, true}) CheckPicturesMadeTogether(*gl, "opengl, through buffers", later);
     }
     SDL_DestroyWindow(window);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -280,4 +281,36 @@ TEST_F(LoaderTest, ALocalFileIsReadAtOnceAndCheckedAsADownloadIs) {
     for (const std::string& notLocal : {std::string("http://example.invalid/sounds"), folder + "/so%00unds",
                                         folder + "/sounds?x=1", folder + "/bad%2", std::string("file://")})
         EXPECT_FALSE(ReadLocalFile(notLocal, 1 << 20)) << notLocal;
+}
+
+// An archive read ahead from the cache serves its next request without the file
+// being read again, once, and only under its own address and hash.
+TEST_F(LoaderTest, AnArchiveOfferedAheadServesItsNextRequestOnce) {
+    Log::SetEcho(false);
+    const std::string url = Url();
+    ASSERT_EQ(Wait(loader.Fetch(url, hash))->error, "");
+    auto ahead = std::make_shared<Archive>();
+    ASSERT_TRUE(ahead->OpenMemory(std::vector<uint8_t>(zip.begin(), zip.end())));
+    std::string upper = hash;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    loader.Offer(url, upper, ahead);
+    loader.Offer(url, "not a hash", std::make_shared<Archive>());
+    server.reset(); // nothing could be fetched now
+    ASSERT_TRUE(cache.Clear());
+
+    auto other = loader.Fetch(url + "2", hash);
+    EXPECT_NE(other->archive, ahead) << "another address";
+    auto taken = loader.Fetch(url, hash);
+    EXPECT_TRUE(taken->isDone);
+    EXPECT_TRUE(taken->fromCache);
+    EXPECT_EQ(taken->error, "");
+    EXPECT_EQ(taken->archive, ahead);
+    auto again = Wait(loader.Fetch(url, hash));
+    EXPECT_NE(again->archive, ahead) << "offered once, taken once";
+    EXPECT_NE(again->error, "") << "neither cached nor served any more";
+
+    loader.Offer(url, hash, ahead);
+    EXPECT_TRUE(loader.ClearCache());
+    EXPECT_NE(Wait(loader.Fetch(url, hash))->archive, ahead) << "emptying the cache drops what was offered";
+    Log::SetEcho(true);
 }

@@ -100,3 +100,42 @@ TEST(SpriteCache, WhatThePicturesHoldStaysWithinTheBudgetButNeverTakesAFramesOwn
     // One picture larger than the whole budget is still made for the frame that shows it.
     EXPECT_EQ(p.Shown({60, 60}, false, output), (PixelSize{60, 60}));
 }
+
+// A picture made ahead of its frame serves that frame as if the cache had made
+// it; the frame's pictures are listed with the sizes that answered them.
+TEST(SpriteCache, AnAdoptedPictureServesItsSizeAndTheFramesPicturesAreListed) {
+    Pictures p;
+    ASSERT_TRUE(p.renderer) << p.error;
+    auto make = [&](PixelSize size) {
+        std::vector<uint8_t> rgba(size_t(size.w * size.h) * 4, 255);
+        return *p.renderer->CreateTextureFromPixels(size.w, size.h, rgba);
+    };
+    p.cache.BeginFrame({800, 480}, 1);
+    const TextureHandle ahead = make({30, 15});
+    p.cache.Adopt("sign", {30, 30}, true, ahead);
+    EXPECT_EQ(p.cache.Get("sign", {30, 30}, true), ahead);
+    EXPECT_FALSE(p.cache.LoadWanted()) << "nothing left to make";
+    EXPECT_EQ(p.cache.MadeCount(), 0u);
+
+    // The same size again: the one held wins.
+    const TextureHandle twice = make({30, 15});
+    p.cache.Adopt("sign", {30, 30}, true, twice);
+    EXPECT_EQ(p.renderer->TextureSize(twice).w, 0) << "the newcomer is destroyed";
+    EXPECT_EQ(p.cache.Get("sign", {30, 30}, true), ahead);
+
+    EXPECT_EQ(p.Shown({16, 8}), (PixelSize{16, 8}));
+    EXPECT_EQ(p.cache.MadeCount(), 1u);
+    const TextureHandle small = p.cache.Get("sign", {16, 8}, false);
+    const std::vector<SpriteCache::Used> held = p.cache.Held([&](TextureHandle t) { return t == small; });
+    ASSERT_EQ(held.size(), 1u) << "only what was picked";
+    EXPECT_EQ(held[0].name, "sign");
+    EXPECT_EQ(held[0].box, (PixelSize{16, 8}));
+    EXPECT_FALSE(held[0].preserveAspect);
+    EXPECT_EQ(held[0].made, (PixelSize{16, 8}));
+    const std::vector<SpriteCache::Used> both = p.cache.Held([](TextureHandle) { return true; });
+    ASSERT_EQ(both.size(), 2u);
+    const SpriteCache::Used& adopted = both[0].box == PixelSize{30, 30} ? both[0] : both[1];
+    EXPECT_EQ(adopted.box, (PixelSize{30, 30}));
+    EXPECT_TRUE(adopted.preserveAspect);
+    EXPECT_EQ(adopted.made, (PixelSize{30, 15}));
+}

@@ -192,3 +192,32 @@ TEST(Scenes, SwitchKeepsSurvivorsAndTearsDownTheRest) {
     t.engine.Step(0.016f);
     EXPECT_TRUE(Log::Contains("Scene Broken could not be built", LogLevel::Error));
 }
+
+// A frame that waits for a frame, not for time, asks for the next at once; the
+// asking lasts that one frame, and a switch counting frames asks until it is done.
+TEST(Scenes, AHurriedFrameAndACountedSwitchAskForTheNextFrameAtOnce) {
+    EngineTest t;
+    t.engine.RegisterScene("Next", [](Scene&) { return true; });
+    t.engine.Step(0.016f);
+    EXPECT_FALSE(t.engine.Hurried());
+    t.engine.Hurry();
+    EXPECT_TRUE(t.engine.Hurried());
+    t.engine.Step(0.016f);
+    EXPECT_FALSE(t.engine.Hurried()) << "asked for one frame only";
+
+    ASSERT_TRUE(t.engine.LoadScene("Next"));
+    EXPECT_TRUE(t.engine.Hurried());
+    t.engine.Step(0.016f);
+    EXPECT_FALSE(t.engine.Hurried());
+
+    auto load = t.engine.LoadSceneAsync("Next");
+    int hurried = 0;
+    for (int i = 0; i < 10 && !load->isDone; ++i) {
+        EXPECT_TRUE(t.engine.Hurried()) << "frame " << i;
+        t.engine.Step(0.016f);
+        ++hurried;
+    }
+    EXPECT_TRUE(load->isDone);
+    EXPECT_GT(hurried, 1);
+    EXPECT_FALSE(t.engine.Hurried());
+}
