@@ -97,15 +97,12 @@ std::string GameController::NetWorthText() {
 
 std::string GameController::VersionText() { return AppInfo::ProductName() + "\nVersion " + AppInfo::Version(); }
 
-// Both are named by the buttons that open them, and About shows the game's own picture.
+// Neither has a title bar or an icon; the net worth is laid out as a table of figures.
 void GameController::ButtonMoneyUI() {
-    RequestPopup({.buttonThemeR = PopupButtonTheme::Normal,
-                  .textButtonR = "OKAY",
-                  .textTitle = "Net Worth",
-                  .mainText = NetWorthText(),
-                  .figures = true});
+    RequestPopup(
+        {.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .mainText = NetWorthText(), .figures = true});
 }
 
-void GameController::ButtonMainMenu() { PopupMessage("About", VersionText(), "splash_logo"); }
+void GameController::ButtonMainMenu() { PopupMessage("", VersionText()); }
 
 } // namespace bakery

@@ -97,8 +97,7 @@ TEST(ButtonMoneyUI, TellsPantryBakedGoodsCashAndTheirTotalInAPopup) {
     ButtonAt(t.bar, "NetWorth")->Click();
     GameObject* panel = popup->Find("Panel");
     EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_TRUE(panel->Find("TitleBar")->ActiveSelf());
-    EXPECT_EQ(LabelAt(panel, "TitleBar/Label")->GetText(), "Net Worth");
+    EXPECT_FALSE(panel->Find("TitleBar")->ActiveSelf());
     EXPECT_EQ(LabelAt(panel, "Text")->GetText(),
               "Pantry Value: $23.50\nBaked Goods Value: " + baked.getMoneyString(true) +
                   "\nCash Value: $500.00\n--------------------------------\nEstimated Net Worth: " +
@@ -162,9 +161,7 @@ TEST(ButtonMainMenu, TellsTheProductNameAndVersion) {
     ButtonAt(t.bar, "Menu")->Click();
     ASSERT_FALSE(AppInfo::ProductName().empty());
     EXPECT_EQ(LabelAt(popup, "Panel/Text")->GetText(), AppInfo::ProductName() + "\nVersion " + AppInfo::Version());
-    EXPECT_TRUE(popup->Find("Panel/TitleBar")->ActiveSelf());
-    EXPECT_EQ(LabelAt(popup, "Panel/TitleBar/Label")->GetText(), "About");
-    EXPECT_TRUE(popup->Find("Panel/Icon")->ActiveSelf());
-    EXPECT_EQ(popup->Find("Panel/Icon")->GetComponent<Image>()->sprite, "splash_logo");
+    EXPECT_FALSE(popup->Find("Panel/TitleBar")->ActiveSelf());
+    EXPECT_FALSE(popup->Find("Panel/Icon")->ActiveSelf());
     EXPECT_EQ(LabelAt(popup, "Panel/ButtonR/Label")->GetText(), "OKAY");
 }
