@@ -17,8 +17,6 @@ namespace {
 
 Money InventoryValue(InventorySystem* inventory) { return inventory ? inventory->GetInventoryValue() : Money(0, 0); }
 
-void ShowInfo(const std::string& text) { PopupMessage("", text); }
-
 } // namespace
 
 void GameController::DisplayMoneyIncrease(const Money& money) {
@@ -99,8 +97,12 @@ std::string GameController::NetWorthText() {
 
 std::string GameController::VersionText() { return AppInfo::ProductName() + "\nVersion " + AppInfo::Version(); }
 
-void GameController::ButtonMoneyUI() { ShowInfo(NetWorthText()); }
+// Neither has a title bar or an icon; the net worth is laid out as a table of figures.
+void GameController::ButtonMoneyUI() {
+    RequestPopup(
+        {.buttonThemeR = PopupButtonTheme::Normal, .textButtonR = "OKAY", .mainText = NetWorthText(), .figures = true});
+}
 
-void GameController::ButtonMainMenu() { ShowInfo(VersionText()); }
+void GameController::ButtonMainMenu() { PopupMessage("", VersionText()); }
 
 } // namespace bakery

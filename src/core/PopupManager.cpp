@@ -1,5 +1,9 @@
 #include "core/PopupManager.h"
 
+#include <vector>
+
+#include "core/PopupTextLayout.h"
+
 #include "catalog/InventorySystem.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -101,6 +105,7 @@ void PopupManager::LoadFromQueue() {
         // The icon takes the left part of the panel.
         if (text) text->GetGameObject()->rect.SetInset(400, kTextBottom, 60, 80);
     }
+    LayOutText(content.mainText, content.figures);
 
     SetShown(fullscreenOverlay, true);
     SetShown(objPopup, true);
@@ -121,6 +126,31 @@ void PopupManager::PlaceButtons(bool left, bool right) {
     const Vec2 middle{(pairL_.x + pairR_.x) / 2, pairR_.y};
     l->GetGameObject()->rect.SetAnchoredPosition(left && !right ? middle : pairL_);
     r->GetGameObject()->rect.SetAnchoredPosition(right && !left ? middle : pairR_);
+}
+
+void PopupManager::LayOutText(const std::string& message, bool figures) {
+    Label* text = popupText.Get();
+    GameObject* lines = textLines.Get();
+    if (!text || !lines) return;
+    if (!textColorRead_) {
+        textColor_ = text->GetColor();
+        textColorRead_ = true;
+    }
+    const std::vector<PopupTextLayout::Row> rows = PopupTextLayout::Rows(message, figures);
+    if (!PopupTextLayout::NeedsRows(rows)) {
+        PopupTextLayout::Clear(*lines);
+        text->SetColor(textColor_);
+        return;
+    }
+    // The label keeps the message but is not drawn: its rows are.
+    text->SetColor(textColor_.WithAlpha(0));
+    PopupTextLayout::Build(*lines, rows,
+                           {.font = text->GetFont(),
+                            .boldFont = boldFont.empty() ? text->GetFont() : boldFont,
+                            .fontSize = text->GetFontSize(),
+                            .text = textColor_,
+                            .rule = ruleColor},
+                           text->GetGameObject()->rect.Size());
 }
 
 void PopupManager::HidePopup() {

@@ -40,6 +40,10 @@ public:
     Ref<GameObject> objIcon;
     Ref<Image> iconImage;
     Ref<Label> popupText;
+    // Where a message with rules or figures is drawn row by row (core/PopupTextLayout.h).
+    Ref<GameObject> textLines;
+    std::string boldFont;
+    Color ruleColor;
     std::string normalButton;
     std::string redButton;
     std::string greenButton;
@@ -74,9 +78,13 @@ private:
     void ShowInventoryFull();
     void ButtonEvent(const std::function<void()>& action);
     void PlaceButtons(bool left, bool right);
+    void LayOutText(const std::string& message, bool figures);
     // The authored places of the two buttons, read at the first showing.
     bool buttonsPlaced_ = false;
     Vec2 pairL_, pairR_;
+    // The text label's authored colour, read at the first showing like the buttons' places.
+    bool textColorRead_ = false;
+    Color textColor_;
 };
 
 } // namespace bakery

@@ -26,6 +26,8 @@ struct PopupRequest {
     std::string textTitle{}; // empty: no title bar
     std::string mainText{};
     std::string icon{}; // a sprite name; empty: no icon
+    // Lines "name: amount" drawn as a table, names on the left and amounts on the right.
+    bool figures = false;
 };
 
 bool RequestPopup(PopupRequest request);

@@ -97,13 +97,39 @@ TEST(ButtonMoneyUI, TellsPantryBakedGoodsCashAndTheirTotalInAPopup) {
     ButtonAt(t.bar, "NetWorth")->Click();
     GameObject* panel = popup->Find("Panel");
     EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_FALSE(panel->Find("TitleBar")->ActiveSelf()) << "no title";
+    EXPECT_FALSE(panel->Find("TitleBar")->ActiveSelf());
     EXPECT_EQ(LabelAt(panel, "Text")->GetText(),
               "Pantry Value: $23.50\nBaked Goods Value: " + baked.getMoneyString(true) +
                   "\nCash Value: $500.00\n--------------------------------\nEstimated Net Worth: " +
                   total.getMoneyString(true) + "\n--------------------------------");
     EXPECT_FALSE(panel->Find("ButtonL")->ActiveSelf());
     EXPECT_EQ(LabelAt(panel, "ButtonR/Label")->GetText(), "OKAY");
+
+    // Drawn as a table: the names in one column from its left edge, the amounts in
+    // another up to its right edge, the total in bold between two rules.
+    std::vector<GameObject*> rows;
+    for (const auto& c : panel->Find("Text/Lines")->Children())
+        if (c->ActiveSelf()) rows.push_back(c.get());
+    const std::vector<std::string> names = {"Figure", "Figure", "Figure", "Rule", "Figure", "Rule"};
+    ASSERT_EQ(rows.size(), names.size());
+    const std::string amounts[] = {"$23.50", baked.getMoneyString(true), "$500.00", "", total.getMoneyString(true)};
+    const Rect first = rows[0]->rect.WorldRect();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->name, names[i]) << i;
+        if (names[i] != "Figure") continue;
+        Label* name = LabelAt(rows[i], "Name");
+        Label* amount = LabelAt(rows[i], "Amount");
+        EXPECT_EQ(amount->GetText(), amounts[i]) << i;
+        EXPECT_EQ(name->GetHorizontalAlign(), Label::HorizontalAlign::Left) << i;
+        EXPECT_EQ(amount->GetHorizontalAlign(), Label::HorizontalAlign::Right) << i;
+        const Rect r = rows[i]->rect.WorldRect();
+        EXPECT_FLOAT_EQ(r.x, first.x) << i;
+        EXPECT_FLOAT_EQ(r.w, first.w) << i;
+        const bool total = i == 4;
+        EXPECT_EQ(name->GetFont(), amount->GetFont()) << i;
+        EXPECT_EQ(name->GetFont(), total ? "DejaVuSans-Bold" : "DejaVuSans") << i;
+    }
+    EXPECT_EQ(LabelAt(rows[4], "Name")->GetText(), "Estimated Net Worth:");
 }
 
 TEST(ButtonMoneyUI, ADebtIsSubtractedFromTheTotal) {
@@ -136,5 +162,6 @@ TEST(ButtonMainMenu, TellsTheProductNameAndVersion) {
     ASSERT_FALSE(AppInfo::ProductName().empty());
     EXPECT_EQ(LabelAt(popup, "Panel/Text")->GetText(), AppInfo::ProductName() + "\nVersion " + AppInfo::Version());
     EXPECT_FALSE(popup->Find("Panel/TitleBar")->ActiveSelf());
+    EXPECT_FALSE(popup->Find("Panel/Icon")->ActiveSelf());
     EXPECT_EQ(LabelAt(popup, "Panel/ButtonR/Label")->GetText(), "OKAY");
 }
