@@ -21,6 +21,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/system/Application.h"
 #include "platform/system/Log.h"
 
@@ -82,6 +83,10 @@ Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
         if (!journal_) Log::Error("Autoplay: cannot write the journal " + journal);
         game_.AddBeforeSave([this] { JournalBeforeSave(); });
         game_.GetEngine().AddCommitHook([this] { JournalAfterSave(); });
+        // A Flush within a frame (an oven starting, a purchase) writes before the
+        // frame's end: the journal notes the state before that write too, or a kill
+        // right after it would load a state the journal never saw.
+        game_.prefs().WatchCommits([this] { JournalBeforeSave(); }, [this] { JournalAfterSave(); });
     }
     logRead_ = Log::Entries().size();
     // Started beside a bakery just built: its saved game loads in its first frame.
@@ -92,6 +97,7 @@ Autoplay::Autoplay(Game& game, double minutes, const std::string& journal)
 }
 
 Autoplay::~Autoplay() {
+    if (journal_) game_.prefs().WatchCommits({}, {});
     if (journal_) std::fclose(journal_);
 }
 

@@ -20,6 +20,7 @@ struct PreferenceStore::Impl {
     // Keys set or deleted since the last commit; `clearAll` is written before them.
     PreferenceKeys changed;
     bool clearAll = false;
+    std::function<void()> beforeCommit, afterCommit;
 
     bool KeyOk(std::string_view key, const char* what) const {
         if (!key.empty()) return true;
@@ -45,9 +46,11 @@ struct PreferenceStore::Impl {
     // A failed write keeps the changes pending, so the next frame tries again.
     void Commit() {
         if (!clearAll && changed.empty()) return;
+        if (beforeCommit) beforeCommit();
         if (file.IsOpen() && !file.Write(entries, changed, clearAll)) return;
         clearAll = false;
         changed.clear();
+        if (afterCommit) afterCommit();
     }
 };
 
@@ -118,6 +121,11 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Flush() { impl_->Commit(); }
 
 void PreferenceStore::CommitFrame() { impl_->Commit(); }
+
+void PreferenceStore::WatchCommits(std::function<void()> before, std::function<void()> after) {
+    impl_->beforeCommit = std::move(before);
+    impl_->afterCommit = std::move(after);
+}
 
 bool PreferenceStore::HasPendingChanges() const { return impl_->clearAll || !impl_->changed.empty(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
     void CommitFrame();
 
     bool HasPendingChanges() const;
+    // Called around every commit that writes, the frame's or a Flush within the
+    // frame: `before` while the changes are still pending, `after` once they are
+    // in the file (not after a failed write). Empty functions stop the watch.
+    void WatchCommits(std::function<void()> before, std::function<void()> after);
     size_t EntryCount() const;
 
     // Commits what is pending, then writes a consistent copy of the file to `target`.

@@ -237,6 +237,36 @@ TEST_F(PreferenceStoreTest, FailedCommitKeepsChangesForTheNextFrame) {
     EXPECT_EQ(RawDb(path_).Count("key = 'a' AND value = 1"), 1);
 }
 
+// The watch sees every write, a Flush's as well as the frame's, with the changes
+// still pending before and in the file after; no write, or a failed one, no "after".
+TEST_F(PreferenceStoreTest, CommitWatchersSurroundEveryWriteThatLands) {
+    auto store = Open();
+    std::vector<std::string> seen;
+    store->WatchCommits(
+        [&] {
+            seen.push_back("before " + std::to_string(RawDb(path_).Count("key = 'a'")) +
+                           (store->HasPendingChanges() ? " pending" : ""));
+        },
+        [&] { seen.push_back("after " + std::to_string(RawDb(path_).Count("key = 'a'"))); });
+    store->SetInt("a", 1);
+    store->Flush();
+    store->CommitFrame(); // nothing left to write
+    store->SetInt("a", 2);
+    {
+        RawDb other(path_);
+        other.Exec("BEGIN IMMEDIATE");
+        store->CommitFrame(); // fails: the changes stay pending
+        other.Exec("ROLLBACK");
+    }
+    store->CommitFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before 0 pending", "after 1", "before 1 pending", "before 1 pending",
+                                              "after 1"}));
+    store->WatchCommits({}, {});
+    store->SetInt("a", 3);
+    store->Flush();
+    EXPECT_EQ(seen.size(), 5u);
+}
+
 // data_version changes whenever another connection commits a write to the file.
 TEST_F(PreferenceStoreTest, CommitWithoutChangesWritesNothing) {
     auto store = Open();
