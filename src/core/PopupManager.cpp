@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "core/PopupTextLayout.h"
-
 #include "catalog/InventorySystem.h"
+#include "core/PopupTextLayout.h"
 #include "platform/system/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/scene/SharedInstance.h"

@@ -39,19 +39,29 @@ std::pair<float, float> Span(const GameObject& root) {
     return {lo, hi};
 }
 
+Options SeededHeadless(const TempDir& dir) {
+    Options options;
+    options.headless = true;
+    options.dataDir = dir.Path().string();
+    options.seed = 7;
+    return options;
+}
+
+// A new game's shop a few seconds in, seeded: the counter and the queue are laid out.
+struct SeededShop {
+    TempDir dir;
+    InProcessGame g{SeededHeadless(dir)};
+    SeededShop() { g.RunFor(9); }
+    bakery::Scene& Scene() { return *g.game->GetEngine().ActiveScene(); }
+};
+
 } // namespace
 
 // The receipt prints beside the tip jar, never under or over it, however many lines
 // the order has, and the whole of it (torn edge and buttons) is on the screen.
 TEST(CounterLayout, TheReceiptAtEverySizeStaysClearOfTheTipJarAndOnTheScreen) {
-    TempDir dir;
-    Options options;
-    options.headless = true;
-    options.dataDir = dir.Path().string();
-    options.seed = 7;
-    InProcessGame g(options);
-    g.RunFor(9);
-    Scene& scene = *g.game->GetEngine().ActiveScene();
+    SeededShop shop;
+    Scene& scene = shop.Scene();
     GameObject* receipt = scene.Find("Main/Bakery/Counter/ReceiptHolder/Receipt");
     GameObject* jar = scene.Find("Main/Bakery/TipJar");
     ASSERT_TRUE(receipt && jar) << "the bakery's counter did not load";
@@ -77,14 +87,8 @@ TEST(CounterLayout, TheReceiptAtEverySizeStaysClearOfTheTipJarAndOnTheScreen) {
 // at the top of the figure's idle bob, so the count stays readable whoever stands
 // under it.
 TEST(CounterLayout, TheCustomersStandClearOfTheBottomShelvesCounts) {
-    TempDir dir;
-    Options options;
-    options.headless = true;
-    options.dataDir = dir.Path().string();
-    options.seed = 7;
-    InProcessGame g(options);
-    g.RunFor(9);
-    Scene& scene = *g.game->GetEngine().ActiveScene();
+    SeededShop shop;
+    Scene& scene = shop.Scene();
     const Catalog* catalog = Catalog::SharedInstance();
     InventorySystem* stock = Inventory::Bakery();
     ASSERT_TRUE(catalog && stock) << "the bakery did not load";
@@ -94,7 +98,7 @@ TEST(CounterLayout, TheCustomersStandClearOfTheBottomShelvesCounts) {
         ASSERT_NE(item, nullptr) << hash;
         ASSERT_TRUE(stock->Add(item, 12, true)) << hash;
     }
-    g.RunFor(1);
+    shop.g.RunFor(1);
     // The counts of the stacks on the bottom shelves that are on the screen.
     std::vector<Rect> counts;
     std::vector<const GameObject*> stack{scene.Find("Main/Bakery/Shelves/View/Content")};

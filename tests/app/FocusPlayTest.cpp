@@ -44,9 +44,8 @@ ProgramRun Play(const std::string& name, const std::map<std::string, std::string
 
 // Pixels of the focus frame's gold band in a picture of the screen.
 size_t RingPixels(const fs::path& png) {
-    const std::string bytes = FileBytes(png.string());
     std::string error;
-    const auto pixels = PngPixels::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
+    const auto pixels = PngPixels::ReadFile(png.string(), &error);
     EXPECT_TRUE(pixels) << png << ": " << error;
     if (!pixels) return 0;
     size_t n = 0;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,10 +51,8 @@ struct Box {
 constexpr Box kBanner{442, 172, 772, 222};
 
 PngPixels Frame(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    auto png = PngPixels::Decode(bytes, &error);
+    auto png = PngPixels::ReadFile(file.string(), &error);
     EXPECT_TRUE(png) << file << ": " << error;
     return png ? *png : PngPixels{};
 }

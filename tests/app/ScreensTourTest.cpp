@@ -76,9 +76,8 @@ void ExpectDistinctFrames(const fs::path& folder, const std::vector<std::string>
     std::map<std::vector<std::uint8_t>, std::string> seen;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const std::string bytes = Slurp(folder / name);
         std::string error;
-        const auto png = PngPixels::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
+        const auto png = PngPixels::ReadFile((folder / name).string(), &error);
         ASSERT_TRUE(png) << error;
         EXPECT_EQ(png->Width(), 800u);
         EXPECT_EQ(png->Height(), 480u);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace bakery::test {
 namespace {
@@ -94,6 +96,13 @@ std::optional<PngPixels> PngPixels::Decode(const std::vector<std::uint8_t>& png,
     for (std::size_t i = 0; i < rows.size(); i += 3)
         image.rgba_.insert(image.rgba_.end(), {rows[i], rows[i + 1], rows[i + 2], 255});
     return image;
+}
+
+std::optional<PngPixels> PngPixels::ReadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Refuse(error, "cannot read " + path);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Decode(bytes, error);
 }
 
 } // namespace bakery::test

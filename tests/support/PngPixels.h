@@ -13,6 +13,8 @@ namespace bakery::test {
 class PngPixels {
 public:
     static std::optional<PngPixels> Decode(const std::vector<std::uint8_t>& png, std::string* error);
+    // The picture in a file (a screenshot the game wrote, say).
+    static std::optional<PngPixels> ReadFile(const std::string& path, std::string* error);
 
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }

@@ -4,7 +4,6 @@
 
 #include "platform/content/Archive.h"
 #include "platform/content/ArchiveCache.h"
-#include "platform/content/ContentHash.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteCache.h"
 
@@ -22,9 +21,7 @@ SpritePrefetch::~SpritePrefetch() {
 }
 
 void SpritePrefetch::Read(ArchiveCache& cache) {
-    if (!ContentHash::IsValid(list_.archiveHash)) return;
-    std::optional<std::vector<uint8_t>> bytes = cache.Load(list_.archiveAddress,
-                                                           ContentHash::Normalize(list_.archiveHash));
+    std::optional<std::vector<uint8_t>> bytes = cache.Load(list_.archiveAddress, list_.archiveHash);
     if (!bytes) return;
     auto archive = std::make_shared<Archive>();
     if (!archive->OpenMemory(std::move(*bytes))) return;
